@@ -1,0 +1,65 @@
+// CStepCounter's file operations: open, take the status, count, and write the
+// results only when the whole file was read.
+#include <errno.h>
+
+#include "core/measure/source_file.h"
+#include "core/measure/step_counter.h"
+
+namespace quorvix {
+
+float CStepCounter::Count(Syntax syntax, const std::string& strPath, FileStatus* pStatus,
+                          StepCounts* pCounts, CountOutcome* pOutcome, ReadBuffer* buffer) {
+  CountOutcome ignored;
+  CountOutcome& outcome = pOutcome != nullptr ? *pOutcome : ignored;
+  SourceFile file;
+  FileStatus status;
+  outcome = file.Open(strPath, &status);
+  if (outcome.failure != CountFailure::kNone) return -1;
+
+  ReadBuffer ownBuffer(buffer != nullptr ? 1 : ReadBuffer::kDefaultSize);
+  ReadBuffer& blocks = buffer != nullptr ? *buffer : ownBuffer;
+  Begin(syntax);
+  for (;;) {
+    long n = file.Read(blocks);
+    if (n == 0) break;
+    if (n < 0) {
+      outcome = {CountFailure::kReadError, errno};
+      return -1;
+    }
+    Feed(blocks.data(), static_cast<size_t>(n));
+  }
+  *pCounts = Finish();
+  *pStatus = std::move(status);
+  return 0;
+}
+
+namespace {
+
+float CountInto(CStepCounter& counter, Syntax syntax, const std::string& path, FileStatus* pStatus,
+                int32_t* pA, int32_t* pB, int32_t* pC, CountOutcome* pOutcome,
+                ReadBuffer* buffer) {
+  StepCounts counts;
+  float result = counter.Count(syntax, path, pStatus, &counts, pOutcome, buffer);
+  if (result == 0) {
+    *pA = counts.nAll;
+    *pB = counts.nEffective;
+    *pC = counts.nComment;
+  }
+  return result;
+}
+
+}  // namespace
+
+float CStepCounter::CountCFamily(std::string strPath, FileStatus* pStatus, int32_t* pA,
+                                 int32_t* pB, int32_t* pC, CountOutcome* pOutcome,
+                                 ReadBuffer* buffer) {
+  return CountInto(*this, Syntax::kCFamily, strPath, pStatus, pA, pB, pC, pOutcome, buffer);
+}
+
+float CStepCounter::CountObjectPascal(std::string strPath, FileStatus* pStatus, int32_t* pA,
+                                      int32_t* pB, int32_t* pC, CountOutcome* pOutcome,
+                                      ReadBuffer* buffer) {
+  return CountInto(*this, Syntax::kObjectPascal, strPath, pStatus, pA, pB, pC, pOutcome, buffer);
+}
+
+}  // namespace quorvix

@@ -1,0 +1,34 @@
+// The breadth-first folder walk.
+//
+// The files of the folder come first, in the order the file system lists
+// them, then the files of each of its subfolders in the order the subfolders
+// were met, then the files of the subfolders found there, level by level.
+// Hidden entries are included; "." and ".." are not. Entries are told apart
+// by their type, not their name, so a folder called release.2 is walked; a
+// link to a folder counts as a folder, and a folder reached again (through a
+// link back to an ancestor, say) is not walked twice, so no walk loops. A
+// folder that cannot be listed (missing, not a folder, no right to read)
+// contributes nothing and reports nothing.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace quorvix {
+
+// Called with the full path of every entry that is not a folder: the walked
+// folder's absolute path without a trailing '/', then '/', then the names
+// down to the entry. Returning false stops the walk.
+using WalkFileCallback = std::function<bool(const std::string& path)>;
+
+// Walks `folder` (relative paths are taken from the current folder; "." and
+// ".." components are resolved by name, as a path is written). Returns false
+// when a callback stopped the walk, true when it ran to the end.
+bool WalkFolder(const std::string& folder, const WalkFileCallback& onFile);
+
+// `path` made absolute and normal by its text alone: the current folder put
+// in front of a relative path, "." and ".." components and repeated or
+// trailing slashes removed ("/" stays "/").
+std::string AbsoluteFolderPath(const std::string& path);
+
+}  // namespace quorvix

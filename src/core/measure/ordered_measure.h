@@ -1,0 +1,76 @@
+// Measuring files on several threads while the results come out in the
+// order the files were handed in.
+//
+// One producer hands in paths (Add, then Close), any number of worker
+// threads count them, and one consumer takes the results back (Next) in
+// exactly the order of Add, whatever the number of threads: the output of a
+// run never depends on how many threads measured it. Each worker reuses one
+// read buffer for all its files. At most `window` results wait between
+// producer and consumer, so memory stays bounded on trees of any size.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/measure/file_status.h"
+#include "core/measure/step_counter.h"
+
+namespace quorvix {
+
+// One measured (or failed) file.
+struct MeasureResult {
+  Measurement measurement;  // path as handed in; status and counts when ok
+  CountOutcome outcome;     // why the file could not be counted, if it could not
+  bool ok() const { return outcome.failure == CountFailure::kNone; }
+};
+
+class OrderedMeasurer {
+ public:
+  // REQUIRES: threads >= 1, window >= 1.
+  explicit OrderedMeasurer(int threads, size_t window = 4096);
+  ~OrderedMeasurer();  // stops the workers; results not taken are dropped
+  OrderedMeasurer(const OrderedMeasurer&) = delete;
+  OrderedMeasurer& operator=(const OrderedMeasurer&) = delete;
+
+  // Producer: queues `path` for counting with `syntax`. Blocks while the
+  // window is full. Returns false once Cancel has been called.
+  bool Add(std::string path, Syntax syntax);
+  // Producer: no more paths will come.
+  void Close();
+  // Any thread: stop soon; Add refuses, Next ends after the results in hand.
+  void Cancel();
+
+  // Consumer: waits for the next result in order and moves it to *out.
+  // Returns false when every path has been delivered (after Close) or the
+  // run was cancelled.
+  bool Next(MeasureResult* out);
+
+ private:
+  struct Slot {
+    std::string path;
+    Syntax syntax;
+    bool done = false;
+    MeasureResult result;
+  };
+
+  void Work();
+
+  std::mutex m_mutex;
+  std::condition_variable m_jobReady;   // workers wait for a slot to count
+  std::condition_variable m_slotDone;   // the consumer waits for the front slot
+  std::condition_variable m_roomFree;   // the producer waits for room in the window
+  std::deque<std::unique_ptr<Slot>> m_slots;  // front: the next result to deliver
+  size_t m_nextJob = 0;                       // index in m_slots of the first uncounted slot
+  size_t m_window;
+  bool m_bClosed = false;
+  bool m_bCancelled = false;
+  std::vector<std::thread> m_workers;
+};
+
+}  // namespace quorvix

@@ -1,0 +1,99 @@
+#include "core/measure/source_file.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstring>
+#include <string_view>
+
+namespace quorvix {
+namespace {
+
+std::string AbsolutePath(const std::string& path) {
+  if (!path.empty() && path[0] == '/') return path;
+  char cwd[PATH_MAX];
+  if (getcwd(cwd, sizeof cwd) == nullptr) return path;
+  std::string full(cwd);
+  if (full.back() != '/') full += '/';
+  return full + path;
+}
+
+bool IsHiddenName(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  std::string_view name = std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1);
+  return !name.empty() && name[0] == '.';
+}
+
+}  // namespace
+
+void FillFileStatus(int fd, const std::string& path, FileStatus* status) {
+  struct statx sx {};
+  int64_t btime = 0;
+  if (statx(fd, "", AT_EMPTY_PATH, STATX_BASIC_STATS | STATX_BTIME, &sx) == 0) {
+    status->m_mtime = sx.stx_mtime.tv_sec;
+    status->m_atime = sx.stx_atime.tv_sec;
+    status->m_size = static_cast<int64_t>(sx.stx_size);
+    if (sx.stx_mask & STATX_BTIME) btime = sx.stx_btime.tv_sec;
+    uint8_t attr = 0;
+    if (S_ISDIR(sx.stx_mode)) attr |= FileStatus::kAttrDirectory;
+    else attr |= FileStatus::kAttrArchive;
+    if (!(sx.stx_mode & S_IWUSR)) attr |= FileStatus::kAttrReadOnly;
+    if (IsHiddenName(path)) attr |= FileStatus::kAttrHidden;
+    status->m_attribute = attr;
+  } else {
+    status->m_mtime = status->m_atime = status->m_size = 0;
+    status->m_attribute = 0;
+  }
+  // A file system that keeps no creation or access time reports 0: the
+  // last-write time stands in for it.
+  status->m_ctime = btime != 0 ? btime : status->m_mtime;
+  if (status->m_atime == 0) status->m_atime = status->m_mtime;
+  status->m_strFullName = AbsolutePath(path);
+}
+
+SourceFile::~SourceFile() {
+  if (m_fd >= 0) close(m_fd);
+}
+
+CountOutcome SourceFile::Open(const std::string& path, FileStatus* status) {
+  // O_NONBLOCK: opening a named pipe must not wait for a writer.
+  m_fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (m_fd < 0) return {CountFailure::kCannotOpen, errno};
+  struct stat st {};
+  int error = 0;  // 0: open, but not a regular file
+  if (fstat(m_fd, &st) != 0) error = errno;
+  else if (S_ISDIR(st.st_mode)) error = EISDIR;
+  if (error != 0 || !S_ISREG(st.st_mode)) {
+    close(m_fd);
+    m_fd = -1;
+    return {CountFailure::kCannotOpen, error};
+  }
+  m_expected = st.st_size;
+  m_read = 0;
+  m_bShortRead = false;
+  FillFileStatus(m_fd, path, status);
+  return {};
+}
+
+long SourceFile::Read(ReadBuffer& buffer) {
+  // A regular file that has delivered its whole size in a short read is at
+  // its end: skip the read() that would only return 0.
+  if (m_bShortRead && m_read >= m_expected) return 0;
+  for (;;) {
+    ssize_t n = read(m_fd, buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n > 0) m_read += n;
+    m_bShortRead = n >= 0 && static_cast<size_t>(n) < buffer.size();
+    return static_cast<long>(n);
+  }
+}
+
+std::string DescribeFailure(const CountOutcome& outcome) {
+  if (outcome.error == 0) return "not a regular file";
+  return std::strerror(outcome.error);
+}
+
+}  // namespace quorvix

@@ -1,0 +1,61 @@
+// Reading a source file for counting: open it, take its status record, read
+// it in large blocks through a buffer the caller reuses from file to file.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "core/measure/file_status.h"
+#include "core/measure/step_counter.h"
+
+namespace quorvix {
+
+// A block buffer for reading files. One per thread, reused for every file:
+// allocating a fresh buffer per file costs more than the reading itself.
+class ReadBuffer {
+ public:
+  static constexpr size_t kDefaultSize = 256 * 1024;
+  explicit ReadBuffer(size_t size = kDefaultSize) : m_data(new char[size]), m_size(size) {}
+  char* data() const { return m_data.get(); }
+  size_t size() const { return m_size; }
+
+ private:
+  std::unique_ptr<char[]> m_data;
+  size_t m_size;
+};
+
+// An open source file. Only regular files open: a folder, a device, a pipe
+// or a socket is refused as "cannot open" (reading a pipe or a device could
+// wait for ever or never end).
+class SourceFile {
+ public:
+  SourceFile() = default;
+  ~SourceFile();
+  SourceFile(const SourceFile&) = delete;
+  SourceFile& operator=(const SourceFile&) = delete;
+
+  // Opens `path` for reading and fills *status. Returns kNone on success,
+  // else kCannotOpen with the errno value in outcome.error (0 when the path
+  // names something other than a regular file).
+  CountOutcome Open(const std::string& path, FileStatus* status);
+
+  // Reads the next block into `buffer`. Returns the number of bytes read, 0
+  // at the end of the file, or -1 with errno set on a read error.
+  long Read(ReadBuffer& buffer);
+
+ private:
+  int m_fd = -1;
+  long long m_expected = 0;  // the size seen at open: lets the last read be skipped
+  long long m_read = 0;
+  bool m_bShortRead = false;
+};
+
+// A short English reason for a failure, for messages on a terminal:
+// the system's text for outcome.error, or "not a regular file" when it is 0.
+std::string DescribeFailure(const CountOutcome& outcome);
+
+// Fills *status from an open descriptor and its path. Exposed for tests.
+void FillFileStatus(int fd, const std::string& path, FileStatus* status);
+
+}  // namespace quorvix

@@ -1,0 +1,115 @@
+// CStepCounter: the line counters of Quorvix.
+//
+// A file is read as a text stream (CR LF is one line end, a lone CR is an
+// ordinary byte, the byte 0x1A ends the file, a NUL ends the text of its
+// line, the bytes after the last line feed form a line only when there is at
+// least one) and every line becomes an effective step (it carries code), a
+// comment line or a blank line. A, all steps, is one more than the number of
+// lines; B counts effective steps, C comment lines. Source bytes are never
+// decoded: the rules look at single bytes.
+//
+// Two syntaxes are counted. The C family (C, C++, C#, Java) knows "//" and
+// "/* */" comments and double- and single-quoted literals; a "//" comment
+// whose line ends in a backslash goes on into the next line. ObjectPascal
+// knows "//", "{ }" and "(* *)" comments and single-quoted strings.
+//
+// The counter is fed in blocks of any size and keeps only a handful of
+// integers between them, so one object can count a file of any length with a
+// fixed buffer; results do not depend on where the blocks are cut.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "core/measure/file_status.h"
+
+namespace quorvix {
+
+enum class Syntax : uint8_t { kCFamily, kObjectPascal };
+
+// A, B and C of one file.
+struct StepCounts {
+  int32_t nAll = 0;        // A: lines + 1
+  int32_t nEffective = 0;  // B
+  int32_t nComment = 0;    // C
+
+  bool operator==(const StepCounts&) const = default;
+};
+
+// Why a file could not be counted.
+enum class CountFailure : uint8_t {
+  kNone,
+  kCannotOpen,  // missing, not a regular file, no right to read
+  kReadError,   // opened, but reading failed part way
+};
+
+struct CountOutcome {
+  CountFailure failure = CountFailure::kNone;
+  int error = 0;  // the errno value behind a failure
+};
+
+class ReadBuffer;
+
+class CStepCounter {
+ public:
+  CStepCounter() = default;
+  virtual ~CStepCounter() = default;
+
+  // Counts the file at strPath. On success returns 0 and writes *pStatus
+  // (taken right after the file was opened), *pA, *pB and *pC. When the file
+  // cannot be opened or read returns -1 and writes none of them; *pOutcome,
+  // when given, says why. Reads through `buffer` when given (one per
+  // thread, reused from file to file), else through a buffer of its own.
+  float CountCFamily(std::string strPath, FileStatus* pStatus, int32_t* pA, int32_t* pB,
+                     int32_t* pC, CountOutcome* pOutcome = nullptr, ReadBuffer* buffer = nullptr);
+  float CountObjectPascal(std::string strPath, FileStatus* pStatus, int32_t* pA, int32_t* pB,
+                          int32_t* pC, CountOutcome* pOutcome = nullptr,
+                          ReadBuffer* buffer = nullptr);
+  float Count(Syntax syntax, const std::string& strPath, FileStatus* pStatus, StepCounts* pCounts,
+              CountOutcome* pOutcome = nullptr, ReadBuffer* buffer = nullptr);
+
+  // Counting bytes in memory: Begin, then Feed the file's bytes in order in
+  // blocks of any size, then Finish. Begin resets everything, so an object
+  // may count many files in turn.
+  void Begin(Syntax syntax);
+  void Feed(const char* data, size_t size);
+  StepCounts Finish();
+
+  // Counts `size` bytes as one whole file.
+  StepCounts CountBytes(Syntax syntax, const char* data, size_t size);
+
+ private:
+  // What is open on the current line. Comments and literals exclude one
+  // another (a quote inside a comment opens nothing, a comment marker inside a
+  // literal opens nothing), so one value stands for the counting state's
+  // flags: "//" comment, "/* */" or "(* *)" comment, "{ }" comment,
+  // double-quoted literal (C family) or single-quoted string (ObjectPascal),
+  // single-quoted literal (C family).
+  enum Open : uint8_t { kNothing, kLineComment, kBlockComment, kBraceComment, kInString, kInChar };
+
+  void Byte(unsigned char b);
+  void CFamilyByte(unsigned char b);
+  void PascalByte(unsigned char b);
+  void EndOfLine();
+
+  bool CommentOpen() const { return m_open >= kLineComment && m_open <= kBraceComment; }
+
+  Syntax m_syntax = Syntax::kCFamily;
+  Open m_open = kNothing;
+  unsigned char m_chPrev = 0;  // the byte before the current one on this line
+  // Line counts wrap around like the 32-bit counters they are reported in.
+  uint32_t m_nLineCount = 1;
+  uint32_t m_nBlankCount = 0;
+  uint32_t m_nCommentCount = 0;
+  uint32_t m_nEffectiveCount = 0;
+  int64_t m_nCodeBytes = 0;  // may go below 0: a "//" or "/*" takes back its first byte
+  int64_t m_nCommentBytes = 0;
+  // Text-stream state carried from one block to the next.
+  bool m_bEnded = false;         // 0x1A seen: nothing more is read
+  bool m_bPendingCR = false;     // the block ended in a CR whose follower is not known yet
+  bool m_bSkipToLineEnd = false; // a NUL cut the current line's text short
+  bool m_bLineHasBytes = false;  // the current line has at least one byte
+};
+
+}  // namespace quorvix

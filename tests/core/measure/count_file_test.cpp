@@ -1,0 +1,112 @@
+// Counting real files: the status record, and failures that write nothing.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/measure/source_file.h"
+#include "core/measure/step_counter.h"
+#include "support/temp_dir.h"
+
+namespace quorvix {
+namespace {
+
+using testing::TempDir;
+
+TEST(CountFileTest, CountsAndFillsTheStatusRecord) {
+  TempDir dir;
+  std::string path = dir.Write(".hidden.c", "int a; // c\n\n/* x */\n");
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  struct stat st {};
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+
+  CStepCounter counter;
+  FileStatus status;
+  int32_t a = -7, b = -7, c = -7;
+  ASSERT_EQ(counter.CountCFamily(path, &status, &a, &b, &c), 0);
+  EXPECT_EQ(a, 4);
+  EXPECT_EQ(b, 1);
+  EXPECT_EQ(c, 1);
+  EXPECT_EQ(status.m_size, 21);
+  EXPECT_EQ(status.m_mtime, st.st_mtime);
+  EXPECT_NE(status.m_ctime, 0);
+  EXPECT_NE(status.m_atime, 0);
+  EXPECT_EQ(status.m_attribute, FileStatus::kAttrArchive | FileStatus::kAttrReadOnly |
+                                    FileStatus::kAttrHidden);
+  EXPECT_EQ(status.m_strFullName, path);
+}
+
+TEST(CountFileTest, LargeFileAcrossManyBlocksAndSmallBuffer) {
+  TempDir dir;
+  std::string text;
+  for (int i = 0; i < 20000; ++i) text += i % 3 == 0 ? "{ comment }\r\n" : "x := 1;\r\n";
+  std::string path = dir.Write("big.pas", text);
+  CStepCounter counter;
+  FileStatus status;
+  StepCounts counts;
+  ReadBuffer small(7);  // blocks cut lines, CR LF pairs and comments anywhere
+  ASSERT_EQ(counter.Count(Syntax::kObjectPascal, path, &status, &counts, nullptr, &small), 0);
+  EXPECT_EQ(counts, (StepCounts{20001, 13333, 6667}));
+  ASSERT_EQ(counter.Count(Syntax::kObjectPascal, path, &status, &counts), 0);
+  EXPECT_EQ(counts, (StepCounts{20001, 13333, 6667}));
+}
+
+TEST(CountFileTest, RelativePathGetsAnAbsoluteFullName) {
+  TempDir dir;
+  dir.Write("r.c", "x\n");
+  char cwd[4096];
+  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+  ASSERT_EQ(chdir(dir.path().c_str()), 0);
+  CStepCounter counter;
+  FileStatus status;
+  StepCounts counts;
+  float result = counter.Count(Syntax::kCFamily, "r.c", &status, &counts);
+  ASSERT_EQ(chdir(cwd), 0);
+  ASSERT_EQ(result, 0);
+  EXPECT_EQ(status.m_strFullName, dir / "r.c");
+}
+
+TEST(CountFileTest, WhatCannotBeOpenedWritesNothing) {
+  TempDir dir;
+  std::string fifo = dir / "pipe.c";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  struct {
+    std::string path;
+    int error;
+  } cases[] = {
+      {dir / "missing.c", ENOENT},
+      {dir.MakeDir("folder.c"), EISDIR},
+      {fifo, 0},  // a pipe is no source file, and opening it must not wait
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    CStepCounter counter;
+    FileStatus status;
+    status.m_size = 99;
+    int32_t a = -7, b = -7, cc = -7;
+    CountOutcome outcome;
+    EXPECT_EQ(counter.CountCFamily(c.path, &status, &a, &b, &cc, &outcome), -1);
+    EXPECT_EQ(outcome.failure, CountFailure::kCannotOpen);
+    EXPECT_EQ(outcome.error, c.error);
+    EXPECT_FALSE(DescribeFailure(outcome).empty());
+    EXPECT_EQ(status.m_size, 99);
+    EXPECT_EQ(a, -7);
+    EXPECT_EQ(b, -7);
+    EXPECT_EQ(cc, -7);
+  }
+}
+
+TEST(CountFileTest, NoReadPermission) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  TempDir dir;
+  std::string path = dir.Write("secret.c", "x\n");
+  ASSERT_EQ(chmod(path.c_str(), 0), 0);
+  CStepCounter counter;
+  FileStatus status;
+  StepCounts counts;
+  CountOutcome outcome;
+  EXPECT_EQ(counter.Count(Syntax::kCFamily, path, &status, &counts, &outcome), -1);
+  EXPECT_EQ(outcome.error, EACCES);
+}
+
+}  // namespace
+}  // namespace quorvix

@@ -1,0 +1,111 @@
+#include "core/measure/folder_walk.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace quorvix {
+namespace {
+
+using testing::TempDir;
+
+std::vector<std::string> Walk(const std::string& folder) {
+  std::vector<std::string> files;
+  WalkFolder(folder, [&](const std::string& path) {
+    files.push_back(path);
+    return true;
+  });
+  return files;
+}
+
+size_t Depth(const std::string& relative) { return std::count(relative.begin(), relative.end(), '/'); }
+
+TEST(FolderWalkTest, BreadthFirstWithHiddenEntriesAndDottedFolders) {
+  TempDir dir;
+  const std::vector<std::string> tree = {
+      "a.c",           ".hidden.c",         "b.c",        "Makefile",
+      "sub/c.c",       "sub/deeper/d.c",    "sub/deeper/e.c", "release.2/f.c",
+      ".git/g.c",      "release.2/x/y/z.c",
+  };
+  for (const std::string& file : tree) dir.Write("root/" + file, "x\n");
+  dir.MakeDir("root/empty");
+  std::string root = dir / "root";
+
+  std::vector<std::string> files = Walk(root);
+  std::vector<std::string> relative;
+  for (const std::string& f : files) {
+    ASSERT_EQ(f.rfind(root + "/", 0), 0u) << f;
+    relative.push_back(f.substr(root.size() + 1));
+  }
+  // Every file once, and no file of a deeper level before one of a shallower level.
+  std::vector<std::string> sorted = relative, expected = tree;
+  std::sort(sorted.begin(), sorted.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(sorted, expected);
+  for (size_t i = 1; i < relative.size(); ++i)
+    EXPECT_LE(Depth(relative[i - 1]), Depth(relative[i])) << relative[i - 1] << " / " << relative[i];
+  // The files of one folder come together.
+  std::map<std::string, std::pair<size_t, size_t>> span;
+  for (size_t i = 0; i < relative.size(); ++i) {
+    std::string folder = relative[i].substr(0, relative[i].find_last_of('/') + 1);
+    auto [it, fresh] = span.emplace(folder, std::make_pair(i, i));
+    if (!fresh) {
+      EXPECT_EQ(it->second.second + 1, i) << relative[i] << " is apart from its folder";
+      it->second.second = i;
+    }
+  }
+}
+
+TEST(FolderWalkTest, PathsAreAbsoluteWithoutTrailingSlash) {
+  TempDir dir;
+  dir.Write("top/one.c", "x\n");
+  char cwd[4096];
+  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+  ASSERT_EQ(chdir(dir.path().c_str()), 0);
+  std::vector<std::string> viaRelative = Walk("./top/");
+  std::vector<std::string> viaDotDot = Walk("top/../top//");
+  ASSERT_EQ(chdir(cwd), 0);
+  const std::vector<std::string> expected = {dir / "top/one.c"};
+  EXPECT_EQ(viaRelative, expected);
+  EXPECT_EQ(viaDotDot, expected);
+  EXPECT_EQ(AbsoluteFolderPath("/"), "/");
+  EXPECT_EQ(AbsoluteFolderPath("/a/./b/../c/"), "/a/c");
+}
+
+TEST(FolderWalkTest, LinkBackToAnAncestorEnds) {
+  TempDir dir;
+  dir.Write("root/a.c", "x\n");
+  dir.Write("root/sub/b.c", "x\n");
+  ASSERT_EQ(symlink((dir / "root").c_str(), (dir / "root/sub/up").c_str()), 0);
+  ASSERT_EQ(symlink("b.c", (dir / "root/sub/alias.c").c_str()), 0);
+  std::vector<std::string> files = Walk(dir / "root");
+  std::sort(files.begin(), files.end());
+  const std::vector<std::string> expected = {dir / "root/a.c", dir / "root/sub/alias.c",
+                                             dir / "root/sub/b.c"};
+  EXPECT_EQ(files, expected);
+}
+
+TEST(FolderWalkTest, WhatCannotBeListedGivesNothing) {
+  TempDir dir;
+  std::string file = dir.Write("plain.c", "x\n");
+  EXPECT_TRUE(Walk(dir / "missing").empty());
+  EXPECT_TRUE(Walk(file).empty());
+  EXPECT_TRUE(Walk(dir.MakeDir("empty")).empty());
+}
+
+TEST(FolderWalkTest, CallbackCanStopTheWalk) {
+  TempDir dir;
+  for (const char* f : {"a.c", "b.c", "c.c"}) dir.Write(f, "x\n");
+  int seen = 0;
+  EXPECT_FALSE(WalkFolder(dir.path(), [&](const std::string&) { return ++seen < 2; }));
+  EXPECT_EQ(seen, 2);
+}
+
+}  // namespace
+}  // namespace quorvix

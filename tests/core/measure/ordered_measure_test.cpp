@@ -1,0 +1,70 @@
+#include "core/measure/ordered_measure.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace quorvix {
+namespace {
+
+using testing::TempDir;
+
+// Runs paths through a measurer with `threads` workers and a small window,
+// producing on another thread as the programs do.
+std::vector<MeasureResult> MeasureAll(const std::vector<std::string>& paths, int threads) {
+  OrderedMeasurer measurer(threads, 3);
+  std::thread producer([&] {
+    for (const std::string& p : paths) measurer.Add(p, Syntax::kCFamily);
+    measurer.Close();
+  });
+  std::vector<MeasureResult> results;
+  MeasureResult r;
+  while (measurer.Next(&r)) results.push_back(r);
+  producer.join();
+  return results;
+}
+
+TEST(OrderedMeasureTest, ResultsComeInTheOrderGivenForAnyThreadCount) {
+  TempDir dir;
+  std::vector<std::string> paths;
+  for (int i = 0; i < 200; ++i) {
+    // Sizes differ a lot so that workers finish out of order.
+    std::string text(static_cast<size_t>((i * 7919) % 50000), 'x');
+    text += "\n// c\n";
+    std::string name = std::to_string(i);
+    name += ".c";
+    paths.push_back(dir.Write(name, text));
+    if (i % 50 == 0) paths.push_back(dir / "missing.c");
+  }
+  for (int threads : {1, 2, 5}) {
+    std::vector<MeasureResult> results = MeasureAll(paths, threads);
+    ASSERT_EQ(results.size(), paths.size());
+    for (size_t i = 0; i < paths.size(); ++i) {
+      EXPECT_EQ(results[i].measurement.m_strPath, paths[i]);
+      bool missing = paths[i].ends_with("missing.c");
+      EXPECT_EQ(results[i].ok(), !missing);
+      if (!missing) {
+        EXPECT_EQ(results[i].measurement.m_nCommentLines, 1);
+        EXPECT_EQ(results[i].measurement.m_fileStatus.m_strFullName, paths[i]);
+      }
+    }
+  }
+}
+
+TEST(OrderedMeasureTest, EmptyRunAndCancel) {
+  EXPECT_TRUE(MeasureAll({}, 2).empty());
+
+  OrderedMeasurer measurer(2, 2);
+  EXPECT_TRUE(measurer.Add("/nonexistent/a.c", Syntax::kCFamily));
+  measurer.Cancel();
+  EXPECT_FALSE(measurer.Add("/nonexistent/b.c", Syntax::kCFamily));
+  MeasureResult r;
+  EXPECT_FALSE(measurer.Next(&r));
+}
+
+}  // namespace
+}  // namespace quorvix

@@ -1,0 +1,31 @@
+// A temporary folder for one test, removed with everything in it at the end.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quorvix::testing {
+
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::string& path() const { return m_path; }
+  // The path of `relative` inside this folder.
+  std::string operator/(std::string_view relative) const;
+  // Writes `bytes` to `relative`, making the folders on the way; returns its path.
+  std::string Write(std::string_view relative, std::string_view bytes) const;
+  // Makes the folder `relative` with its parents; returns its path.
+  std::string MakeDir(std::string_view relative) const;
+
+ private:
+  std::string m_path;
+};
+
+// The whole contents of a file ("" when it cannot be read).
+std::string ReadWholeFile(const std::string& path);
+
+}  // namespace quorvix::testing
