@@ -17,8 +17,8 @@ std::string FixedText(double value, int decimals) {
   // The longest finite double in fixed notation with one decimal needs
   // 1 sign + 309 digits + 2 characters.
   char buffer[330];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                    std::chars_format::fixed, decimals);
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
   return std::string(buffer, result.ptr);
 }
 
@@ -52,8 +52,8 @@ std::string CountText(int64_t n) {
 }
 
 std::string RatioText(double percent) {
-  std::string text = IsExactHalfAtOneDecimal(percent) ? HalfAwayFromZeroText(percent)
-                                                      : FixedText(percent, 1);
+  std::string text =
+      IsExactHalfAtOneDecimal(percent) ? HalfAwayFromZeroText(percent) : FixedText(percent, 1);
   if (text.size() < kRatioFieldWidth) text.append(kRatioFieldWidth - text.size(), ' ');
   return text;
 }

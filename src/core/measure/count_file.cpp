@@ -2,6 +2,8 @@
 // results only when the whole file was read.
 #include <errno.h>
 
+#include <optional>
+
 #include "core/measure/source_file.h"
 #include "core/measure/step_counter.h"
 
@@ -16,8 +18,8 @@ float CStepCounter::Count(Syntax syntax, const std::string& strPath, FileStatus*
   outcome = file.Open(strPath, &status);
   if (outcome.failure != CountFailure::kNone) return -1;
 
-  ReadBuffer ownBuffer(buffer != nullptr ? 1 : ReadBuffer::kDefaultSize);
-  ReadBuffer& blocks = buffer != nullptr ? *buffer : ownBuffer;
+  std::optional<ReadBuffer> ownBuffer;
+  ReadBuffer& blocks = buffer != nullptr ? *buffer : ownBuffer.emplace();
   Begin(syntax);
   for (;;) {
     long n = file.Read(blocks);

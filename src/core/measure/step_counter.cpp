@@ -1,110 +1,130 @@
 #include "core/measure/step_counter.h"
 
-#include "core/measure/plain_run.h"
+#include <algorithm>
+#include <cstring>
+
+#include "core/measure/chunk_masks.h"
 
 namespace quorvix {
 namespace {
 
 constexpr unsigned char kSub = 0x1A;
 
-// The bytes that end a plain run, for each syntax and each open state. The
-// text-stream bytes (LF, CR, NUL, 0x1A) end every run; the rest are the bytes
-// whose rule in that state does more than add to a count.
-constexpr SpecialBytes Stream(unsigned char a, unsigned char b, unsigned char c,
-                              unsigned char d) {
-  return MakeSpecialBytes({'\n', '\r', 0, kSub, a, b, c, d});
+// Bits [from, to) of a 64-bit mask. REQUIRES: from <= to <= 64.
+inline uint64_t Range(unsigned from, unsigned to) {
+  const uint64_t below = to == 64 ? ~uint64_t{0} : (uint64_t{1} << to) - 1;
+  return below & (~uint64_t{0} << from);
 }
-constexpr SpecialBytes kStreamOnly = Stream('\n', '\n', '\n', '\n');
-
-// Indexed by CStepCounter's open state: nothing, "//", block, brace, string, char.
-constexpr SpecialBytes kCFamilySpecials[] = {
-    Stream('\'', '"', '/', '*'),  // code: every quote, slash and asterisk
-    kStreamOnly,                  // "//": everything up to the line end is comment
-    Stream('/', '/', '/', '/'),   // "/*": a slash may close it
-    kStreamOnly,                  // (no brace comments in the C family)
-    Stream('"', '*', '*', '*'),   // "...": the closing quote; an asterisk is a comment byte
-    Stream('\'', '*', '*', '*'),  // '...': the closing quote; an asterisk is a comment byte
-};
-constexpr SpecialBytes kPascalSpecials[] = {
-    Stream('/', '\'', '{', '*'),  // code
-    kStreamOnly,                  // "//"
-    Stream(')', ')', ')', ')'),   // "(*": a parenthesis may close it
-    Stream('}', '}', '}', '}'),   // "{": the brace closes it
-    Stream('\'', '\'', '\'', '\''),  // '...': the apostrophe flips it
-    kStreamOnly,                  // (no second literal kind in ObjectPascal)
-};
 
 }  // namespace
 
 void CStepCounter::Begin(Syntax syntax) {
   m_syntax = syntax;
-  m_open = kNothing;
-  m_chPrev = 0;
-  m_nLineCount = 1;
-  m_nBlankCount = m_nCommentCount = m_nEffectiveCount = 0;
-  m_nCodeBytes = m_nCommentBytes = 0;
-  m_bEnded = m_bPendingCR = m_bSkipToLineEnd = m_bLineHasBytes = false;
+  m_state = State();
 }
 
 void CStepCounter::Feed(const char* data, size_t size) {
-  const char* p = data;
-  const char* const end = data + size;
-  if (m_bEnded || p == end) return;
-  if (m_bPendingCR) {
-    m_bPendingCR = false;
-    if (*p != '\n') Byte('\r');  // a lone CR is an ordinary byte of its line
+  if (m_syntax == Syntax::kCFamily)
+    FeedChunks<Syntax::kCFamily>(m_state, data, size);
+  else
+    FeedChunks<Syntax::kObjectPascal>(m_state, data, size);
+}
+
+template <Syntax S>
+void CStepCounter::FeedChunks(State& state, const char* data, size_t size) {
+  if (state.m_bEnded || size == 0) return;
+  State s = state;
+  if (s.m_bPendingCR) {
+    s.m_bPendingCR = false;
+    if (*data != '\n') Byte<S>(s, '\r');  // a lone CR is an ordinary byte of its line
   }
-  const SpecialBytes* specials =
-      m_syntax == Syntax::kCFamily ? kCFamilySpecials : kPascalSpecials;
-  while (p < end) {
-    if (m_bSkipToLineEnd) {
-      while (p < end && *p != '\n' && static_cast<unsigned char>(*p) != kSub) ++p;
-      if (p == end) return;
-      m_bSkipToLineEnd = false;  // the LF or 0x1A is handled below
+  alignas(16) char padded[64];
+  ChunkMasks masks;
+  for (size_t base = 0; base < size; base += 64) {
+    const unsigned length = static_cast<unsigned>(std::min<size_t>(64, size - base));
+    const char* chunk = data + base;
+    if (length < 64) {  // the tail: classify a copy, never read past the input
+      std::memcpy(padded, chunk, length);
+      std::memset(padded + length, 'x', 64 - length);
+      chunk = padded;
     }
-    int64_t plain = 0;
-    const char* q = FindSpecial(p, end, specials[m_open], &plain);
-    if (q != p) {
-      (CommentOpen() ? m_nCommentBytes : m_nCodeBytes) += plain;
-      m_chPrev = static_cast<unsigned char>(q[-1]);
-      m_bLineHasBytes = true;
-      p = q;
-      if (p == end) return;
-    }
-    unsigned char b = static_cast<unsigned char>(*p++);
-    switch (b) {
-      case '\n':
-        EndOfLine();
-        break;
-      case '\r':
-        if (p == end) {
-          m_bPendingCR = true;
-          return;
+    ComputeChunkMasks<S>(chunk, &masks);
+    const uint64_t inside = Range(0, length);
+    unsigned pos = 0;
+    while (pos < length) {
+      if (s.m_bSkipToLineEnd) {
+        // After a NUL nothing counts until the line feed (or 0x1A) comes.
+        uint64_t controls = masks.control & inside & Range(pos, 64);
+        pos = length;
+        while (controls != 0) {
+          const unsigned at = static_cast<unsigned>(__builtin_ctzll(controls));
+          controls &= controls - 1;
+          const unsigned char b = static_cast<unsigned char>(chunk[at]);
+          if (b == kSub) {
+            s.m_bEnded = true;
+            state = s;
+            return;
+          }
+          if (b == '\n') {
+            s.m_bSkipToLineEnd = false;
+            EndOfLine<S>(s);
+            pos = at + 1;
+            break;
+          }
         }
-        if (*p != '\n') Byte('\r');
-        break;
-      case kSub:
-        m_bEnded = true;
-        return;
-      case 0:
-        m_bLineHasBytes = true;
-        m_bSkipToLineEnd = true;
-        break;
-      default:
-        Byte(b);
+        continue;
+      }
+      const uint64_t special = masks.special[s.m_open] & inside & Range(pos, 64);
+      const unsigned at = special != 0 ? static_cast<unsigned>(__builtin_ctzll(special)) : length;
+      if (at > pos) {  // a plain run: it only counts
+        const int64_t counting = __builtin_popcountll(masks.counting & Range(pos, at));
+        (s.CommentOpen() ? s.m_nCommentBytes : s.m_nCodeBytes) += counting;
+        s.m_chPrev = static_cast<unsigned char>(chunk[at - 1]);
+        s.m_bLineHasBytes = true;
+      }
+      if (at == length) break;
+      pos = at + 1;
+      const unsigned char b = static_cast<unsigned char>(chunk[at]);
+      switch (b) {
+        case '\n':
+          EndOfLine<S>(s);
+          break;
+        case '\r': {
+          const size_t next = base + at + 1;
+          if (next == size)
+            s.m_bPendingCR = true;  // the next block tells whether a LF follows
+          else if (data[next] != '\n')
+            Byte<S>(s, '\r');
+          break;  // a CR before a LF is no byte of the line
+        }
+        case kSub:
+          s.m_bEnded = true;
+          state = s;
+          return;
+        case 0:
+          s.m_bLineHasBytes = true;
+          s.m_bSkipToLineEnd = true;
+          break;
+        default:
+          Byte<S>(s, b);
+      }
     }
   }
+  state = s;
 }
 
 StepCounts CStepCounter::Finish() {
-  if (m_bPendingCR) {
-    m_bPendingCR = false;
-    Byte('\r');
+  State& s = m_state;
+  const bool pascal = m_syntax == Syntax::kObjectPascal;
+  if (s.m_bPendingCR) {
+    s.m_bPendingCR = false;
+    pascal ? Byte<Syntax::kObjectPascal>(s, '\r') : Byte<Syntax::kCFamily>(s, '\r');
   }
-  if (m_bLineHasBytes) EndOfLine();
-  m_bEnded = true;
-  return StepCounts{static_cast<int32_t>(m_nLineCount), static_cast<int32_t>(m_nEffectiveCount),
-                    static_cast<int32_t>(m_nCommentCount)};
+  if (s.m_bLineHasBytes)
+    pascal ? EndOfLine<Syntax::kObjectPascal>(s) : EndOfLine<Syntax::kCFamily>(s);
+  s.m_bEnded = true;
+  return StepCounts{static_cast<int32_t>(s.m_nLineCount), static_cast<int32_t>(s.m_nEffectiveCount),
+                    static_cast<int32_t>(s.m_nCommentCount)};
 }
 
 StepCounts CStepCounter::CountBytes(Syntax syntax, const char* data, size_t size) {
@@ -113,157 +133,159 @@ StepCounts CStepCounter::CountBytes(Syntax syntax, const char* data, size_t size
   return Finish();
 }
 
-void CStepCounter::Byte(unsigned char b) {
-  m_bLineHasBytes = true;
-  if (m_syntax == Syntax::kCFamily)
-    CFamilyByte(b);
+template <Syntax S>
+inline void CStepCounter::Byte(State& s, unsigned char b) {
+  s.m_bLineHasBytes = true;
+  if constexpr (S == Syntax::kCFamily)
+    CFamilyByte(s, b);
   else
-    PascalByte(b);
-  m_chPrev = b;
+    PascalByte(s, b);
+  s.m_chPrev = b;
 }
 
-void CStepCounter::CFamilyByte(unsigned char b) {
-  const bool comment = CommentOpen();
-  const bool literal = m_open == kInString || m_open == kInChar;
+inline void CStepCounter::CFamilyByte(State& s, unsigned char b) {
+  const bool comment = s.CommentOpen();
+  const bool literal = s.m_open == kInString || s.m_open == kInChar;
   switch (b) {
     case '\'':
       if (comment) {
-        ++m_nCommentBytes;
+        ++s.m_nCommentBytes;
       } else {
-        ++m_nCodeBytes;
-        if (m_open == kInChar) m_open = kNothing;
-        else if (m_open == kNothing) m_open = kInChar;
+        ++s.m_nCodeBytes;
+        if (s.m_open == kInChar) s.m_open = kNothing;
+        else if (s.m_open == kNothing) s.m_open = kInChar;
       }
       break;
     case '"':
       if (comment) {
-        ++m_nCommentBytes;
+        ++s.m_nCommentBytes;
       } else {
-        ++m_nCodeBytes;
+        ++s.m_nCodeBytes;
         // A double quote inside a single-quoted literal changes nothing.
-        if (m_open == kNothing) m_open = kInString;
-        else if (m_open == kInString) m_open = kNothing;
+        if (s.m_open == kNothing) s.m_open = kInString;
+        else if (s.m_open == kInString) s.m_open = kNothing;
       }
       break;
     case '/':
-      if (m_open == kLineComment) {
-        ++m_nCommentBytes;
-      } else if (m_open == kBlockComment) {
-        ++m_nCommentBytes;
-        if (m_chPrev == '*') m_open = kNothing;
+      if (s.m_open == kLineComment) {
+        ++s.m_nCommentBytes;
+      } else if (s.m_open == kBlockComment) {
+        ++s.m_nCommentBytes;
+        if (s.m_chPrev == '*') s.m_open = kNothing;
       } else if (literal) {
-        ++m_nCodeBytes;
-      } else if (m_chPrev == '/') {
-        m_open = kLineComment;
-        --m_nCodeBytes;  // the first slash was counted as code
+        ++s.m_nCodeBytes;
+      } else if (s.m_chPrev == '/') {
+        s.m_open = kLineComment;
+        --s.m_nCodeBytes;  // the first slash was counted as code
       } else {
-        ++m_nCodeBytes;
+        ++s.m_nCodeBytes;
       }
       break;
     case '*':
       if (literal) {
-        ++m_nCommentBytes;
-      } else if (m_chPrev == '/' && !comment) {
-        m_open = kBlockComment;
-        --m_nCodeBytes;
+        ++s.m_nCommentBytes;
+      } else if (s.m_chPrev == '/' && !comment) {
+        s.m_open = kBlockComment;
+        --s.m_nCodeBytes;
       } else if (comment) {
-        ++m_nCommentBytes;
+        ++s.m_nCommentBytes;
       } else {
-        ++m_nCodeBytes;
+        ++s.m_nCodeBytes;
       }
       break;
     case ' ':
     case '\t':
       break;
     default:
-      ++(comment ? m_nCommentBytes : m_nCodeBytes);
+      ++(comment ? s.m_nCommentBytes : s.m_nCodeBytes);
   }
 }
 
-void CStepCounter::PascalByte(unsigned char b) {
-  const bool comment = CommentOpen();
-  const bool string = m_open == kInString;
+inline void CStepCounter::PascalByte(State& s, unsigned char b) {
+  const bool comment = s.CommentOpen();
+  const bool string = s.m_open == kInString;
   switch (b) {
     case '/':
       if (comment) {
-        ++m_nCommentBytes;
+        ++s.m_nCommentBytes;
       } else if (string) {
-        ++m_nCodeBytes;
-      } else if (m_chPrev == '/') {
-        m_open = kLineComment;
-        --m_nCodeBytes;
+        ++s.m_nCodeBytes;
+      } else if (s.m_chPrev == '/') {
+        s.m_open = kLineComment;
+        --s.m_nCodeBytes;
       } else {
-        ++m_nCodeBytes;
+        ++s.m_nCodeBytes;
       }
       break;
     case '\'':
       if (comment) {
-        ++m_nCommentBytes;
+        ++s.m_nCommentBytes;
       } else {
-        ++m_nCodeBytes;
-        m_open = string ? kNothing : kInString;
+        ++s.m_nCodeBytes;
+        s.m_open = string ? kNothing : kInString;
       }
       break;
     case '{':
-      if (string) ++m_nCodeBytes;
-      else if (comment) ++m_nCommentBytes;
-      else m_open = kBraceComment;  // the brace itself is not counted
+      if (string) ++s.m_nCodeBytes;
+      else if (comment) ++s.m_nCommentBytes;
+      else s.m_open = kBraceComment;  // the brace itself is not counted
       break;
     case '}':
       if (string) {
-        ++m_nCodeBytes;
+        ++s.m_nCodeBytes;
       } else if (comment) {
-        ++m_nCommentBytes;
-        if (m_open == kBraceComment) m_open = kNothing;
+        ++s.m_nCommentBytes;
+        if (s.m_open == kBraceComment) s.m_open = kNothing;
       } else {
-        ++m_nCodeBytes;
+        ++s.m_nCodeBytes;
       }
       break;
     case ')':
       if (string) {
-        ++m_nCodeBytes;
+        ++s.m_nCodeBytes;
       } else if (comment) {
-        ++m_nCommentBytes;
-        if (m_open == kBlockComment && m_chPrev == '*') m_open = kNothing;
+        ++s.m_nCommentBytes;
+        if (s.m_open == kBlockComment && s.m_chPrev == '*') s.m_open = kNothing;
       } else {
-        ++m_nCodeBytes;
+        ++s.m_nCodeBytes;
       }
       break;
     case '*':
       if (string) {
-        ++m_nCodeBytes;
-      } else if (m_chPrev == '(' && !comment) {
-        m_open = kBlockComment;
-        --m_nCodeBytes;  // the parenthesis was counted as code
+        ++s.m_nCodeBytes;
+      } else if (s.m_chPrev == '(' && !comment) {
+        s.m_open = kBlockComment;
+        --s.m_nCodeBytes;  // the parenthesis was counted as code
       } else {
-        ++(comment ? m_nCommentBytes : m_nCodeBytes);
+        ++(comment ? s.m_nCommentBytes : s.m_nCodeBytes);
       }
       break;
     case ' ':
     case '\t':
       break;
     default:
-      ++(comment ? m_nCommentBytes : m_nCodeBytes);
+      ++(comment ? s.m_nCommentBytes : s.m_nCodeBytes);
   }
 }
 
-void CStepCounter::EndOfLine() {
-  ++m_nLineCount;
-  if (CommentOpen()) {
+template <Syntax S>
+inline void CStepCounter::EndOfLine(State& s) {
+  ++s.m_nLineCount;
+  if (s.CommentOpen()) {
     // Inside a comment only code decides: an empty line there is a comment line.
-    ++(m_nCodeBytes == 0 ? m_nCommentCount : m_nEffectiveCount);
+    ++(s.m_nCodeBytes == 0 ? s.m_nCommentCount : s.m_nEffectiveCount);
     // A "//" comment ends with its line; in the C family a backslash as the
     // line's last byte carries it into the next line.
-    if (m_open == kLineComment && (m_syntax == Syntax::kObjectPascal || m_chPrev != '\\'))
-      m_open = kNothing;
-  } else if (m_nCodeBytes != 0) {
-    ++m_nEffectiveCount;
+    if (s.m_open == kLineComment && (S == Syntax::kObjectPascal || s.m_chPrev != '\\'))
+      s.m_open = kNothing;
+  } else if (s.m_nCodeBytes != 0) {
+    ++s.m_nEffectiveCount;
   } else {
-    ++(m_nCommentBytes > 0 ? m_nCommentCount : m_nBlankCount);
+    ++(s.m_nCommentBytes > 0 ? s.m_nCommentCount : s.m_nBlankCount);
   }
-  m_nCodeBytes = m_nCommentBytes = 0;
-  m_chPrev = 0;
-  m_bLineHasBytes = false;
+  s.m_nCodeBytes = s.m_nCommentBytes = 0;
+  s.m_chPrev = 0;
+  s.m_bLineHasBytes = false;
 }
 
 }  // namespace quorvix

@@ -88,28 +88,38 @@ class CStepCounter {
   // single-quoted literal (C family).
   enum Open : uint8_t { kNothing, kLineComment, kBlockComment, kBraceComment, kInString, kInChar };
 
-  void Byte(unsigned char b);
-  void CFamilyByte(unsigned char b);
-  void PascalByte(unsigned char b);
-  void EndOfLine();
+  // The counting state of one file. Fed bytes are counted on a local copy,
+  // which the compiler keeps in registers, and stored back afterwards.
+  struct State {
+    Open m_open = kNothing;
+    unsigned char m_chPrev = 0;  // the byte before the current one on this line
+    // Line counts wrap around like the 32-bit counters they are reported in.
+    uint32_t m_nLineCount = 1;
+    uint32_t m_nBlankCount = 0;
+    uint32_t m_nCommentCount = 0;
+    uint32_t m_nEffectiveCount = 0;
+    int64_t m_nCodeBytes = 0;  // may go below 0: "//", "/*" and "(*" take back their first byte
+    int64_t m_nCommentBytes = 0;
+    // Text-stream state carried from one block to the next.
+    bool m_bEnded = false;          // 0x1A seen: nothing more is read
+    bool m_bPendingCR = false;      // the block ended in a CR whose follower is not known yet
+    bool m_bSkipToLineEnd = false;  // a NUL cut the current line's text short
+    bool m_bLineHasBytes = false;   // the current line has at least one byte
 
-  bool CommentOpen() const { return m_open >= kLineComment && m_open <= kBraceComment; }
+    bool CommentOpen() const { return m_open >= kLineComment && m_open <= kBraceComment; }
+  };
+
+  template <Syntax S>
+  static void FeedChunks(State& s, const char* data, size_t size);
+  template <Syntax S>
+  static void Byte(State& s, unsigned char b);
+  static void CFamilyByte(State& s, unsigned char b);
+  static void PascalByte(State& s, unsigned char b);
+  template <Syntax S>
+  static void EndOfLine(State& s);
 
   Syntax m_syntax = Syntax::kCFamily;
-  Open m_open = kNothing;
-  unsigned char m_chPrev = 0;  // the byte before the current one on this line
-  // Line counts wrap around like the 32-bit counters they are reported in.
-  uint32_t m_nLineCount = 1;
-  uint32_t m_nBlankCount = 0;
-  uint32_t m_nCommentCount = 0;
-  uint32_t m_nEffectiveCount = 0;
-  int64_t m_nCodeBytes = 0;  // may go below 0: a "//" or "/*" takes back its first byte
-  int64_t m_nCommentBytes = 0;
-  // Text-stream state carried from one block to the next.
-  bool m_bEnded = false;         // 0x1A seen: nothing more is read
-  bool m_bPendingCR = false;     // the block ended in a CR whose follower is not known yet
-  bool m_bSkipToLineEnd = false; // a NUL cut the current line's text short
-  bool m_bLineHasBytes = false;  // the current line has at least one byte
+  State m_state;
 };
 
 }  // namespace quorvix

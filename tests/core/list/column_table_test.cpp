@@ -20,8 +20,8 @@ TEST(ColumnTableTest, TitlesWidthsAndAlignmentsOfTheEightColumns) {
       {"全ステップ数=A", 100, ColumnAlign::kRight},
       {"有効ステップ数=B", 120, ColumnAlign::kRight},
       {"コメント行数=C", 100, ColumnAlign::kRight},
-      {"コメント含有率(%)=C\xC3\xB7" "B", 150, ColumnAlign::kRight},  // U+00F7 DIVISION SIGN
-      {"コメント含有率(%)=C\xC3\xB7" "A", 150, ColumnAlign::kRight},
+      {"コメント含有率(%)=C÷B", 150, ColumnAlign::kRight},  // ÷ is U+00F7 DIVISION SIGN
+      {"コメント含有率(%)=C÷A", 150, ColumnAlign::kRight},
   };
   for (size_t i = 0; i < kColumnCount; ++i) {
     SCOPED_TRACE(testing::Message() << "column " << i + 1);

@@ -94,11 +94,11 @@ TEST(RatioTextTest, EverythingElseRoundsToTheNearerDecimal) {
   } cases[] = {
       {std::nextafter(6.25, 0.0), "6.2  "},    // just below a half
       {std::nextafter(6.25, 100.0), "6.3  "},  // just above
-      {6.35, "6.3  "},    // the double nearest 6.35 lies below it
-      {0.05, "0.1  "},    // the double nearest 0.05 lies above it
-      {99.95, "100.0"},   // above, and the carry widens the text
+      {6.35, "6.3  "},                         // the double nearest 6.35 lies below it
+      {0.05, "0.1  "},                         // the double nearest 0.05 lies above it
+      {99.95, "100.0"},                        // above, and the carry widens the text
+      {2.5, "2.5  "},                          // a half at the first decimal is exact
       {99.94, "99.9 "},
-      {2.5, "2.5  "},     // a half at the first decimal is exact already
   };
   for (const auto& c : cases) EXPECT_EQ(RatioText(c.percent), c.text) << c.percent;
 }
@@ -115,10 +115,11 @@ TEST(CommentRatioTextTest, CommentsOverDivisorInPercent) {
       {3, 3, "100.0"},
       {5, 2, "250.0"},
       {0, 7, "0.0  "},
-      {0, 0, std::string(kUnmeasurableText)},
+      {0, 0, "計測不能"},
       {7, 0, "計測不能"},
-      {4294967295u, 1, "429496729500.0"},  // the dividend is unsigned
-      {1, -4, "-25.0"},                    // the divisor is signed
+      // The dividend is unsigned, the divisor signed.
+      {4294967295u, 1, "429496729500.0"},
+      {1, -4, "-25.0"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(CommentRatioText(c.c, c.divisor), c.text) << c.c << " / " << c.divisor;

@@ -23,7 +23,7 @@ constexpr Pair kPairs[] = {
     {"ファイル名"sv, "\x83\x74\x83\x40\x83\x43\x83\x8B\x96\xBC"sv},
     {"計測不能"sv, "\x8C\x76\x91\xAA\x95\x73\x94\x5C"sv},  // 0x5C as a second byte
     {"コメント含有率(%)=C÷B"sv,
-     "\x83\x52\x83\x81\x83\x93\x83\x67\x8A\xDC\x97\x4C\x97\xA6(%)=C\x81\x80" "B"sv},
+     "\x83\x52\x83\x81\x83\x93\x83\x67\x8A\xDC\x97\x4C\x97\xA6(%)=C\x81\x80\x42"sv},
     {"ﾌｧｲﾙ"sv, "\xCC\xA7\xB2\xD9"sv},  // half-width katakana: single bytes
     {"①"sv, "\x87\x40"sv},             // the code page's extension rows
     {"ⅰ"sv, "\xFA\x40"sv},
@@ -68,19 +68,19 @@ TEST(Cp932Test, DuplicateCodesReadAsTheirCharacter) {
 
 TEST(Cp932Test, RefusesWhatCannotBeWrittenExactly) {
   const std::string_view refused[] = {
-      "café"sv,                    // not in the code page
+      "café"sv,  // not in the code page
       "a😀.c"sv,
-      "\xC2\xA5"sv,                // YEN SIGN: the converter would write 0x5C, a backslash
-      "\xE2\x80\xBE"sv,            // OVERLINE: would become '~'
-      "\xC2\xAC"sv,                // NOT SIGN: would read back as FULLWIDTH NOT SIGN
-      "\xE3\x80\x9C"sv,            // WAVE DASH: would read back as FULLWIDTH TILDE
-      "\xE2\x88\x92"sv,            // MINUS SIGN: would read back as FULLWIDTH HYPHEN-MINUS
-      "\xE2\x80\x96"sv,            // DOUBLE VERTICAL LINE: would read back as PARALLEL TO
-      "name\xFF.c"sv,              // not UTF-8
+      "\xC2\xA5"sv,      // YEN SIGN: the converter would write 0x5C, a backslash
+      "\xE2\x80\xBE"sv,  // OVERLINE: would become '~'
+      "\xC2\xAC"sv,      // NOT SIGN: would read back as FULLWIDTH NOT SIGN
+      "\xE3\x80\x9C"sv,  // WAVE DASH: would read back as FULLWIDTH TILDE
+      "\xE2\x88\x92"sv,  // MINUS SIGN: would read back as FULLWIDTH HYPHEN-MINUS
+      "\xE2\x80\x96"sv,  // DOUBLE VERTICAL LINE: would read back as PARALLEL TO
+      "name\xFF.c"sv,    // not UTF-8
       "\x80"sv,
-      "表\xE3\x83"sv,              // cut short
-      "\xC0\xAF"sv,                // overlong
-      "\xED\xA0\x80"sv,            // surrogate
+      "表\xE3\x83"sv,    // cut short
+      "\xC0\xAF"sv,      // overlong
+      "\xED\xA0\x80"sv,  // surrogate
   };
   for (std::string_view text : refused) {
     std::string out = "left over";
@@ -91,13 +91,11 @@ TEST(Cp932Test, RefusesWhatCannotBeWrittenExactly) {
 
 TEST(Cp932Test, RefusesBytesThatAreNoCharacter) {
   const std::string_view refused[] = {
-      "abc\x83"sv,      // lead byte at the end
-      "\x83\x20"sv,     // lead byte before a byte that cannot follow it
-      "\x80"sv,         // bytes no character starts with
-      "\xA0"sv,
-      "\xFD"sv,
-      "\xFF"sv,
-      "\x85\x40"sv,     // unassigned code
+      "abc\x83"sv,   // lead byte at the end
+      "\x83\x20"sv,  // lead byte before a byte that cannot follow it
+      "\x80"sv,      // bytes no character starts with
+      "\xA0"sv,     "\xFD"sv, "\xFF"sv,
+      "\x85\x40"sv,  // unassigned code
   };
   for (std::string_view bytes : refused) {
     std::string out = "left over";
