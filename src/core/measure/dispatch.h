@@ -4,14 +4,11 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
-#include <vector>
+
+#include "core/frame/ext_list.h"
 
 namespace quorvix {
-
-// An extension list: entries without their leading dot ("cpp", not ".cpp").
-using ExtList = std::vector<std::string>;
 
 // The analysis-target mode.
 enum Lang : int32_t {
