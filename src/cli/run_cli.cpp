@@ -1,0 +1,116 @@
+#include "cli/run_cli.h"
+
+#include <sys/stat.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <thread>
+
+#include "cli/report.h"
+#include "core/measure/folder_walk.h"
+#include "core/measure/ordered_measure.h"
+#include "core/measure/source_file.h"
+
+namespace quorvix::cli {
+namespace {
+
+constexpr const char* kProgram = "quorvix-cli";
+
+// Hands every path of the command line to the measurer in output order: a
+// measured file as it is, a folder's measured files in walk order.
+void ProduceJobs(const std::vector<std::string>& paths, const MeasureTargets& targets,
+                 OrderedMeasurer& measurer) {
+  auto add = [&](const std::string& path) {
+    switch (DispatchPath(path, targets.lang, targets.cFamily, targets.objectPascal)) {
+      case Dispatch::kCFamily:
+        return measurer.Add(path, Syntax::kCFamily);
+      case Dispatch::kObjectPascal:
+        return measurer.Add(path, Syntax::kObjectPascal);
+      default:
+        return true;  // a name without extension inside a walk, or an unlisted one
+    }
+  };
+  for (const std::string& path : paths) {
+    bool go_on = DispatchPath(path, targets.lang, targets.cFamily, targets.objectPascal) ==
+                         Dispatch::kFolder
+                     ? WalkFolder(path, add)
+                     : add(path);
+    if (!go_on) break;
+  }
+  measurer.Close();
+}
+
+// A PATH taken for a folder that cannot be walked is named on stderr: the
+// walk itself passes over such folders without a word.
+bool CheckFolders(const std::vector<std::string>& paths, const MeasureTargets& targets,
+                  std::ostream& err) {
+  bool allReadable = true;
+  for (const std::string& path : paths) {
+    if (DispatchPath(path, targets.lang, targets.cFamily, targets.objectPascal) !=
+        Dispatch::kFolder)
+      continue;
+    struct stat st {};
+    const char* reason = nullptr;
+    if (stat(path.c_str(), &st) != 0) reason = std::strerror(errno);
+    else if (!S_ISDIR(st.st_mode)) reason = "not a folder, and its name has no extension";
+    if (reason != nullptr) {
+      err << kProgram << ": " << path << ": " << reason << '\n';
+      allReadable = false;
+    }
+  }
+  return allReadable;
+}
+
+}  // namespace
+
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+           const SavedTargets& saved) {
+  CliOptions options;
+  std::string error;
+  if (!ParseCliOptions(args, &options, &error)) {
+    err << kProgram << ": " << error << "\nTry '" << kProgram << " --help'.\n";
+    return kExitUsage;
+  }
+  if (options.help) {
+    out << CliUsage();
+    return out.flush() ? kExitOk : kExitBrokenPipe;
+  }
+  if (options.version) {
+    out << kProgram << " " << QUORVIX_VERSION << '\n';
+    return out.flush() ? kExitOk : kExitBrokenPipe;
+  }
+
+  const MeasureTargets targets = ChooseTargets(options, saved);
+  int status = CheckFolders(options.paths, targets, err) ? kExitOk : kExitSomeUnread;
+  int jobs = options.jobs > 0 ? options.jobs
+                              : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+
+  std::unique_ptr<Report> report = MakeReport(options.format, options.encoding, out);
+  OrderedMeasurer measurer(jobs);
+  std::thread producer([&] { ProduceJobs(options.paths, targets, measurer); });
+  MeasureResult result;
+  bool outputBroken = false;
+  while (measurer.Next(&result)) {
+    if (result.ok()) {
+      report->AddRow(result.measurement);
+    } else {
+      err << kProgram << ": " << result.measurement.m_strPath << ": "
+          << DescribeFailure(result.outcome) << '\n';
+      status = kExitSomeUnread;
+    }
+    if (!out) {  // the reader of our output went away: stop quietly
+      outputBroken = true;
+      measurer.Cancel();
+    }
+  }
+  producer.join();
+  if (!outputBroken) {
+    report->Finish();
+    out.flush();
+    outputBroken = !out;
+  }
+  return outputBroken ? kExitBrokenPipe : status;
+}
+
+}  // namespace quorvix::cli

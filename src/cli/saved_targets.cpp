@@ -1,0 +1,53 @@
+#include "cli/saved_targets.h"
+
+#include <QSettings>
+#include <QStringList>
+
+namespace quorvix::cli {
+
+SavedTargets ReadSavedTargets() {
+  // The store of the Quorvix window: organisation and application "Quorvix"
+  // in the native format, which on Linux is the INI file
+  // ~/.config/Quorvix/Quorvix.conf.
+  QSettings store(QSettings::NativeFormat, QSettings::UserScope, "Quorvix", "Quorvix");
+  SavedTargets saved;
+  auto text = [&store](const char* key) -> std::optional<std::string> {
+    QVariant value = store.value(key);
+    if (!value.isValid()) return std::nullopt;
+    // A packed list written without quotes reads back as a string list.
+    if (value.typeId() == QMetaType::QStringList) return value.toStringList().join(',').toStdString();
+    return value.toString().toStdString();
+  };
+  saved.ext = text("Target/ext");
+  saved.opext = text("Target/opext");
+  QVariant lang = store.value("Mode/lang");
+  bool ok = false;
+  int value = lang.toInt(&ok);
+  if (lang.isValid() && ok) saved.lang = value;
+  return saved;
+}
+
+ExtList DefaultCFamilyList() {
+  return {"c", "cpp", "cc", "cxx", "h", "hpp", "hh", "hxx", "cs", "java"};
+}
+
+ExtList DefaultObjectPascalList() { return {"pas", "pp", "dpr", "dpk", "lpr"}; }
+
+MeasureTargets ChooseTargets(const CliOptions& options, const SavedTargets& saved) {
+  MeasureTargets targets;
+  if (options.ext || options.opext) {
+    UnpackExtList(options.ext.value_or(""), &targets.cFamily);
+    UnpackExtList(options.opext.value_or(""), &targets.objectPascal);
+  } else {
+    UnpackExtList(saved.ext.value_or(""), &targets.cFamily);
+    UnpackExtList(saved.opext.value_or(""), &targets.objectPascal);
+    if (targets.cFamily.empty() && targets.objectPascal.empty()) {
+      targets.cFamily = DefaultCFamilyList();
+      targets.objectPascal = DefaultObjectPascalList();
+    }
+  }
+  targets.lang = options.lang.value_or(saved.lang.value_or(kLangAuto));
+  return targets;
+}
+
+}  // namespace quorvix::cli

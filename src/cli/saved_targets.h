@@ -1,0 +1,38 @@
+// What quorvix-cli measures when the command line does not say: the
+// extension lists and the mode the Quorvix window saved in the user's
+// settings, then built-in defaults.
+#pragma once
+
+#include <optional>
+
+#include "cli/cli_options.h"
+#include "core/measure/dispatch.h"
+
+namespace quorvix::cli {
+
+struct MeasureTargets {
+  ExtList cFamily;
+  ExtList objectPascal;
+  int32_t lang = kLangAuto;
+};
+
+// The settings as the window stored them; nullopt for what is not stored.
+struct SavedTargets {
+  std::optional<std::string> ext;    // packed C-family list
+  std::optional<std::string> opext;  // packed ObjectPascal list
+  std::optional<int32_t> lang;
+};
+
+// Reads the user's settings store. Reads only: nothing is created or written.
+SavedTargets ReadSavedTargets();
+
+// The lists and mode for a run: from the options when given; else the saved
+// lists when either holds an entry; else the built-in lists. The mode: the
+// option, else the saved mode, else auto.
+MeasureTargets ChooseTargets(const CliOptions& options, const SavedTargets& saved);
+
+// The built-in lists, for a first run with nothing saved.
+ExtList DefaultCFamilyList();
+ExtList DefaultObjectPascalList();
+
+}  // namespace quorvix::cli

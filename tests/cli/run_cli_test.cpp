@@ -1,0 +1,200 @@
+// quorvix-cli end to end, in-process: what it prints for a fixture tree.
+#include "cli/run_cli.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/list/row_text.h"
+#include "core/listfile/csv_export.h"
+#include "core/measure/dispatch.h"
+#include "core/measure/folder_walk.h"
+#include "core/measure/step_counter.h"
+#include "support/temp_dir.h"
+
+namespace quorvix::cli {
+namespace {
+
+using testing::TempDir;
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+Outcome RunTool(std::vector<std::string> args, SavedTargets saved = {}) {
+  std::ostringstream out, err;
+  int status = RunCli(args, out, err, saved);
+  return {status, out.str(), err.str()};
+}
+
+// A small tree with both syntaxes, unlisted files, a name needing CSV
+// quotes and a Japanese name.
+class RunCliTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir.Write("tree/a.c", "int a; // c\n\n/* x */\n");
+    dir.Write("tree/b.pas", "begin\n{ c }\nend.\n");
+    dir.Write("tree/notes.txt", "x\n");
+    dir.Write("tree/Makefile", "all:\n");
+    dir.Write("tree/with,comma.c", "x\n");
+    dir.Write("tree/sub/d.CPP", "\"//\"\n");
+    dir.Write("tree/sub/機能.h", "// 機能\n");
+    dir.Write("tree/sub/deeper/e.pp", "(* *)\n");
+    root = dir / "tree";
+  }
+
+  // The rows the core makes for `folder`, measured one by one.
+  std::vector<RowTexts> CoreRows(const std::string& folder) {
+    std::vector<RowTexts> rows;
+    const ExtList c = DefaultCFamilyList(), pascal = DefaultObjectPascalList();
+    WalkFolder(folder, [&](const std::string& path) {
+      Dispatch d = DispatchPath(path, kLangAuto, c, pascal);
+      if (d != Dispatch::kCFamily && d != Dispatch::kObjectPascal) return true;
+      Measurement m;
+      m.m_strPath = path;
+      StepCounts counts;
+      CStepCounter counter;
+      EXPECT_EQ(counter.Count(d == Dispatch::kCFamily ? Syntax::kCFamily : Syntax::kObjectPascal,
+                              path, &m.m_fileStatus, &counts),
+                0);
+      m.m_nAllSteps = counts.nAll;
+      m.m_nEffectiveSteps = counts.nEffective;
+      m.m_nCommentLines = counts.nComment;
+      rows.push_back(MakeRowTexts(m));
+      return true;
+    });
+    return rows;
+  }
+
+  TempDir dir;
+  std::string root;
+};
+
+TEST_F(RunCliTest, CsvIsByteForByteTheCoreExport) {
+  std::vector<RowTexts> rows = CoreRows(root);
+  ASSERT_EQ(rows.size(), 6u);
+
+  Outcome utf8 = RunTool({"--format", "csv", root});
+  EXPECT_EQ(utf8.status, kExitOk) << utf8.err;
+  EXPECT_EQ(utf8.out, MakeCsvUtf8Text(rows));
+
+  Outcome cp932 = RunTool({"--format=csv", "--encoding=cp932", root});
+  EXPECT_EQ(cp932.status, kExitOk);
+  CsvFile file = MakeCsvFile(rows);
+  EXPECT_EQ(file.encoding, CsvEncoding::kCp932);
+  EXPECT_EQ(cp932.out, file.bytes);
+}
+
+TEST_F(RunCliTest, RowsFollowTheArgumentsAndKeepThePathAsGiven) {
+  Outcome o = RunTool({"--format", "csv", root + "/sub/d.CPP", root + "/notes.txt", root + "/a.c"});
+  EXPECT_EQ(o.status, kExitOk);
+  std::istringstream lines(o.out);
+  std::string header, first, second, rest;
+  std::getline(lines, header);
+  std::getline(lines, first);
+  std::getline(lines, second);
+  std::getline(lines, rest);
+  EXPECT_EQ(first.rfind(root + "/sub/d.CPP,", 0), 0u) << first;
+  EXPECT_EQ(second.rfind(root + "/a.c,", 0), 0u) << second;
+  EXPECT_TRUE(rest.empty());
+}
+
+TEST_F(RunCliTest, OutputDoesNotDependOnTheNumberOfThreads) {
+  for (int i = 0; i < 150; ++i) {
+    std::string name = "tree/many/f" + std::to_string(i);
+    dir.Write(name + (i % 2 ? ".c" : ".pas"), std::string(static_cast<size_t>(i * 37), 'x') + "\n{x}\n");
+  }
+  dir.Write("tree/many/zz.c", "");
+  for (const char* format : {"csv", "table"}) {
+    Outcome one = RunTool({"--jobs", "1", "--format", format, root, root + "/a.c", "/nonexistent/q.c"});
+    Outcome two = RunTool({"--jobs", "2", "--format", format, root, root + "/a.c", "/nonexistent/q.c"});
+    Outcome eight = RunTool({"--jobs", "8", "--format", format, root, root + "/a.c", "/nonexistent/q.c"});
+    EXPECT_EQ(one.out, two.out) << format;
+    EXPECT_EQ(one.out, eight.out) << format;
+    EXPECT_EQ(one.err, two.err);
+    EXPECT_EQ(one.status, kExitSomeUnread);
+  }
+}
+
+TEST_F(RunCliTest, ExitStatuses) {
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    const char* errorMentions;
+  } cases[] = {
+      {{root}, kExitOk, ""},
+      {{root + "/notes.txt"}, kExitOk, ""},  // not measured: no row, no failure
+      {{root + "/missing.c", root + "/a.c"}, kExitSomeUnread, "missing.c: No such file"},
+      {{root + "/sub/folder.c"}, kExitSomeUnread, "folder.c"},
+      {{root + "/nowhere"}, kExitSomeUnread, "nowhere: No such file"},
+      {{root + "/Makefile"}, kExitSomeUnread, "not a folder"},
+      {{"--mode", "x", root}, kExitUsage, "--mode"},
+      {{}, kExitUsage, "no PATH"},
+  };
+  dir.MakeDir("tree/sub/folder.c");
+  for (const auto& c : cases) {
+    Outcome o = RunTool(c.args);
+    EXPECT_EQ(o.status, c.status) << ::testing::PrintToString(c.args) << o.err;
+    EXPECT_NE(o.err.find(c.errorMentions), std::string::npos) << o.err;
+  }
+}
+
+TEST_F(RunCliTest, ModeAndListsChooseTheFiles) {
+  auto rowCount = [](const Outcome& o) {
+    return std::count(o.out.begin(), o.out.end(), '\n') - 1;  // minus the header
+  };
+  EXPECT_EQ(rowCount(RunTool({"--format=csv", root})), 6);
+  EXPECT_EQ(rowCount(RunTool({"--format=csv", "--mode=c", root})), 4);
+  EXPECT_EQ(rowCount(RunTool({"--format=csv", "--mode=pascal", root})), 2);
+  EXPECT_EQ(rowCount(RunTool({"--format=csv", "--mode=vbscript", root})), 0);
+  EXPECT_EQ(rowCount(RunTool({"--format=csv", "--ext=txt,", root})), 1);
+  EXPECT_EQ(rowCount(RunTool({"--format=csv", root}, SavedTargets{"h,", "", kLangCFamily})), 1);
+}
+
+TEST_F(RunCliTest, TableEndsWithTotals) {
+  Outcome o = RunTool({root + "/a.c", root + "/b.pas"});
+  ASSERT_EQ(o.status, kExitOk);
+  std::vector<std::string> lines;
+  std::istringstream in(o.out);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0].rfind("ファイル名", 0), 0u);
+  // a.c: A=4 B=1 C=1; b.pas: A=4 B=2 C=1.
+  EXPECT_EQ(lines[3].rfind("ファイル数 計 = 2", 0), 0u) << lines[3];
+  EXPECT_NE(lines[3].find("  8  "), std::string::npos) << lines[3];
+  EXPECT_NE(lines[3].find("  3  "), std::string::npos) << lines[3];
+  EXPECT_NE(lines[3].find("66.7"), std::string::npos) << lines[3];
+  EXPECT_NE(lines[3].find("25.0"), std::string::npos) << lines[3];
+}
+
+// A stream that fails once `room` bytes are written, as a closed pipe does.
+class ClosingBuffer : public std::streambuf {
+ public:
+  explicit ClosingBuffer(size_t room) : m_room(room) {}
+
+ protected:
+  int overflow(int c) override {
+    if (m_room == 0) return traits_type::eof();
+    --m_room;
+    return c;
+  }
+
+ private:
+  size_t m_room;
+};
+
+TEST_F(RunCliTest, ClosedOutputEndsQuietly) {
+  for (int i = 0; i < 100; ++i) dir.Write("tree/many/f" + std::to_string(i) + ".c", "x\n");
+  ClosingBuffer buffer(300);
+  std::ostream out(&buffer);
+  std::ostringstream err;
+  EXPECT_EQ(RunCli({"--format=csv", root}, out, err, {}), kExitBrokenPipe);
+  EXPECT_EQ(err.str(), "");
+}
+
+}  // namespace
+}  // namespace quorvix::cli
