@@ -27,11 +27,16 @@ bool TakeValue(const std::vector<std::string>& args, size_t* i, const std::strin
 }
 
 bool ParseMode(const std::string& value, int32_t* lang) {
-  if (value == "auto") *lang = kLangAuto;
-  else if (value == "c") *lang = kLangCFamily;
-  else if (value == "pascal") *lang = kLangObjectPascal;
-  else if (value == "vbscript") *lang = kLangVbScript;
-  else return false;
+  if (value == "auto")
+    *lang = kLangAuto;
+  else if (value == "c")
+    *lang = kLangCFamily;
+  else if (value == "pascal")
+    *lang = kLangObjectPascal;
+  else if (value == "vbscript")
+    *lang = kLangVbScript;
+  else
+    return false;
   return true;
 }
 
@@ -61,18 +66,24 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions* options,
     } else if (TakeValue(args, &i, "--opext", &value, error)) {
       options->opext = value;
     } else if (TakeValue(args, &i, "--format", &value, error)) {
-      if (value == "csv") options->format = OutputFormat::kCsv;
-      else if (value == "table") options->format = OutputFormat::kTable;
-      else if (error->empty()) *error = "--format takes csv or table, not '" + value + "'";
+      if (value == "csv")
+        options->format = OutputFormat::kCsv;
+      else if (value == "table")
+        options->format = OutputFormat::kTable;
+      else if (error->empty())
+        *error = "--format takes csv or table, not '" + value + "'";
     } else if (TakeValue(args, &i, "--encoding", &value, error)) {
-      if (value == "utf-8" || value == "utf8") options->encoding = OutputEncoding::kUtf8;
-      else if (value == "cp932") options->encoding = OutputEncoding::kCp932;
-      else if (error->empty()) *error = "--encoding takes utf-8 or cp932, not '" + value + "'";
+      if (value == "utf-8" || value == "utf8")
+        options->encoding = OutputEncoding::kUtf8;
+      else if (value == "cp932")
+        options->encoding = OutputEncoding::kCp932;
+      else if (error->empty())
+        *error = "--encoding takes utf-8 or cp932, not '" + value + "'";
     } else if (TakeValue(args, &i, "--jobs", &value, error)) {
       int jobs = 0;
       auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), jobs);
-      if (error->empty() && (ec != std::errc() || end != value.data() + value.size() ||
-                             jobs < 1 || jobs > 256))
+      if (error->empty() &&
+          (ec != std::errc() || end != value.data() + value.size() || jobs < 1 || jobs > 256))
         *error = "--jobs takes a number from 1 to 256, not '" + value + "'";
       options->jobs = jobs;
     } else {

@@ -13,9 +13,9 @@ enum class OutputFormat { kTable, kCsv };
 enum class OutputEncoding { kUtf8, kCp932 };
 
 struct CliOptions {
-  std::optional<int32_t> lang;         // --mode
-  std::optional<std::string> ext;      // --ext, in the packed form "c,cpp,h,"
-  std::optional<std::string> opext;    // --opext
+  std::optional<int32_t> lang;       // --mode
+  std::optional<std::string> ext;    // --ext, in the packed form "c,cpp,h,"
+  std::optional<std::string> opext;  // --opext
   OutputFormat format = OutputFormat::kTable;
   OutputEncoding encoding = OutputEncoding::kUtf8;
   int jobs = 0;  // 0: one per core
@@ -26,8 +26,7 @@ struct CliOptions {
 
 // Parses args (without the program name). Returns false with a one-line
 // reason in *error when the words are off.
-bool ParseCliOptions(const std::vector<std::string>& args, CliOptions* options,
-                     std::string* error);
+bool ParseCliOptions(const std::vector<std::string>& args, CliOptions* options, std::string* error);
 
 // The text --help prints.
 const char* CliUsage();

@@ -23,7 +23,6 @@ class Report {
 // the end, as the export file would be (UTF-8 with a byte-order mark when
 // code page 932 cannot hold some text).
 // table: the eight columns aligned for a terminal, a totals line under them.
-std::unique_ptr<Report> MakeReport(OutputFormat format, OutputEncoding encoding,
-                                   std::ostream& out);
+std::unique_ptr<Report> MakeReport(OutputFormat format, OutputEncoding encoding, std::ostream& out);
 
 }  // namespace quorvix::cli

@@ -32,10 +32,10 @@ void ProduceJobs(const std::vector<std::string>& paths, const MeasureTargets& ta
     }
   };
   for (const std::string& path : paths) {
-    bool go_on = DispatchPath(path, targets.lang, targets.cFamily, targets.objectPascal) ==
-                         Dispatch::kFolder
-                     ? WalkFolder(path, add)
-                     : add(path);
+    bool go_on =
+        DispatchPath(path, targets.lang, targets.cFamily, targets.objectPascal) == Dispatch::kFolder
+            ? WalkFolder(path, add)
+            : add(path);
     if (!go_on) break;
   }
   measurer.Close();
@@ -52,8 +52,10 @@ bool CheckFolders(const std::vector<std::string>& paths, const MeasureTargets& t
       continue;
     struct stat st {};
     const char* reason = nullptr;
-    if (stat(path.c_str(), &st) != 0) reason = std::strerror(errno);
-    else if (!S_ISDIR(st.st_mode)) reason = "not a folder, and its name has no extension";
+    if (stat(path.c_str(), &st) != 0)
+      reason = std::strerror(errno);
+    else if (!S_ISDIR(st.st_mode))
+      reason = "not a folder, and its name has no extension";
     if (reason != nullptr) {
       err << kProgram << ": " << path << ": " << reason << '\n';
       allReadable = false;

@@ -15,7 +15,8 @@ SavedTargets ReadSavedTargets() {
     QVariant value = store.value(key);
     if (!value.isValid()) return std::nullopt;
     // A packed list written without quotes reads back as a string list.
-    if (value.typeId() == QMetaType::QStringList) return value.toStringList().join(',').toStdString();
+    if (value.typeId() == QMetaType::QStringList)
+      return value.toStringList().join(',').toStdString();
     return value.toString().toStdString();
   };
   saved.ext = text("Target/ext");

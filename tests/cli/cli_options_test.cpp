@@ -23,14 +23,14 @@ TEST(CliOptionsTest, ParsesEveryOptionInBothForms) {
 
 TEST(CliOptionsTest, RejectsBadWords) {
   const std::vector<std::vector<std::string>> bad = {
-      {},                           // no PATH
-      {"--mode", "java", "a"},      // unknown mode
-      {"--format", "xml", "a"},     //
+      {},                        // no PATH
+      {"--mode", "java", "a"},   // unknown mode
+      {"--format", "xml", "a"},  //
       {"--encoding", "latin1", "a"},
       {"--jobs", "0", "a"},
       {"--jobs", "2x", "a"},
       {"--jobs", "99999999999", "a"},
-      {"a", "--ext"},               // missing value
+      {"a", "--ext"},  // missing value
       {"--frobnicate", "a"},
   };
   for (const auto& args : bad) {

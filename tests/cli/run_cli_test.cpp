@@ -106,13 +106,17 @@ TEST_F(RunCliTest, RowsFollowTheArgumentsAndKeepThePathAsGiven) {
 TEST_F(RunCliTest, OutputDoesNotDependOnTheNumberOfThreads) {
   for (int i = 0; i < 150; ++i) {
     std::string name = "tree/many/f" + std::to_string(i);
-    dir.Write(name + (i % 2 ? ".c" : ".pas"), std::string(static_cast<size_t>(i * 37), 'x') + "\n{x}\n");
+    dir.Write(name + (i % 2 ? ".c" : ".pas"),
+              std::string(static_cast<size_t>(i * 37), 'x') + "\n{x}\n");
   }
   dir.Write("tree/many/zz.c", "");
   for (const char* format : {"csv", "table"}) {
-    Outcome one = RunTool({"--jobs", "1", "--format", format, root, root + "/a.c", "/nonexistent/q.c"});
-    Outcome two = RunTool({"--jobs", "2", "--format", format, root, root + "/a.c", "/nonexistent/q.c"});
-    Outcome eight = RunTool({"--jobs", "8", "--format", format, root, root + "/a.c", "/nonexistent/q.c"});
+    Outcome one =
+        RunTool({"--jobs", "1", "--format", format, root, root + "/a.c", "/nonexistent/q.c"});
+    Outcome two =
+        RunTool({"--jobs", "2", "--format", format, root, root + "/a.c", "/nonexistent/q.c"});
+    Outcome eight =
+        RunTool({"--jobs", "8", "--format", format, root, root + "/a.c", "/nonexistent/q.c"});
     EXPECT_EQ(one.out, two.out) << format;
     EXPECT_EQ(one.out, eight.out) << format;
     EXPECT_EQ(one.err, two.err);

@@ -11,7 +11,8 @@ namespace {
 
 TEST(SavedTargetsTest, ReadsWhatTheWindowStored) {
   testing::TempDir dir;
-  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(dir.path()));
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                     QString::fromStdString(dir.path()));
   EXPECT_FALSE(ReadSavedTargets().ext.has_value());
 
   {
@@ -23,14 +24,14 @@ TEST(SavedTargetsTest, ReadsWhatTheWindowStored) {
   EXPECT_EQ(saved.ext, "c,cpp,h,");
   EXPECT_FALSE(saved.opext.has_value());
   EXPECT_EQ(saved.lang, 1);
-
 }
 
 TEST(SavedTargetsTest, ListWrittenWithoutQuotes) {
   // Unquoted, INI readers take "pas,pp," for a list of strings.
   testing::TempDir dir;
   dir.Write("Quorvix/Quorvix.conf", "[Target]\nopext=pas,pp,\n");
-  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(dir.path()));
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                     QString::fromStdString(dir.path()));
   SavedTargets saved = ReadSavedTargets();
   EXPECT_EQ(saved.opext, "pas,pp,");
   EXPECT_FALSE(saved.lang.has_value());

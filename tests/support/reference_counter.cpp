@@ -54,35 +54,62 @@ void CFamilyByte(State& s, char b) {
   bool literal = s.inString || s.inChar;
   switch (b) {
     case '\'':
-      if (comment) ++s.commentBytes;
-      else if (s.inString) ++s.codeBytes;
-      else if (s.inChar) { ++s.codeBytes; s.inChar = false; }
-      else { ++s.codeBytes; s.inChar = true; }
+      if (comment)
+        ++s.commentBytes;
+      else if (s.inString)
+        ++s.codeBytes;
+      else if (s.inChar) {
+        ++s.codeBytes;
+        s.inChar = false;
+      } else {
+        ++s.codeBytes;
+        s.inChar = true;
+      }
       break;
     case '"':
-      if (comment) ++s.commentBytes;
-      else if (!literal) { ++s.codeBytes; s.inString = true; }
-      else { ++s.codeBytes; s.inString = false; }
+      if (comment)
+        ++s.commentBytes;
+      else if (!literal) {
+        ++s.codeBytes;
+        s.inString = true;
+      } else {
+        ++s.codeBytes;
+        s.inString = false;
+      }
       break;
     case '/':
-      if (s.lineComment) ++s.commentBytes;
-      else if (s.blockComment) { ++s.commentBytes; if (s.prev == '*') s.blockComment = false; }
-      else if (literal) ++s.codeBytes;
-      else if (s.prev == '/') { s.lineComment = true; --s.codeBytes; }
-      else ++s.codeBytes;
+      if (s.lineComment)
+        ++s.commentBytes;
+      else if (s.blockComment) {
+        ++s.commentBytes;
+        if (s.prev == '*') s.blockComment = false;
+      } else if (literal)
+        ++s.codeBytes;
+      else if (s.prev == '/') {
+        s.lineComment = true;
+        --s.codeBytes;
+      } else
+        ++s.codeBytes;
       break;
     case '*':
-      if (literal) ++s.commentBytes;
-      else if (s.prev == '/' && !comment) { s.blockComment = true; --s.codeBytes; }
-      else if (comment) ++s.commentBytes;
-      else ++s.codeBytes;
+      if (literal)
+        ++s.commentBytes;
+      else if (s.prev == '/' && !comment) {
+        s.blockComment = true;
+        --s.codeBytes;
+      } else if (comment)
+        ++s.commentBytes;
+      else
+        ++s.codeBytes;
       break;
     case ' ':
     case '\t':
       break;
     default:
-      if (comment) ++s.commentBytes;
-      else ++s.codeBytes;
+      if (comment)
+        ++s.commentBytes;
+      else
+        ++s.codeBytes;
   }
   s.prev = b;
 }
@@ -90,8 +117,10 @@ void CFamilyByte(State& s, char b) {
 void CFamilyEndOfLine(State& s) {
   ++s.lines;
   if (s.CommentOpen()) {
-    if (s.codeBytes == 0) ++s.comment;
-    else ++s.effective;
+    if (s.codeBytes == 0)
+      ++s.comment;
+    else
+      ++s.effective;
     if (s.prev != '\\') s.lineComment = false;
   } else {
     s.Classify();
@@ -102,44 +131,73 @@ void PascalByte(State& s, char b) {
   bool comment = s.CommentOpen();
   switch (b) {
     case '/':
-      if (comment) ++s.commentBytes;
-      else if (s.inString) ++s.codeBytes;
-      else if (s.prev == '/') { s.lineComment = true; --s.codeBytes; }
-      else ++s.codeBytes;
+      if (comment)
+        ++s.commentBytes;
+      else if (s.inString)
+        ++s.codeBytes;
+      else if (s.prev == '/') {
+        s.lineComment = true;
+        --s.codeBytes;
+      } else
+        ++s.codeBytes;
       break;
     case '\'':
-      if (comment) ++s.commentBytes;
-      else { ++s.codeBytes; s.inString = !s.inString; }
+      if (comment)
+        ++s.commentBytes;
+      else {
+        ++s.codeBytes;
+        s.inString = !s.inString;
+      }
       break;
     case '{':
-      if (s.inString) ++s.codeBytes;
-      else if (comment) ++s.commentBytes;
-      else s.braceComment = true;
+      if (s.inString)
+        ++s.codeBytes;
+      else if (comment)
+        ++s.commentBytes;
+      else
+        s.braceComment = true;
       break;
     case '}':
-      if (s.inString) ++s.codeBytes;
-      else if (s.lineComment || s.blockComment) ++s.commentBytes;
-      else if (s.braceComment) { ++s.commentBytes; s.braceComment = false; }
-      else ++s.codeBytes;
+      if (s.inString)
+        ++s.codeBytes;
+      else if (s.lineComment || s.blockComment)
+        ++s.commentBytes;
+      else if (s.braceComment) {
+        ++s.commentBytes;
+        s.braceComment = false;
+      } else
+        ++s.codeBytes;
       break;
     case ')':
-      if (s.inString) ++s.codeBytes;
-      else if (s.lineComment || s.braceComment) ++s.commentBytes;
-      else if (s.blockComment) { ++s.commentBytes; if (s.prev == '*') s.blockComment = false; }
-      else ++s.codeBytes;
+      if (s.inString)
+        ++s.codeBytes;
+      else if (s.lineComment || s.braceComment)
+        ++s.commentBytes;
+      else if (s.blockComment) {
+        ++s.commentBytes;
+        if (s.prev == '*') s.blockComment = false;
+      } else
+        ++s.codeBytes;
       break;
     case '*':
-      if (s.inString) ++s.codeBytes;
-      else if (s.prev == '(' && !comment) { s.blockComment = true; --s.codeBytes; }
-      else if (comment) ++s.commentBytes;
-      else ++s.codeBytes;
+      if (s.inString)
+        ++s.codeBytes;
+      else if (s.prev == '(' && !comment) {
+        s.blockComment = true;
+        --s.codeBytes;
+      } else if (comment)
+        ++s.commentBytes;
+      else
+        ++s.codeBytes;
       break;
     case ' ':
     case '\t':
       break;
     default:
-      if (comment) ++s.commentBytes;
-      else ++s.codeBytes;
+      if (comment)
+        ++s.commentBytes;
+      else
+        ++s.codeBytes;
   }
   s.prev = b;
 }
@@ -147,8 +205,10 @@ void PascalByte(State& s, char b) {
 void PascalEndOfLine(State& s) {
   ++s.lines;
   if (s.CommentOpen()) {
-    if (s.codeBytes == 0) ++s.comment;
-    else ++s.effective;
+    if (s.codeBytes == 0)
+      ++s.comment;
+    else
+      ++s.effective;
     s.lineComment = false;
   } else {
     s.Classify();
@@ -161,11 +221,15 @@ StepCounts ReferenceCount(Syntax syntax, std::string_view bytes) {
   State s;
   for (const std::string& line : ReadLines(bytes)) {
     for (char b : line) {
-      if (syntax == Syntax::kCFamily) CFamilyByte(s, b);
-      else PascalByte(s, b);
+      if (syntax == Syntax::kCFamily)
+        CFamilyByte(s, b);
+      else
+        PascalByte(s, b);
     }
-    if (syntax == Syntax::kCFamily) CFamilyEndOfLine(s);
-    else PascalEndOfLine(s);
+    if (syntax == Syntax::kCFamily)
+      CFamilyEndOfLine(s);
+    else
+      PascalEndOfLine(s);
     s.codeBytes = s.commentBytes = 0;
     s.prev = 0;
   }

@@ -36,13 +36,18 @@ inline uint64_t Bits(__m128i v, int shift) {
 }
 #endif
 
-// Fills *m for the 64 bytes at p. REQUIRES: 64 readable bytes at p.
+// Fills *m for the 64 bytes at p; `before` is the byte before them on the
+// same line (0 at a line's start). REQUIRES: 64 readable bytes at p.
+//
+// A slash or an asterisk matters only right after the byte that makes it a
+// comment marker ("//", "/*", "*/", "(*", "*)"); elsewhere it only counts, so
+// it is special only in that position.
 template <Syntax S>
-inline void ComputeChunkMasks(const char* p, ChunkMasks* m) {
+inline void ComputeChunkMasks(const char* p, unsigned char before, ChunkMasks* m) {
   // One mask per byte class; the sets of the open states are unions of them.
   uint64_t control = 0, blank = 0, squote = 0, slash = 0, star = 0;
-  uint64_t dquote = 0;                           // C family
-  uint64_t lbrace = 0, rbrace = 0, rparen = 0;   // ObjectPascal
+  uint64_t dquote = 0;                                      // C family
+  uint64_t lbrace = 0, rbrace = 0, lparen = 0, rparen = 0;  // ObjectPascal
 #if defined(__SSE2__) && !defined(QUORVIX_PORTABLE_MASKS)
   const __m128i c1f = _mm_set1_epi8(0x1F);
   for (int i = 0; i < 4; ++i) {
@@ -59,6 +64,7 @@ inline void ComputeChunkMasks(const char* p, ChunkMasks* m) {
     } else {
       lbrace |= Bits(Equal(x, '{'), at);
       rbrace |= Bits(Equal(x, '}'), at);
+      lparen |= Bits(Equal(x, '('), at);
       rparen |= Bits(Equal(x, ')'), at);
     }
   }
@@ -74,24 +80,29 @@ inline void ComputeChunkMasks(const char* p, ChunkMasks* m) {
     if (b == '"') dquote |= bit;
     if (b == '{') lbrace |= bit;
     if (b == '}') rbrace |= bit;
+    if (b == '(') lparen |= bit;
     if (b == ')') rparen |= bit;
   }
 #endif
   m->control = control;
   m->counting = ~blank;
+  // Bit i set: the byte before byte i is a slash, an asterisk, a parenthesis.
+  const uint64_t afterSlash = (slash << 1) | (before == '/');
+  const uint64_t afterStar = (star << 1) | (before == '*');
   if constexpr (S == Syntax::kCFamily) {
     // open states: nothing, "//", "/*", (brace), "...", '...'
-    m->special[0] = control | squote | dquote | slash | star;
+    m->special[0] = control | squote | dquote | ((slash | star) & afterSlash);
     m->special[1] = control;
-    m->special[2] = control | slash;
+    m->special[2] = control | (slash & afterStar);
     m->special[3] = control;
     m->special[4] = control | dquote | star;
     m->special[5] = control | squote | star;
   } else {
+    const uint64_t afterLparen = (lparen << 1) | (before == '(');
     // open states: nothing, "//", "(*", "{", '...', (char)
-    m->special[0] = control | slash | squote | lbrace | star;
+    m->special[0] = control | squote | lbrace | (slash & afterSlash) | (star & afterLparen);
     m->special[1] = control;
-    m->special[2] = control | rparen;
+    m->special[2] = control | (rparen & afterStar);
     m->special[3] = control | rbrace;
     m->special[4] = control | squote;
     m->special[5] = control;

@@ -38,8 +38,7 @@ float CStepCounter::Count(Syntax syntax, const std::string& strPath, FileStatus*
 namespace {
 
 float CountInto(CStepCounter& counter, Syntax syntax, const std::string& path, FileStatus* pStatus,
-                int32_t* pA, int32_t* pB, int32_t* pC, CountOutcome* pOutcome,
-                ReadBuffer* buffer) {
+                int32_t* pA, int32_t* pB, int32_t* pC, CountOutcome* pOutcome, ReadBuffer* buffer) {
   StepCounts counts;
   float result = counter.Count(syntax, path, pStatus, &counts, pOutcome, buffer);
   if (result == 0) {
@@ -52,9 +51,8 @@ float CountInto(CStepCounter& counter, Syntax syntax, const std::string& path, F
 
 }  // namespace
 
-float CStepCounter::CountCFamily(std::string strPath, FileStatus* pStatus, int32_t* pA,
-                                 int32_t* pB, int32_t* pC, CountOutcome* pOutcome,
-                                 ReadBuffer* buffer) {
+float CStepCounter::CountCFamily(std::string strPath, FileStatus* pStatus, int32_t* pA, int32_t* pB,
+                                 int32_t* pC, CountOutcome* pOutcome, ReadBuffer* buffer) {
   return CountInto(*this, Syntax::kCFamily, strPath, pStatus, pA, pB, pC, pOutcome, buffer);
 }
 

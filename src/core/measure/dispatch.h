@@ -12,10 +12,10 @@ namespace quorvix {
 
 // The analysis-target mode.
 enum Lang : int32_t {
-  kLangAuto = -1,        // the C-family list first, then the ObjectPascal list
-  kLangCFamily = 0,      // the C-family list only
-  kLangObjectPascal = 1, // the ObjectPascal list only
-  kLangVbScript = 2,     // no list: nothing is measured
+  kLangAuto = -1,         // the C-family list first, then the ObjectPascal list
+  kLangCFamily = 0,       // the C-family list only
+  kLangObjectPascal = 1,  // the ObjectPascal list only
+  kLangVbScript = 2,      // no list: nothing is measured
 };
 
 enum class Dispatch : uint8_t {

@@ -10,11 +10,11 @@
 namespace quorvix {
 
 struct FileStatus {
-  int64_t m_ctime = 0;      // creation time, seconds since 1970-01-01 00:00 UTC
-  int64_t m_mtime = 0;      // last-write time: the row's time stamp
-  int64_t m_atime = 0;      // last-access time
-  int64_t m_size = 0;       // size in bytes
-  uint8_t m_attribute = 0;  // attribute bits, see the kAttr constants
+  int64_t m_ctime = 0;        // creation time, seconds since 1970-01-01 00:00 UTC
+  int64_t m_mtime = 0;        // last-write time: the row's time stamp
+  int64_t m_atime = 0;        // last-access time
+  int64_t m_size = 0;         // size in bytes
+  uint8_t m_attribute = 0;    // attribute bits, see the kAttr constants
   std::string m_strFullName;  // absolute path of the file
 
   static constexpr uint8_t kAttrReadOnly = 0x01;

@@ -61,9 +61,8 @@ void OrderedMeasurer::Work() {
   CStepCounter counter;
   std::unique_lock lock(m_mutex);
   for (;;) {
-    m_jobReady.wait(lock, [this] {
-      return m_bCancelled || m_nextJob < m_slots.size() || m_bClosed;
-    });
+    m_jobReady.wait(lock,
+                    [this] { return m_bCancelled || m_nextJob < m_slots.size() || m_bClosed; });
     if (m_bCancelled || m_nextJob >= m_slots.size()) return;
     Slot* slot = m_slots[m_nextJob++].get();
     lock.unlock();

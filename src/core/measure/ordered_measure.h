@@ -62,9 +62,9 @@ class OrderedMeasurer {
   void Work();
 
   std::mutex m_mutex;
-  std::condition_variable m_jobReady;   // workers wait for a slot to count
-  std::condition_variable m_slotDone;   // the consumer waits for the front slot
-  std::condition_variable m_roomFree;   // the producer waits for room in the window
+  std::condition_variable m_jobReady;         // workers wait for a slot to count
+  std::condition_variable m_slotDone;         // the consumer waits for the front slot
+  std::condition_variable m_roomFree;         // the producer waits for room in the window
   std::deque<std::unique_ptr<Slot>> m_slots;  // front: the next result to deliver
   size_t m_nextJob = 0;                       // index in m_slots of the first uncounted slot
   size_t m_window;

@@ -38,8 +38,10 @@ void FillFileStatus(int fd, const std::string& path, FileStatus* status) {
     status->m_size = static_cast<int64_t>(sx.stx_size);
     if (sx.stx_mask & STATX_BTIME) btime = sx.stx_btime.tv_sec;
     uint8_t attr = 0;
-    if (S_ISDIR(sx.stx_mode)) attr |= FileStatus::kAttrDirectory;
-    else attr |= FileStatus::kAttrArchive;
+    if (S_ISDIR(sx.stx_mode))
+      attr |= FileStatus::kAttrDirectory;
+    else
+      attr |= FileStatus::kAttrArchive;
     if (!(sx.stx_mode & S_IWUSR)) attr |= FileStatus::kAttrReadOnly;
     if (IsHiddenName(path)) attr |= FileStatus::kAttrHidden;
     status->m_attribute = attr;
@@ -64,8 +66,10 @@ CountOutcome SourceFile::Open(const std::string& path, FileStatus* status) {
   if (m_fd < 0) return {CountFailure::kCannotOpen, errno};
   struct stat st {};
   int error = 0;  // 0: open, but not a regular file
-  if (fstat(m_fd, &st) != 0) error = errno;
-  else if (S_ISDIR(st.st_mode)) error = EISDIR;
+  if (fstat(m_fd, &st) != 0)
+    error = errno;
+  else if (S_ISDIR(st.st_mode))
+    error = EISDIR;
   if (error != 0 || !S_ISREG(st.st_mode)) {
     close(m_fd);
     m_fd = -1;

@@ -48,7 +48,7 @@ void CStepCounter::FeedChunks(State& state, const char* data, size_t size) {
       std::memset(padded + length, 'x', 64 - length);
       chunk = padded;
     }
-    ComputeChunkMasks<S>(chunk, &masks);
+    ComputeChunkMasks<S>(chunk, s.m_chPrev, &masks);
     const uint64_t inside = Range(0, length);
     unsigned pos = 0;
     while (pos < length) {
@@ -152,8 +152,10 @@ inline void CStepCounter::CFamilyByte(State& s, unsigned char b) {
         ++s.m_nCommentBytes;
       } else {
         ++s.m_nCodeBytes;
-        if (s.m_open == kInChar) s.m_open = kNothing;
-        else if (s.m_open == kNothing) s.m_open = kInChar;
+        if (s.m_open == kInChar)
+          s.m_open = kNothing;
+        else if (s.m_open == kNothing)
+          s.m_open = kInChar;
       }
       break;
     case '"':
@@ -162,8 +164,10 @@ inline void CStepCounter::CFamilyByte(State& s, unsigned char b) {
       } else {
         ++s.m_nCodeBytes;
         // A double quote inside a single-quoted literal changes nothing.
-        if (s.m_open == kNothing) s.m_open = kInString;
-        else if (s.m_open == kInString) s.m_open = kNothing;
+        if (s.m_open == kNothing)
+          s.m_open = kInString;
+        else if (s.m_open == kInString)
+          s.m_open = kNothing;
       }
       break;
     case '/':
@@ -226,9 +230,12 @@ inline void CStepCounter::PascalByte(State& s, unsigned char b) {
       }
       break;
     case '{':
-      if (string) ++s.m_nCodeBytes;
-      else if (comment) ++s.m_nCommentBytes;
-      else s.m_open = kBraceComment;  // the brace itself is not counted
+      if (string)
+        ++s.m_nCodeBytes;
+      else if (comment)
+        ++s.m_nCommentBytes;
+      else
+        s.m_open = kBraceComment;  // the brace itself is not counted
       break;
     case '}':
       if (string) {

@@ -30,8 +30,8 @@ TEST(CountFileTest, CountsAndFillsTheStatusRecord) {
   EXPECT_EQ(status.m_mtime, st.st_mtime);
   EXPECT_NE(status.m_ctime, 0);
   EXPECT_NE(status.m_atime, 0);
-  EXPECT_EQ(status.m_attribute, FileStatus::kAttrArchive | FileStatus::kAttrReadOnly |
-                                    FileStatus::kAttrHidden);
+  EXPECT_EQ(status.m_attribute,
+            FileStatus::kAttrArchive | FileStatus::kAttrReadOnly | FileStatus::kAttrHidden);
   EXPECT_EQ(status.m_strFullName, path);
 }
 

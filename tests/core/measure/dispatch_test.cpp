@@ -10,16 +10,11 @@ TEST(DispatchTest, TakeExtension) {
     const char* path;
     const char* extension;
   } cases[] = {
-      {"a.cpp", ".cpp"},
-      {"/src/A.CPP", ".CPP"},
-      {"dir.x/readme", ""},
-      {"dir.x\\readme", ""},
-      {"a.tar.gz", ".gz"},
-      {"name.", "."},
-      {".bashrc", ".bashrc"},
-      {"/src/機能.c", ".c"},
-      {"/src/機能", ""},
-      {"", ""},
+      {"a.cpp", ".cpp"},      {"/src/A.CPP", ".CPP"},
+      {"dir.x/readme", ""},   {"dir.x\\readme", ""},
+      {"a.tar.gz", ".gz"},    {"name.", "."},
+      {".bashrc", ".bashrc"}, {"/src/機能.c", ".c"},
+      {"/src/機能", ""},      {"", ""},
       {"release.2", ".2"},
   };
   for (const auto& c : cases) EXPECT_EQ(TakeExtension(c.path), c.extension) << c.path;

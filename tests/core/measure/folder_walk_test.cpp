@@ -24,14 +24,23 @@ std::vector<std::string> Walk(const std::string& folder) {
   return files;
 }
 
-size_t Depth(const std::string& relative) { return std::count(relative.begin(), relative.end(), '/'); }
+size_t Depth(const std::string& relative) {
+  return std::count(relative.begin(), relative.end(), '/');
+}
 
 TEST(FolderWalkTest, BreadthFirstWithHiddenEntriesAndDottedFolders) {
   TempDir dir;
   const std::vector<std::string> tree = {
-      "a.c",           ".hidden.c",         "b.c",        "Makefile",
-      "sub/c.c",       "sub/deeper/d.c",    "sub/deeper/e.c", "release.2/f.c",
-      ".git/g.c",      "release.2/x/y/z.c",
+      "a.c",
+      ".hidden.c",
+      "b.c",
+      "Makefile",
+      "sub/c.c",
+      "sub/deeper/d.c",
+      "sub/deeper/e.c",
+      "release.2/f.c",
+      ".git/g.c",
+      "release.2/x/y/z.c",
   };
   for (const std::string& file : tree) dir.Write("root/" + file, "x\n");
   dir.MakeDir("root/empty");
@@ -49,7 +58,8 @@ TEST(FolderWalkTest, BreadthFirstWithHiddenEntriesAndDottedFolders) {
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(sorted, expected);
   for (size_t i = 1; i < relative.size(); ++i)
-    EXPECT_LE(Depth(relative[i - 1]), Depth(relative[i])) << relative[i - 1] << " / " << relative[i];
+    EXPECT_LE(Depth(relative[i - 1]), Depth(relative[i]))
+        << relative[i - 1] << " / " << relative[i];
   // The files of one folder come together.
   std::map<std::string, std::pair<size_t, size_t>> span;
   for (size_t i = 0; i < relative.size(); ++i) {

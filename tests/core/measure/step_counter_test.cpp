@@ -61,8 +61,14 @@ TEST(StepCounterTest, TextStreamRules) {
       {"lone CR is a code byte", "\r", {2, 1, 0}},
       {"lone CR before CR LF", "\r\r\n", {2, 1, 0}},
       {"CR between lines stays in the line", "a\rb\n", {2, 1, 0}},
-      {"0x1A ends the file", "a\n\x1a" "b\n", {2, 1, 0}},
-      {"0x1A in the middle of a line", "ab\x1a" "cd\nef\n", {2, 1, 0}},
+      {"0x1A ends the file",
+       "a\n\x1a"
+       "b\n",
+       {2, 1, 0}},
+      {"0x1A in the middle of a line",
+       "ab\x1a"
+       "cd\nef\n",
+       {2, 1, 0}},
       {"0x1A after a CR", "a\r\x1a\n", {2, 1, 0}},
       {"NUL ends the text of its line", S("\0abc\n", 5), {2, 0, 0}},
       {"NUL after code", S("x\0// c\n", 7), {2, 1, 0}},
@@ -141,7 +147,10 @@ TEST(StepCounterTest, BeginResetsEverything) {
 // Random text over the bytes the rules care about, cut into random blocks:
 // the fast counter must agree with the reference every time.
 TEST(StepCounterTest, AgreesWithReferenceOnRandomInput) {
-  const std::string alphabet = std::string("/*'\"{}()\\ \t\r\n\x1a" "ab;\x81\x40\x5c", 22) +
+  const std::string alphabet = std::string(
+                                   "/*'\"{}()\\ \t\r\n\x1a"
+                                   "ab;\x81\x40\x5c",
+                                   22) +
                                std::string(1, '\0') + "///**/  xx\n\n";
   std::mt19937 random(20261215);
   CStepCounter counter;
