@@ -147,11 +147,9 @@ TEST(StepCounterTest, BeginResetsEverything) {
 // Random text over the bytes the rules care about, cut into random blocks:
 // the fast counter must agree with the reference every time.
 TEST(StepCounterTest, AgreesWithReferenceOnRandomInput) {
-  const std::string alphabet = std::string(
-                                   "/*'\"{}()\\ \t\r\n\x1a"
-                                   "ab;\x81\x40\x5c",
-                                   22) +
-                               std::string(1, '\0') + "///**/  xx\n\n";
+  // The bytes the rules care about, some plain ones, and a NUL.
+  static constexpr char kBytes[] = "/*'\"{}()\\ \t\r\n\x1a" "ab;\x81\x40\x5c///**/  xx\n\n";
+  const std::string alphabet = std::string(kBytes, sizeof kBytes - 1) + std::string(1, '\0');
   std::mt19937 random(20261215);
   CStepCounter counter;
   for (int round = 0; round < 20000; ++round) {
