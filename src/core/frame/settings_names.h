@@ -1,0 +1,54 @@
+// The names and defaults of the persisted settings: one place for the window
+// and the command-line tool, which read the same store.
+//
+//   Section   Entry               Type     Default
+//   Settings  left top right bottom int    0 0 800 600  (window, normal rectangle)
+//   View      colmun1 .. colmun8  int      the default column widths
+//   Mode      lang                int      -1 (automatic by extension)
+//   Target    ext vbext opext     string   "" (packed extension lists, ext_list.h)
+//
+// The entry names are stored exactly as written here; "colmun" is the
+// spelling existing settings carry, so it must stay.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "core/list/column_table.h"
+#include "core/measure/dispatch.h"
+
+namespace quorvix {
+
+inline constexpr std::string_view kSectionSettings = "Settings";
+inline constexpr std::string_view kSectionView = "View";
+inline constexpr std::string_view kSectionMode = "Mode";
+inline constexpr std::string_view kSectionTarget = "Target";
+
+// Section Settings: the edges of the main window's normal (restored)
+// rectangle, in pixels; right and bottom are exclusive.
+inline constexpr std::string_view kEntryLeft = "left";
+inline constexpr std::string_view kEntryTop = "top";
+inline constexpr std::string_view kEntryRight = "right";
+inline constexpr std::string_view kEntryBottom = "bottom";
+inline constexpr int32_t kDefaultLeft = 0;
+inline constexpr int32_t kDefaultTop = 0;
+inline constexpr int32_t kDefaultRight = 800;
+inline constexpr int32_t kDefaultBottom = 600;
+
+// Section View: the widths of columns 1 to 8 of the result list. Their
+// defaults are the default widths of the column table.
+inline constexpr std::array<std::string_view, kColumnCount> kEntryColumnWidths = {
+    "colmun1", "colmun2", "colmun3", "colmun4", "colmun5", "colmun6", "colmun7", "colmun8",
+};
+
+// Section Mode: the analysis-target mode (enum Lang).
+inline constexpr std::string_view kEntryLang = "lang";
+inline constexpr int32_t kDefaultLang = kLangAuto;
+
+// Section Target: the packed extension lists (PackExtList), empty by default.
+inline constexpr std::string_view kEntryExt = "ext";      // C family
+inline constexpr std::string_view kEntryVbExt = "vbext";  // VBScript
+inline constexpr std::string_view kEntryOpExt = "opext";  // ObjectPascal
+
+}  // namespace quorvix
