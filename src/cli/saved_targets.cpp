@@ -3,6 +3,8 @@
 #include <QSettings>
 #include <QStringList>
 
+#include "core/frame/settings_names.h"
+
 namespace quorvix::cli {
 
 SavedTargets ReadSavedTargets() {
@@ -11,7 +13,11 @@ SavedTargets ReadSavedTargets() {
   // ~/.config/Quorvix/Quorvix.conf.
   QSettings store(QSettings::NativeFormat, QSettings::UserScope, "Quorvix", "Quorvix");
   SavedTargets saved;
-  auto text = [&store](const char* key) -> std::optional<std::string> {
+  auto key = [](std::string_view section, std::string_view entry) {
+    return QString::fromUtf8(section.data(), static_cast<qsizetype>(section.size())) + '/' +
+           QString::fromUtf8(entry.data(), static_cast<qsizetype>(entry.size()));
+  };
+  auto text = [&store](const QString& key) -> std::optional<std::string> {
     QVariant value = store.value(key);
     if (!value.isValid()) return std::nullopt;
     // A packed list written without quotes reads back as a string list.
@@ -19,9 +25,9 @@ SavedTargets ReadSavedTargets() {
       return value.toStringList().join(',').toStdString();
     return value.toString().toStdString();
   };
-  saved.ext = text("Target/ext");
-  saved.opext = text("Target/opext");
-  QVariant lang = store.value("Mode/lang");
+  saved.ext = text(key(kSectionTarget, kEntryExt));
+  saved.opext = text(key(kSectionTarget, kEntryOpExt));
+  QVariant lang = store.value(key(kSectionMode, kEntryLang));
   bool ok = false;
   int value = lang.toInt(&ok);
   if (lang.isValid() && ok) saved.lang = value;
@@ -47,7 +53,7 @@ MeasureTargets ChooseTargets(const CliOptions& options, const SavedTargets& save
       targets.objectPascal = DefaultObjectPascalList();
     }
   }
-  targets.lang = options.lang.value_or(saved.lang.value_or(kLangAuto));
+  targets.lang = options.lang.value_or(saved.lang.value_or(kDefaultLang));
   return targets;
 }
 
