@@ -79,6 +79,10 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions* options,
         options->encoding = OutputEncoding::kCp932;
       else if (error->empty())
         *error = "--encoding takes utf-8 or cp932, not '" + value + "'";
+    } else if (TakeValue(args, &i, "--save-list", &value, error)) {
+      options->saveList = value;
+    } else if (TakeValue(args, &i, "--read-list", &value, error)) {
+      options->readList = value;
     } else if (TakeValue(args, &i, "--jobs", &value, error)) {
       int jobs = 0;
       auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), jobs);
@@ -90,13 +94,17 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions* options,
       *error = "unknown option '" + arg + "'";
     }
   }
-  if (error->empty() && options->paths.empty() && !options->help && !options->version)
+  const bool reading = options->readList.has_value();
+  if (error->empty() && reading && !options->paths.empty())
+    *error = "--read-list prints a saved list and measures no PATH";
+  if (error->empty() && !reading && options->paths.empty() && !options->help && !options->version)
     *error = "no PATH given";
   return error->empty();
 }
 
 const char* CliUsage() {
   return R"(Usage: quorvix-cli [options] PATH...
+       quorvix-cli [options] --read-list FILE
 Measures C-family (C, C++, C#, Java) and ObjectPascal source files: for each
 file its size, time stamp, all lines A, code lines B, comment lines C and the
 comment ratios C/B and C/A. A PATH whose last component has no extension is
@@ -119,6 +127,10 @@ Options:
                                   output is UTF-8 with a byte-order mark
   --jobs N                        measuring threads (default: one per core);
                                   the output never depends on N
+  --save-list FILE                also save the rows as a Quorvix list file
+                                  (replaced whole, or left as it was on failure)
+  --read-list FILE                print the rows of a saved list file as
+                                  stored, measuring nothing
   --help, --version
 
 Without --ext and --opext the lists saved by the Quorvix window are used, and
@@ -126,7 +138,9 @@ when those are empty too: C family c,cpp,cc,cxx,h,hpp,hh,hxx,cs,java and
 ObjectPascal pas,pp,dpr,dpk,lpr. The mode is the saved one, else auto.
 
 Exit status: 0 when every file was measured, 1 when a file or folder could
-not be read (each one is named on standard error), 2 for bad usage.
+not be read (each one is named on standard error), a list file is damaged
+(its complete rows are printed, and where reading stopped is said on
+standard error) or the list file could not be saved, 2 for bad usage.
 )";
 }
 

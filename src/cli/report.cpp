@@ -1,6 +1,7 @@
 #include "cli/report.h"
 
 #include <algorithm>
+#include <charconv>
 #include <string>
 #include <vector>
 
@@ -32,9 +33,7 @@ class CsvUtf8Report : public Report {
   explicit CsvUtf8Report(std::ostream& out) : m_out(out) {
     m_out << CsvHeaderLine() << kCsvLineEnd;
   }
-  void AddRow(const Measurement& m) override {
-    m_out << CsvRowLine(MakeRowTexts(m)) << kCsvLineEnd;
-  }
+  void AddRow(const RowTexts& texts) override { m_out << CsvRowLine(texts) << kCsvLineEnd; }
   void Finish() override {}
 
  private:
@@ -44,13 +43,20 @@ class CsvUtf8Report : public Report {
 class CsvCp932Report : public Report {
  public:
   explicit CsvCp932Report(std::ostream& out) : m_out(out) {}
-  void AddRow(const Measurement& m) override { m_rows.push_back(MakeRowTexts(m)); }
+  void AddRow(const RowTexts& texts) override { m_rows.push_back(texts); }
   void Finish() override { m_out << MakeCsvFile(m_rows).bytes; }
 
  private:
   std::ostream& m_out;
   std::vector<RowTexts> m_rows;
 };
+
+// The whole number a count text shows; 0 for anything else.
+int64_t ParseCount(std::string_view text) {
+  int64_t value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return ec == std::errc() && end == text.data() + text.size() ? value : 0;
+}
 
 std::string TrimEnd(std::string text) {
   while (!text.empty() && text.back() == ' ') text.pop_back();
@@ -65,15 +71,15 @@ class TableReport : public Report {
     m_lines.push_back(titles);
   }
 
-  void AddRow(const Measurement& m) override {
-    RowTexts texts = MakeRowTexts(m);
+  void AddRow(const RowTexts& row) override {
+    ++m_nFiles;
+    m_nSize += ParseCount(row[1]);
+    m_nAll += ParseCount(row[3]);
+    m_nEffective += ParseCount(row[4]);
+    m_nComment += ParseCount(row[5]);
+    RowTexts texts = row;
     for (std::string& text : texts) text = TrimEnd(std::move(text));
     m_lines.push_back(std::move(texts));
-    ++m_nFiles;
-    m_nSize += m.m_fileStatus.m_size;
-    m_nAll += m.m_nAllSteps;
-    m_nEffective += m.m_nEffectiveSteps;
-    m_nComment += m.m_nCommentLines;
   }
 
   void Finish() override {

@@ -2,12 +2,14 @@
 
 #include <sys/stat.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <thread>
 
+#include "cli/list_file_io.h"
 #include "cli/report.h"
+#include "core/listfile/quor_element.h"
 #include "core/measure/folder_walk.h"
 #include "core/measure/ordered_measure.h"
 #include "core/measure/source_file.h"
@@ -64,6 +66,50 @@ bool CheckFolders(const std::vector<std::string>& paths, const MeasureTargets& t
   return allReadable;
 }
 
+// Measures the PATHs and hands each row to `emit` in output order. Sets
+// *outputBroken when the report's stream failed (its reader went away).
+int MeasurePaths(const CliOptions& options, const MeasureTargets& targets,
+                 const std::function<void(const RowTexts&)>& emit, std::ostream& out,
+                 std::ostream& err, bool* outputBroken) {
+  int status = CheckFolders(options.paths, targets, err) ? kExitOk : kExitSomeUnread;
+  const int jobs = options.jobs > 0
+                       ? options.jobs
+                       : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  OrderedMeasurer measurer(jobs);
+  std::thread producer([&] { ProduceJobs(options.paths, targets, measurer); });
+  MeasureResult result;
+  while (measurer.Next(&result)) {
+    if (result.ok()) {
+      emit(MakeRowTexts(result.measurement));
+    } else {
+      err << kProgram << ": " << result.measurement.m_strPath << ": "
+          << DescribeFailure(result.outcome) << '\n';
+      status = kExitSomeUnread;
+    }
+    if (!out) {
+      *outputBroken = true;
+      measurer.Cancel();
+    }
+  }
+  producer.join();
+  return status;
+}
+
+// Hands the rows of a saved list file to `emit`, as stored.
+int ReadList(const std::string& path, const std::function<void(const RowTexts&)>& emit,
+             std::ostream& err) {
+  ListFileReadResult read;
+  std::string error;
+  if (!LoadListFile(path, &read, &error)) {
+    err << kProgram << ": " << path << ": " << error << '\n';
+    return kExitSomeUnread;
+  }
+  for (const CQuorElement& element : read.elements) emit(ElementToRow(element));
+  if (read.ok()) return kExitOk;
+  err << kProgram << ": " << path << ": " << ListFileStopText(read) << '\n';
+  return kExitSomeUnread;
+}
+
 }  // namespace
 
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
@@ -83,36 +129,25 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     return out.flush() ? kExitOk : kExitBrokenPipe;
   }
 
-  const MeasureTargets targets = ChooseTargets(options, saved);
-  int status = CheckFolders(options.paths, targets, err) ? kExitOk : kExitSomeUnread;
-  int jobs = options.jobs > 0 ? options.jobs
-                              : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-
   std::unique_ptr<Report> report = MakeReport(options.format, options.encoding, out);
-  OrderedMeasurer measurer(jobs);
-  std::thread producer([&] { ProduceJobs(options.paths, targets, measurer); });
-  MeasureResult result;
+  std::vector<RowTexts> kept;  // the rows for --save-list
+  auto emit = [&](const RowTexts& row) {
+    report->AddRow(row);
+    if (options.saveList) kept.push_back(row);
+  };
   bool outputBroken = false;
-  while (measurer.Next(&result)) {
-    if (result.ok()) {
-      report->AddRow(result.measurement);
-    } else {
-      err << kProgram << ": " << result.measurement.m_strPath << ": "
-          << DescribeFailure(result.outcome) << '\n';
-      status = kExitSomeUnread;
-    }
-    if (!out) {  // the reader of our output went away: stop quietly
-      outputBroken = true;
-      measurer.Cancel();
-    }
+  int status = options.readList ? ReadList(*options.readList, emit, err)
+                                : MeasurePaths(options, ChooseTargets(options, saved), emit, out,
+                                               err, &outputBroken);
+  if (outputBroken) return kExitBrokenPipe;
+  report->Finish();
+  out.flush();
+  if (!out) return kExitBrokenPipe;
+  if (options.saveList && !SaveListFile(*options.saveList, kept, &error)) {
+    err << kProgram << ": cannot save " << *options.saveList << ": " << error << '\n';
+    status = kExitSomeUnread;
   }
-  producer.join();
-  if (!outputBroken) {
-    report->Finish();
-    out.flush();
-    outputBroken = !out;
-  }
-  return outputBroken ? kExitBrokenPipe : status;
+  return status;
 }
 
 }  // namespace quorvix::cli

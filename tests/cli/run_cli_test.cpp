@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -198,6 +199,64 @@ TEST_F(RunCliTest, ClosedOutputEndsQuietly) {
   std::ostringstream err;
   EXPECT_EQ(RunCli({"--format=csv", root}, out, err, {}), kExitBrokenPipe);
   EXPECT_EQ(err.str(), "");
+}
+
+}  // namespace
+}  // namespace quorvix::cli
+
+namespace quorvix::cli {
+namespace {
+
+TEST_F(RunCliTest, SavedListReadsBackAsTheSameRows) {
+  const std::string list = dir / "rows.qvl";
+  Outcome measured = RunTool({"--format=csv", "--save-list", list, root});
+  ASSERT_EQ(measured.status, kExitOk) << measured.err;
+  Outcome read = RunTool({"--format=csv", "--read-list", list});
+  EXPECT_EQ(read.status, kExitOk) << read.err;
+  // The list keeps numbers: an unmeasurable ratio is stored as 0.
+  std::string expected = measured.out;
+  for (size_t at; (at = expected.find(kUnmeasurableText)) != std::string::npos;)
+    expected.replace(at, kUnmeasurableText.size(), "0.0  ");
+  EXPECT_EQ(read.out, expected);
+
+  // Saving again replaces the file whole.
+  ASSERT_EQ(RunTool({"--format=csv", "--save-list", list, root + "/a.c"}).status, kExitOk);
+  const std::string again = RunTool({"--format=csv", "--read-list", list}).out;
+  EXPECT_EQ(std::count(again.begin(), again.end(), '\n'), 2);
+}
+
+TEST_F(RunCliTest, DamagedListKeepsItsCompleteRowsAndSaysWhereReadingStopped) {
+  const std::string list = dir / "rows.qvl";
+  ASSERT_EQ(RunTool({"--save-list", list, root}).status, kExitOk);
+  std::string bytes = testing::ReadWholeFile(list);
+  Outcome whole = RunTool({"--format=csv", "--read-list", list});
+
+  dir.Write("cut.qvl", bytes.substr(0, bytes.size() - 3));  // the last entry cut short
+  Outcome cut = RunTool({"--format=csv", "--read-list", dir / "cut.qvl"});
+  EXPECT_EQ(cut.status, kExitSomeUnread);
+  EXPECT_EQ(cut.out, whole.out.substr(0, whole.out.rfind('\n', whole.out.size() - 2) + 1));
+  EXPECT_NE(cut.err.find("cut.qvl: reading stopped at byte"), std::string::npos) << cut.err;
+
+  Outcome missing = RunTool({"--read-list", dir / "none.qvl"});
+  EXPECT_EQ(missing.status, kExitSomeUnread);
+  EXPECT_NE(missing.err.find("No such file"), std::string::npos);
+  EXPECT_EQ(RunTool({"--read-list", list, root}).status, kExitUsage);
+}
+
+TEST_F(RunCliTest, FailedSaveLeavesWhatWasThere) {
+  const std::string folder = dir.MakeDir("taken.qvl");
+  dir.Write("taken.qvl/keep", "x");
+  Outcome o = RunTool({"--save-list", folder, root + "/a.c"});
+  EXPECT_EQ(o.status, kExitSomeUnread);
+  EXPECT_NE(o.err.find("cannot save"), std::string::npos) << o.err;
+  EXPECT_EQ(testing::ReadWholeFile(folder + "/keep"), "x");
+  // No temporary file is left beside it.
+  size_t entries = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++entries;
+  EXPECT_EQ(entries, 2u);  // tree/ and taken.qvl/
+
+  EXPECT_EQ(RunTool({"--save-list", dir / "no/such/folder.qvl", root + "/a.c"}).status,
+            kExitSomeUnread);
 }
 
 }  // namespace
