@@ -39,6 +39,16 @@ std::string TempDir::MakeDir(std::string_view relative) const {
   return full;
 }
 
+ScopedCurrentFolder::ScopedCurrentFolder(const std::string& folder)
+    : m_previous(std::filesystem::current_path().string()) {
+  std::filesystem::current_path(folder);
+}
+
+ScopedCurrentFolder::~ScopedCurrentFolder() {
+  std::error_code ignored;
+  std::filesystem::current_path(m_previous, ignored);
+}
+
 std::string ReadWholeFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -25,6 +25,18 @@ class TempDir {
   std::string m_path;
 };
 
+// Makes `folder` the current folder for its lifetime, then goes back.
+class ScopedCurrentFolder {
+ public:
+  explicit ScopedCurrentFolder(const std::string& folder);
+  ~ScopedCurrentFolder();
+  ScopedCurrentFolder(const ScopedCurrentFolder&) = delete;
+  ScopedCurrentFolder& operator=(const ScopedCurrentFolder&) = delete;
+
+ private:
+  std::string m_previous;
+};
+
 // The whole contents of a file ("" when it cannot be read).
 std::string ReadWholeFile(const std::string& path);
 

@@ -53,15 +53,13 @@ TEST(CountFileTest, LargeFileAcrossManyBlocksAndSmallBuffer) {
 TEST(CountFileTest, RelativePathGetsAnAbsoluteFullName) {
   TempDir dir;
   dir.Write("r.c", "x\n");
-  char cwd[4096];
-  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-  ASSERT_EQ(chdir(dir.path().c_str()), 0);
   CStepCounter counter;
   FileStatus status;
   StepCounts counts;
-  float result = counter.Count(Syntax::kCFamily, "r.c", &status, &counts);
-  ASSERT_EQ(chdir(cwd), 0);
-  ASSERT_EQ(result, 0);
+  {
+    testing::ScopedCurrentFolder inside(dir.path());
+    ASSERT_EQ(counter.Count(Syntax::kCFamily, "r.c", &status, &counts), 0);
+  }
   EXPECT_EQ(status.m_strFullName, dir / "r.c");
 }
 

@@ -75,12 +75,12 @@ TEST(FolderWalkTest, BreadthFirstWithHiddenEntriesAndDottedFolders) {
 TEST(FolderWalkTest, PathsAreAbsoluteWithoutTrailingSlash) {
   TempDir dir;
   dir.Write("top/one.c", "x\n");
-  char cwd[4096];
-  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-  ASSERT_EQ(chdir(dir.path().c_str()), 0);
-  std::vector<std::string> viaRelative = Walk("./top/");
-  std::vector<std::string> viaDotDot = Walk("top/../top//");
-  ASSERT_EQ(chdir(cwd), 0);
+  std::vector<std::string> viaRelative, viaDotDot;
+  {
+    testing::ScopedCurrentFolder inside(dir.path());
+    viaRelative = Walk("./top/");
+    viaDotDot = Walk("top/../top//");
+  }
   const std::vector<std::string> expected = {dir / "top/one.c"};
   EXPECT_EQ(viaRelative, expected);
   EXPECT_EQ(viaDotDot, expected);
