@@ -23,15 +23,34 @@ void CStepCounter::Begin(Syntax syntax) {
   m_state = State();
 }
 
+// The counting loop counts bytes with population counts; the baseline x86-64
+// instruction set has no instruction for them, so a second build of the loop
+// uses it where the processor has it.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define QUORVIX_POPCOUNT_CLONES __attribute__((target_clones("popcnt", "default"), flatten))
+#else
+#define QUORVIX_POPCOUNT_CLONES
+#endif
+
+QUORVIX_POPCOUNT_CLONES void CStepCounter::FeedCFamilyChunks(State& s, const char* data,
+                                                             size_t size) {
+  FeedChunks<Syntax::kCFamily>(s, data, size);
+}
+
+QUORVIX_POPCOUNT_CLONES void CStepCounter::FeedPascalChunks(State& s, const char* data,
+                                                            size_t size) {
+  FeedChunks<Syntax::kObjectPascal>(s, data, size);
+}
+
 void CStepCounter::Feed(const char* data, size_t size) {
   if (m_syntax == Syntax::kCFamily)
-    FeedChunks<Syntax::kCFamily>(m_state, data, size);
+    FeedCFamilyChunks(m_state, data, size);
   else
-    FeedChunks<Syntax::kObjectPascal>(m_state, data, size);
+    FeedPascalChunks(m_state, data, size);
 }
 
 template <Syntax S>
-void CStepCounter::FeedChunks(State& state, const char* data, size_t size) {
+inline void CStepCounter::FeedChunks(State& state, const char* data, size_t size) {
   if (state.m_bEnded || size == 0) return;
   State s = state;
   if (s.m_bPendingCR) {

@@ -111,6 +111,10 @@ class CStepCounter {
 
   template <Syntax S>
   static void FeedChunks(State& s, const char* data, size_t size);
+  // FeedChunks of each syntax, built once more for processors with a
+  // population-count instruction and chosen when the program loads.
+  static void FeedCFamilyChunks(State& s, const char* data, size_t size);
+  static void FeedPascalChunks(State& s, const char* data, size_t size);
   template <Syntax S>
   static void Byte(State& s, unsigned char b);
   static void CFamilyByte(State& s, unsigned char b);
