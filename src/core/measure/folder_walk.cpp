@@ -5,10 +5,11 @@
 
 #include <cstring>
 #include <deque>
-#include <filesystem>
 #include <memory>
 #include <set>
 #include <utility>
+
+#include "core/measure/absolute_path.h"
 
 namespace quorvix {
 namespace {
@@ -27,18 +28,9 @@ bool IsFolderEntry(const dirent* entry, const std::string& fullPath) {
 
 }  // namespace
 
-std::string AbsoluteFolderPath(const std::string& path) {
-  std::error_code error;
-  std::filesystem::path absolute = std::filesystem::absolute(path, error);
-  if (error) absolute = path;
-  std::string normal = absolute.lexically_normal().string();
-  while (normal.size() > 1 && normal.back() == '/') normal.pop_back();
-  return normal;
-}
-
 bool WalkFolder(const std::string& folder, const WalkFileCallback& onFile) {
   std::set<std::pair<dev_t, ino_t>> visited;
-  std::deque<std::string> pending{AbsoluteFolderPath(folder)};
+  std::deque<std::string> pending{MakeAbsolutePath(folder)};
   std::string fullPath;
   while (!pending.empty()) {
     std::string current = std::move(pending.front());

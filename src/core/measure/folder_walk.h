@@ -26,9 +26,4 @@ using WalkFileCallback = std::function<bool(const std::string& path)>;
 // when a callback stopped the walk, true when it ran to the end.
 bool WalkFolder(const std::string& folder, const WalkFileCallback& onFile);
 
-// `path` made absolute and normal by its text alone: the current folder put
-// in front of a relative path, "." and ".." components and repeated or
-// trailing slashes removed ("/" stays "/").
-std::string AbsoluteFolderPath(const std::string& path);
-
 }  // namespace quorvix

@@ -9,17 +9,10 @@
 #include <cstring>
 #include <string_view>
 
+#include "core/measure/absolute_path.h"
+
 namespace quorvix {
 namespace {
-
-std::string AbsolutePath(const std::string& path) {
-  if (!path.empty() && path[0] == '/') return path;
-  char cwd[PATH_MAX];
-  if (getcwd(cwd, sizeof cwd) == nullptr) return path;
-  std::string full(cwd);
-  if (full.back() != '/') full += '/';
-  return full + path;
-}
 
 bool IsHiddenName(const std::string& path) {
   size_t slash = path.find_last_of('/');
@@ -53,7 +46,7 @@ void FillFileStatus(int fd, const std::string& path, FileStatus* status) {
   // last-write time stands in for it.
   status->m_ctime = btime != 0 ? btime : status->m_mtime;
   if (status->m_atime == 0) status->m_atime = status->m_mtime;
-  status->m_strFullName = AbsolutePath(path);
+  status->m_strFullName = !path.empty() && path[0] == '/' ? path : MakeAbsolutePath(path);
 }
 
 SourceFile::~SourceFile() {

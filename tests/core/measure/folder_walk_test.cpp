@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/measure/absolute_path.h"
 #include "support/temp_dir.h"
 
 namespace quorvix {
@@ -84,8 +85,8 @@ TEST(FolderWalkTest, PathsAreAbsoluteWithoutTrailingSlash) {
   const std::vector<std::string> expected = {dir / "top/one.c"};
   EXPECT_EQ(viaRelative, expected);
   EXPECT_EQ(viaDotDot, expected);
-  EXPECT_EQ(AbsoluteFolderPath("/"), "/");
-  EXPECT_EQ(AbsoluteFolderPath("/a/./b/../c/"), "/a/c");
+  EXPECT_EQ(MakeAbsolutePath("/"), "/");
+  EXPECT_EQ(MakeAbsolutePath("/a/./b/../c/"), "/a/c");
 }
 
 TEST(FolderWalkTest, LinkBackToAnAncestorEnds) {

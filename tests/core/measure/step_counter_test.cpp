@@ -148,7 +148,9 @@ TEST(StepCounterTest, BeginResetsEverything) {
 // the fast counter must agree with the reference every time.
 TEST(StepCounterTest, AgreesWithReferenceOnRandomInput) {
   // The bytes the rules care about, some plain ones, and a NUL.
-  static constexpr char kBytes[] = "/*'\"{}()\\ \t\r\n\x1a" "ab;\x81\x40\x5c///**/  xx\n\n";
+  static constexpr char kBytes[] =
+      "/*'\"{}()\\ \t\r\n\x1a"
+      "ab;\x81\x40\x5c///**/  xx\n\n";
   const std::string alphabet = std::string(kBytes, sizeof kBytes - 1) + std::string(1, '\0');
   std::mt19937 random(20261215);
   CStepCounter counter;
