@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/print/example_measurements.h"
+
 namespace quorvix {
 namespace {
 
@@ -27,16 +29,7 @@ class FakeSource : public PrintSource {
 };
 
 PrintLayout ExampleLayout(std::vector<int> order = {0, 1, 2, 3, 4, 5, 6, 7}) {
-  PrintMeasurements m;
-  m.pageWidth = 900;
-  m.pageHeight = 990;
-  m.titleLineHeight = 20;
-  m.footerLineHeight = 17;
-  m.rowLineHeight = 17;
-  m.rowAverageWidth = 4;
-  m.displayAverageWidth = 8;
-  m.rowCount = 200;
-  m.columnWidths = {350, 90, 110, 100, 120, 100, 150, 150};
+  PrintMeasurements m = testing::ExampleMeasurements();
   m.columnOrder = std::move(order);
   return ComputePrintLayout(m);
 }

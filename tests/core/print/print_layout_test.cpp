@@ -4,25 +4,12 @@
 
 #include <vector>
 
+#include "core/print/example_measurements.h"
+
 namespace quorvix {
 namespace {
 
-// A page of 900 x 990 pixels at 120 pixels per inch with the result list's
-// default column widths and 200 rows.
-PrintMeasurements ExampleMeasurements() {
-  PrintMeasurements m;
-  m.pageWidth = 900;
-  m.pageHeight = 990;
-  m.titleLineHeight = 20;
-  m.footerLineHeight = 17;
-  m.rowLineHeight = 17;
-  m.rowAverageWidth = 4;
-  m.displayAverageWidth = 8;
-  m.rowCount = 200;
-  m.columnWidths = {350, 90, 110, 100, 120, 100, 150, 150};
-  m.columnOrder = {0, 1, 2, 3, 4, 5, 6, 7};
-  return m;
-}
+using testing::ExampleMeasurements;
 
 TEST(PrintLayoutTest, WorkedExampleRectangles) {
   const PrintLayout layout = ComputePrintLayout(ExampleMeasurements());
@@ -130,7 +117,7 @@ TEST(PrintLayoutTest, OrderThatIsNotAPermutationFallsBackToIndexOrder) {
     m.columnWidths = {100, 60, 40};
     m.columnOrder = order;
     EXPECT_EQ(ComputePrintLayout(m).columnOrder, (std::vector<int>{0, 1, 2}))
-        << testing::PrintToString(order);
+        << ::testing::PrintToString(order);
   }
 }
 
