@@ -1,11 +1,13 @@
 // The test hooks of the modal services: message box, file dialogs, print
-// dialog and preview, shell opening.
+// dialog and preview, shell opening, the program's own modal dialogs.
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QPrinter>
 
 #include "platform/file_dialog.h"
 #include "platform/message_box.h"
+#include "platform/modal_dialog.h"
 #include "platform/print_dialog.h"
 #include "platform/shell_open.h"
 
@@ -96,6 +98,29 @@ TEST(FileDialogHook, PresetChoicesAndCancelsWithTitles) {
   }
   ASSERT_EQ(failures.list.size(), 1);
   EXPECT_TRUE(failures.list[0].contains("unexpected"));
+}
+
+TEST(ModalDialogHook, HandlersWorkTheDialogsInOrder) {
+  Failures failures;
+  {
+    ModalDialogHook hook(failures.Reporter());
+    hook.Expect([](QDialog& dialog) {
+      dialog.accept();
+      return dialog.result();
+    });
+    hook.ExpectReject();
+    QDialog first, second, third;
+    first.setWindowTitle("first");
+    third.setWindowTitle("third");
+    EXPECT_EQ(RunModalDialog(first), QDialog::Accepted);
+    EXPECT_EQ(RunModalDialog(second), QDialog::Rejected);
+    EXPECT_EQ(RunModalDialog(third), QDialog::Rejected);  // nothing queued
+    EXPECT_EQ(hook.titles(), QStringList({"first", "", "third"}));
+    hook.ExpectReject();  // never used
+  }
+  ASSERT_EQ(failures.list.size(), 2);
+  EXPECT_TRUE(failures.list[0].contains("third"));
+  EXPECT_TRUE(failures.list[1].contains("never appeared"));
 }
 
 TEST(PrintDialogHook, AnswersTheDialogAndPaintsThePreview) {

@@ -1,0 +1,217 @@
+#include "gui/app/quorvix_app.h"
+
+#include <QApplication>
+#include <QFile>
+#include <cstring>
+
+#include "core/measure/dispatch.h"
+#include "core/measure/folder_walk.h"
+#include "core/measure/step_counter.h"
+#include "gui/app/about_dlg.h"
+#include "gui/frame/main_frame.h"
+#include "gui/list/font_substitution.h"
+#include "gui/list/quorvix_view.h"
+#include "platform/app_identity.h"
+#include "platform/automation_registration.h"
+#include "platform/command_ids.h"
+#include "platform/command_table.h"
+#include "platform/document_opener.h"
+#include "platform/drop_handler.h"
+#include "platform/file_dialog.h"
+#include "platform/message_box.h"
+#include "platform/modal_dialog.h"
+#include "platform/recent_file_list.h"
+#include "platform/settings_profile.h"
+
+namespace quorvix {
+
+using namespace platform;
+
+namespace {
+
+// Shown when a file to be measured cannot be opened.
+constexpr char kFileAccessMessage[] = "ファイルにアクセスできません。";
+// Shown (with the path and the cause) when a file fails part way through
+// being read: the count would be wrong, so the file gets no row.
+constexpr char kFileReadFailedMessage[] = "%1\nﾌｧｲﾙの読み込み中にｴﾗｰが発生しました。(%2)";
+
+// Paths are file-system bytes inside the program and text at Qt's border.
+QString PathText(const std::string& path) {
+  return QFile::decodeName(QByteArray::fromStdString(path));
+}
+std::string PathBytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+}  // namespace
+
+CQuorvixApp::CQuorvixApp()
+    : m_pExt(std::make_unique<ExtList>()),
+      m_pVbExt(std::make_unique<ExtList>()),
+      m_pOpExt(std::make_unique<ExtList>()) {}
+
+CQuorvixApp::~CQuorvixApp() {
+  // The window goes before the command table and the lists it uses.
+  m_pMainWnd.reset();
+}
+
+CQuorvixView* CQuorvixApp::view() const { return m_pMainWnd ? m_pMainWnd->view() : nullptr; }
+
+bool CQuorvixApp::InitInstance(const QStringList& arguments) {
+  QCoreApplication::setOrganizationName(QString::fromUtf8(kOrganisationName));
+  QCoreApplication::setApplicationName(QString::fromUtf8(kApplicationName));
+  QApplication::setApplicationDisplayName(QString::fromUtf8(kAppTitle));
+  InstallFontSubstitutions();
+
+  m_commandTable = std::make_unique<CommandTable>();
+  m_recentFiles = std::make_unique<RecentFileList>();
+  {
+    SettingsProfile profile;
+    m_recentFiles->Load(profile);
+  }
+  m_recentFiles->SetOpenFunction(
+      [this](const QString& path) { return OpenDocumentFile(PathBytes(path)) != nullptr; });
+
+  m_cmdInfo = ParseCommandLine(arguments);
+  if (m_cmdInfo.isAutomationStart()) return true;  // no window; waits to be told to quit
+
+  QString workspacePath;
+  if (ParseWorkspaceSwitch(RawCommandText(arguments), &workspacePath)) {
+    m_nLaunchMode = kWorkspaceLaunchMode;
+    m_strWorkspacePath = PathBytes(workspacePath);
+  }
+
+  {
+    SettingsProfile profile;
+    if (m_cmdInfo.shellCommand == ShellCommand::kAppUnregister) {
+      UnregisterAutomation(profile);
+      m_nExitCode = 0;
+      return false;
+    }
+    RegisterAutomation(profile);
+  }
+
+  CreateMainWindow();
+  if (m_cmdInfo.shellCommand == ShellCommand::kFileOpen ||
+      m_cmdInfo.shellCommand == ShellCommand::kFilePrint ||
+      m_cmdInfo.shellCommand == ShellCommand::kFilePrintTo) {
+    // Measured like any path the user opens; a failure has shown its
+    // message and leaves the empty window.
+    OpenDocumentFile(PathBytes(m_cmdInfo.fileName));
+  }
+
+  for (QWidget* target : {static_cast<QWidget*>(m_pMainWnd.get()), static_cast<QWidget*>(view())})
+    DropHandler::Install(target,
+                         [this](const QString& path) { OpenDocumentFile(PathBytes(path)); });
+  m_pMainWnd->show();
+  m_commandTable->RequestUpdate();
+  return true;
+}
+
+void CQuorvixApp::CreateMainWindow() {
+  m_pMainWnd = std::make_unique<CMainFrame>(*this, *m_commandTable);
+  m_opener = std::make_unique<DocumentOpener>(
+      m_recentFiles.get(),
+      DocumentOpener::Callbacks{[this] {
+                                  m_pMainWnd->raise();
+                                  m_pMainWnd->activateWindow();
+                                },
+                                [this](const QString& title) { m_pMainWnd->setWindowTitle(title); },
+                                [this] { m_pMainWnd->view()->OnInitialUpdate(); }});
+  BuildCommandMap();
+  m_pMainWnd->OnCreate();
+  m_commandTable->SetRoute({&m_pMainWnd->view()->commandTarget(), &m_pMainWnd->commandTarget(),
+                            &m_appCommands, m_recentFiles.get()});
+  // The empty document: the view's first update sets up its columns.
+  m_opener->NewDocument();
+}
+
+void CQuorvixApp::BuildCommandMap() {
+  m_appCommands.On(kCmdAbout, [this] { OnAppAbout(); });
+  m_appCommands.On(kCmdFileOpen, [this] { OnFileOpen(); });
+  m_appCommands.On(kCmdExit, [this] {
+    if (m_pMainWnd) m_pMainWnd->close();
+  });
+}
+
+int CQuorvixApp::ExitInstance() {
+  if (m_bExited) return m_nExitCode;
+  m_bExited = true;
+  if (m_pMainWnd) {
+    m_commandTable->SetRoute({});
+    m_pMainWnd->OnDestroy();
+    m_pMainWnd->hide();
+  }
+  if (m_recentFiles && !isAutomationStart() &&
+      m_cmdInfo.shellCommand != ShellCommand::kAppUnregister) {
+    SettingsProfile profile;
+    m_recentFiles->Save(profile);
+  }
+  m_pExt.reset();
+  m_pVbExt.reset();
+  m_pOpExt.reset();
+  return m_nExitCode;
+}
+
+CQuorvixDoc* CQuorvixApp::OpenDocumentFile(const std::string& path) {
+  m_strPath = path;
+  const Dispatch dispatch = DispatchPath(path, m_nLang, *m_pExt, *m_pOpExt);
+  if (dispatch == Dispatch::kFolder) {
+    MeasureFolder(path);
+    m_bNewResult = 0;
+    return nullptr;
+  }
+  if (dispatch == Dispatch::kNotMeasured) {
+    m_bNewResult = 0;
+    return OpenAsDocument(path);
+  }
+
+  m_nEffectiveSteps = 0;
+  m_nAllSteps = 0;
+  CStepCounter counter;
+  CountOutcome outcome;
+  const float result =
+      dispatch == Dispatch::kCFamily
+          ? counter.CountCFamily(m_strPath, &m_fileStatus, &m_nAllSteps, &m_nEffectiveSteps,
+                                 &m_nCommentLines, &outcome, &m_readBuffer)
+          : counter.CountObjectPascal(m_strPath, &m_fileStatus, &m_nAllSteps, &m_nEffectiveSteps,
+                                      &m_nCommentLines, &outcome, &m_readBuffer);
+  if (result < 0) {
+    ShowCountFailure(path, outcome);
+    return nullptr;
+  }
+  m_bNewResult = 1;
+  return OpenAsDocument(path);
+}
+
+CQuorvixDoc* CQuorvixApp::OpenAsDocument(const std::string& path) {
+  if (!m_opener) return nullptr;
+  return m_opener->OpenDocument(PathText(path)) ? &m_document : nullptr;
+}
+
+void CQuorvixApp::ShowCountFailure(const std::string& path, const CountOutcome& outcome) {
+  if (outcome.failure == CountFailure::kReadError) {
+    ShowFileError(QString::fromUtf8(kFileReadFailedMessage)
+                      .arg(PathText(path), QString::fromLocal8Bit(std::strerror(outcome.error))));
+  } else {
+    ShowMessage(QString::fromUtf8(kFileAccessMessage));
+  }
+}
+
+void CQuorvixApp::MeasureFolder(std::string folder) {
+  WalkFolder(folder, [this](const std::string& file) {
+    OpenDocumentFile(file);
+    return true;
+  });
+}
+
+void CQuorvixApp::OnAppAbout() {
+  CAboutDlg dialog(m_pMainWnd.get());
+  RunModalDialog(dialog);
+}
+
+void CQuorvixApp::OnFileOpen() {
+  const QString path =
+      GetOpenFilePath(m_pMainWnd.get(), QString(), QString::fromUtf8(kAllFilesFilter));
+  if (!path.isEmpty()) OpenDocumentFile(PathBytes(path));
+}
+
+}  // namespace quorvix

@@ -1,0 +1,126 @@
+// CQuorvixApp: the application object. One per run; it owns the shared
+// state (the extension lists, the analysis-target mode, the latest
+// measurement with its waiting flag, the launch mode, the selected-row
+// count), the command table, the main window and the document, and it is
+// where every path entering the program is measured: OpenDocumentFile.
+//
+// Start-up (InitInstance), in this order: the settings store and the
+// recent-file list; the command line; an automation start stops here with
+// no window; the workspace switch; the automation record; the main window,
+// whose creation loads the settings (the first-run message and extension
+// dialog come here, before the window shows) and whose view creates its
+// columns on the empty document; then the path named on the command line,
+// measured like any other (a folder is walked and its rows stay; a path
+// that cannot be opened shows its message and leaves the empty window);
+// last, drops are accepted and the window is shown.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/frame/ext_list.h"
+#include "core/measure/file_status.h"
+#include "core/measure/source_file.h"
+#include "gui/list/quorvix_doc.h"
+#include "platform/command_line.h"
+#include "platform/command_target.h"
+
+namespace quorvix {
+
+namespace platform {
+class CommandTable;
+class DocumentOpener;
+class RecentFileList;
+}  // namespace platform
+
+class CMainFrame;
+class CQuorvixView;
+struct CountOutcome;
+
+class CQuorvixApp {
+ public:
+  CQuorvixApp();
+  virtual ~CQuorvixApp();
+  CQuorvixApp(const CQuorvixApp&) = delete;
+  CQuorvixApp& operator=(const CQuorvixApp&) = delete;
+
+  // Runs the start-up above with `arguments` (without the program's own
+  // name). Returns false when the program is to end at once (the unregister
+  // switches); exitCode() then says with what.
+  // REQUIRES: a QApplication exists; called once.
+  bool InitInstance(const QStringList& arguments);
+
+  // Ends the run: the main window (if any) saves the settings and closes,
+  // the recent-file list is written, the extension lists are freed.
+  // Returns the program's exit code. Calling it again does nothing more.
+  int ExitInstance();
+
+  // Measures `path` when its extension and the analysis-target mode say so,
+  // records the measurement, and opens the path as the document (whose
+  // view then appends the row). A path without an extension is walked as a
+  // folder (MeasureFolder). Returns the document, or null for a folder, a
+  // file the counter cannot read (after its message) and a path the
+  // document opening refuses.
+  virtual CQuorvixDoc* OpenDocumentFile(const std::string& path);
+
+  // Walks `folder` breadth-first and hands every file found to
+  // OpenDocumentFile, in walk order. A folder that cannot be listed
+  // contributes nothing and shows nothing.
+  void MeasureFolder(std::string folder);
+
+  // The About box (57664).
+  void OnAppAbout();
+  // The open dialog for one file, then OpenDocumentFile (57601).
+  void OnFileOpen();
+
+  CMainFrame* mainFrame() const { return m_pMainWnd.get(); }
+  CQuorvixView* view() const;
+  platform::CommandTable& commands() { return *m_commandTable; }
+  platform::RecentFileList& recentFiles() { return *m_recentFiles; }
+  // What the command line said (valid after InitInstance).
+  const platform::CommandLineInfo& commandLine() const { return m_cmdInfo; }
+  bool isAutomationStart() const { return m_cmdInfo.isAutomationStart(); }
+  int exitCode() const { return m_nExitCode; }
+
+  // The shared state, read and written by the main window and the view.
+  int32_t m_bColumnsSet = 0;          // the view has set up its columns
+  std::unique_ptr<ExtList> m_pExt;    // C-family extensions ("ext")
+  std::unique_ptr<ExtList> m_pVbExt;  // VBScript extensions ("vbext"); nothing measures with them
+  std::unique_ptr<ExtList> m_pOpExt;  // ObjectPascal extensions ("opext")
+  int32_t m_bNewResult = 0;           // a measurement waits for the view
+  int32_t m_nLaunchMode = 1;          // 1, or 150 after the workspace switch
+  std::string m_strWorkspacePath;     // with launch mode 150
+  int32_t m_nLang = 0;                // analysis-target mode (Lang); loaded with the settings
+  // The measurement record: the latest path handed to OpenDocumentFile
+  // (as given) and the latest count.
+  std::string m_strPath;
+  int32_t m_nCommentLines = 0;    // C
+  int32_t m_nEffectiveSteps = 0;  // B
+  int32_t m_nAllSteps = 0;        // A
+  uint32_t m_nSelCount = 0;       // selected rows, as the view last recorded
+  FileStatus m_fileStatus;
+
+ private:
+  // The document opening of `path` (already measured or not).
+  CQuorvixDoc* OpenAsDocument(const std::string& path);
+  // Tells the user why `path` could not be measured.
+  void ShowCountFailure(const std::string& path, const CountOutcome& outcome);
+  void CreateMainWindow();
+  void BuildCommandMap();
+
+  platform::CommandLineInfo m_cmdInfo;
+  std::unique_ptr<platform::CommandTable> m_commandTable;
+  std::unique_ptr<platform::RecentFileList> m_recentFiles;
+  std::unique_ptr<platform::DocumentOpener> m_opener;
+  platform::CommandMap m_appCommands;
+  std::unique_ptr<CMainFrame> m_pMainWnd;
+  CQuorvixDoc m_document;
+  ReadBuffer m_readBuffer;  // reused by every count
+  int m_nExitCode = 0;
+  bool m_bExited = false;
+};
+
+}  // namespace quorvix

@@ -1,0 +1,230 @@
+#include "gui/frame/main_frame.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <algorithm>
+
+#include "core/list/column_table.h"
+#include "core/measure/dispatch.h"
+#include "gui/app/quorvix_app.h"
+#include "gui/frame/ext_setting_dlg.h"
+#include "gui/frame/frame_resources.h"
+#include "gui/frame/toolbar_icons.h"
+#include "gui/list/quorvix_view.h"
+#include "platform/command_ids.h"
+#include "platform/command_table.h"
+#include "platform/lock_keys.h"
+#include "platform/message_box.h"
+#include "platform/modal_dialog.h"
+#include "platform/settings_profile.h"
+
+namespace quorvix {
+
+using namespace platform;
+
+namespace {
+
+// How often the lock indicators look at the keyboard's LEDs.
+constexpr int kIndicatorIntervalMs = 300;
+
+constexpr std::array<LockKey, 4> kIndicatorKeys = {LockKey::kKana, LockKey::kCaps, LockKey::kNum,
+                                                   LockKey::kScroll};
+
+}  // namespace
+
+CMainFrame::CMainFrame(CQuorvixApp& app, CommandTable& commands)
+    : QMainWindow(nullptr), m_app(app), m_table(commands) {
+  setObjectName(QStringLiteral("mainFrame"));
+}
+
+CMainFrame::~CMainFrame() = default;
+
+void CMainFrame::OnCreate() {
+  if (m_bCreated) return;
+  m_bCreated = true;
+  setWindowIcon(AppIcon());
+  m_view = new CQuorvixView(m_app, this);
+  setCentralWidget(m_view);
+  BuildCommandMap();
+  BuildMenus();
+  BuildToolBar();
+  BuildStatusBar();
+  BuildAccelerators();
+
+  SettingsProfile profile;
+  LoadPersistedSettings(profile, *this, State());
+}
+
+void CMainFrame::OnDestroy() {
+  if (!m_bCreated || m_bDestroyed) return;
+  m_bDestroyed = true;
+  m_indicatorTimer->stop();
+  // The widths on screen now, including changes made since the window was
+  // last activated: the user expects the columns as they left them.
+  m_view->CaptureColumnWidths();
+  SettingsProfile profile;
+  SavePersistedSettings(profile, *this, State());
+}
+
+PersistedState CMainFrame::State() {
+  return {*m_app.m_pExt, *m_app.m_pVbExt, *m_app.m_pOpExt, m_app.m_nLang, ColumnWidthTable()};
+}
+
+void CMainFrame::BuildCommandMap() {
+  m_commands.On(kCmdExtSettings, [this] { OnExtSettings(); });
+  // Delete-all reaches the frame only while the view does not take it.
+  m_commands.On(kCmdClear,
+                [] { platform::ShowMessage(QString::fromUtf8(kUnderDevelopmentNotice)); });
+  m_commands.OnUpdate(kCmdTotal, [this](CommandState& state) {
+    if (m_app.m_nSelCount == 0) state.Enable(false);
+  });
+
+  struct LangCommand {
+    int id;
+    int32_t lang;
+  };
+  static constexpr std::array<LangCommand, 4> kLangCommands = {
+      {{kCmdLangCFamily, kLangCFamily},
+       {kCmdLangObjectPascal, kLangObjectPascal},
+       {kCmdLangVbScript, kLangVbScript},
+       {kCmdLangAuto, kLangAuto}}};
+  for (const LangCommand& command : kLangCommands) {
+    m_commands.On(command.id, [this, command] {
+      m_app.m_nLang = command.lang;
+      if (command.lang == kLangVbScript) platform::ShowMessage(QString::fromUtf8(kVbScriptNotice));
+    });
+    m_commands.OnUpdate(command.id, [this, command](CommandState& state) {
+      state.SetRadio(m_app.m_nLang == command.lang);
+    });
+  }
+
+  m_commands.On(kCmdViewToolBar, [this] { m_toolBar->setVisible(m_toolBar->isHidden()); });
+  m_commands.OnUpdate(kCmdViewToolBar,
+                      [this](CommandState& state) { state.SetCheck(!m_toolBar->isHidden()); });
+  m_commands.On(kCmdViewStatusBar, [this] { statusBar()->setVisible(statusBar()->isHidden()); });
+  m_commands.OnUpdate(kCmdViewStatusBar,
+                      [this](CommandState& state) { state.SetCheck(!statusBar()->isHidden()); });
+}
+
+void CMainFrame::BuildMenus() {
+  for (const MenuResource& resource : MainMenuResource()) {
+    QMenu* menu = menuBar()->addMenu(QString::fromUtf8(resource.caption));
+    for (const MenuItemResource& item : resource.items) {
+      if (item.id == 0) {
+        menu->addSeparator();
+        continue;
+      }
+      QAction* action =
+          m_table.Add(item.id, QString::fromUtf8(item.caption), {}, CommandPromptAndTip(item.id));
+      // The toolbar's images stay on the toolbar.
+      action->setIconVisibleInMenu(false);
+      menu->addAction(action);
+    }
+    m_table.WatchMenu(menu);
+  }
+}
+
+void CMainFrame::BuildToolBar() {
+  m_toolBar = new QToolBar(this);
+  m_toolBar->setObjectName(QString::fromLatin1(kToolBarName));
+  m_toolBar->setWindowTitle(QStringLiteral("ﾂｰﾙ ﾊﾞｰ"));
+  m_toolBar->setIconSize(kToolbarImageSize);
+  for (int id : ToolbarResource()) {
+    if (id == 0) {
+      m_toolBar->addSeparator();
+      continue;
+    }
+    QAction* action = m_table.Action(id);
+    if (!action) action = m_table.Add(id, QString(), {}, CommandPromptAndTip(id));
+    action->setIcon(ToolbarIcon(id));
+    m_toolBar->addAction(action);
+  }
+  addToolBar(Qt::TopToolBarArea, m_toolBar);
+}
+
+void CMainFrame::BuildStatusBar() {
+  QStatusBar* bar = statusBar();
+  // The message pane: the idle text, covered by a command's prompt while
+  // one is pointed at.
+  auto* message = new QLabel(QString::fromUtf8(kIdleMessage), bar);
+  message->setObjectName(QString::fromLatin1(kMessagePaneName));
+  bar->addWidget(message, 1);
+  for (size_t i = 0; i < m_indicators.size(); ++i) {
+    auto* pane = new QLabel(bar);
+    pane->setObjectName(QString::fromLatin1(kIndicatorNames[i]));
+    pane->setAlignment(Qt::AlignCenter);
+    pane->setFrameShape(QFrame::Panel);
+    pane->setFrameShadow(QFrame::Sunken);
+    const QString text = QString::fromUtf8(kIndicatorTexts[i]);
+    pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(text) + 8);
+    bar->addPermanentWidget(pane);
+    m_indicators[i] = pane;
+  }
+  m_indicatorTimer = new QTimer(this);
+  m_indicatorTimer->setInterval(kIndicatorIntervalMs);
+  connect(m_indicatorTimer, &QTimer::timeout, this, &CMainFrame::UpdateIndicators);
+  m_indicatorTimer->start();
+  UpdateIndicators();
+}
+
+void CMainFrame::UpdateIndicators() {
+  for (size_t i = 0; i < m_indicators.size(); ++i) {
+    // An indicator shows its text while its lock is on; a state the
+    // platform does not tell shows as off.
+    const bool on = LockKeyState(kIndicatorKeys[i]).value_or(false);
+    const QString text = on ? QString::fromUtf8(kIndicatorTexts[i]) : QString();
+    if (m_indicators[i]->text() != text) m_indicators[i]->setText(text);
+  }
+}
+
+void CMainFrame::BuildAccelerators() {
+  // The keys run the command through the table, so a disabled command does
+  // nothing from its key either. (They are not the actions' own shortcuts,
+  // which would add key texts the menu captions do not have.)
+  for (const AcceleratorResource& accelerator : AcceleratorResources()) {
+    auto* shortcut = new QShortcut(accelerator.key, this);
+    shortcut->setContext(Qt::WindowShortcut);
+    const int id = accelerator.id;
+    connect(shortcut, &QShortcut::activated, this, [this, id] { m_table.Execute(id); });
+  }
+}
+
+void CMainFrame::OnExtSettings() { RunExtensionDialog(); }
+
+void CMainFrame::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_view)
+    m_view->OnActivateView(true);
+  QMainWindow::changeEvent(event);
+}
+
+WindowRect CMainFrame::NormalRect() {
+  const QRect r =
+      (isMaximized() || isMinimized() || isFullScreen()) ? normalGeometry() : geometry();
+  return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+void CMainFrame::MoveWindow(const WindowRect& rect) {
+  // Applied as read; only a size no window can have is brought into range.
+  auto extent = [](int64_t v) {
+    return static_cast<int>(std::clamp<int64_t>(v, 0, QWIDGETSIZE_MAX));
+  };
+  setGeometry(rect.left, rect.top, extent(rect.Width()), extent(rect.Height()));
+}
+
+void CMainFrame::ShowMessage(std::string_view text) {
+  platform::ShowMessage(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+void CMainFrame::RunExtensionDialog() {
+  CExtSettingDlg dialog(*m_app.m_pExt, *m_app.m_pVbExt, *m_app.m_pOpExt);
+  RunModalDialog(dialog);
+}
+
+}  // namespace quorvix

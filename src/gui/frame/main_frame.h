@@ -1,0 +1,93 @@
+// CMainFrame: the program's main window. It carries the menu bar, the
+// toolbar, the status bar and the result view, and it is where the settings
+// cross the store: OnCreate loads them (the window rectangle, the column
+// widths, the extension lists, the analysis-target mode), OnDestroy saves
+// them. It handles the analysis-target commands, the extension settings
+// command, the bars' show/hide commands and the enabling of the total.
+//
+// Command routing: the view's commands first, then the frame's, then the
+// application's, then the recent-file list's.
+#pragma once
+
+#include <QMainWindow>
+#include <array>
+
+#include "core/frame/persisted_settings.h"
+#include "platform/command_target.h"
+
+class QLabel;
+class QTimer;
+class QToolBar;
+
+namespace quorvix {
+
+namespace platform {
+class CommandTable;
+}
+
+class CQuorvixApp;
+class CQuorvixView;
+
+inline constexpr char kUnderDevelopmentNotice[] = "開発中。";
+inline constexpr char kVbScriptNotice[] = "次期バージョンをご期待ください。選択し直してください。";
+
+class CMainFrame : public QMainWindow, private SettingsFrame {
+  Q_OBJECT
+
+ public:
+  // objectNames of the bars and panes, for tests.
+  static constexpr char kToolBarName[] = "toolBar";
+  static constexpr char kMessagePaneName[] = "messagePane";
+  static constexpr std::array<const char*, 4> kIndicatorNames = {"indicatorKana", "indicatorCaps",
+                                                                 "indicatorNum", "indicatorScroll"};
+
+  // The frame of `app`, whose commands go through `commands`. Nothing is
+  // built until OnCreate.
+  CMainFrame(CQuorvixApp& app, platform::CommandTable& commands);
+  ~CMainFrame() override;
+
+  // Creates the view, the menus, the toolbar, the status bar and the
+  // accelerators, then loads the settings (which may show the first-run
+  // message and the extension dialog). Runs once.
+  void OnCreate();
+  // Saves the settings: the column widths on screen, the window's normal
+  // rectangle, the mode and the lists. Runs once; later calls do nothing.
+  void OnDestroy();
+
+  CQuorvixView* view() const { return m_view; }
+  platform::CommandTarget& commandTarget() { return m_commands; }
+  QToolBar* toolBar() const { return m_toolBar; }
+
+  // Re-reads the lock states into the indicators.
+  void UpdateIndicators();
+
+ protected:
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void BuildMenus();
+  void BuildToolBar();
+  void BuildStatusBar();
+  void BuildAccelerators();
+  void BuildCommandMap();
+  void OnExtSettings();
+  PersistedState State();
+
+  // SettingsFrame.
+  WindowRect NormalRect() override;
+  void MoveWindow(const WindowRect& rect) override;
+  void ShowMessage(std::string_view text) override;
+  void RunExtensionDialog() override;
+
+  CQuorvixApp& m_app;
+  platform::CommandTable& m_table;
+  platform::CommandMap m_commands;
+  CQuorvixView* m_view = nullptr;
+  QToolBar* m_toolBar = nullptr;
+  std::array<QLabel*, 4> m_indicators{};
+  QTimer* m_indicatorTimer = nullptr;
+  bool m_bCreated = false;
+  bool m_bDestroyed = false;
+};
+
+}  // namespace quorvix
