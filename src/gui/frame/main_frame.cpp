@@ -68,7 +68,7 @@ void CMainFrame::OnDestroy() {
   m_indicatorTimer->stop();
   // The widths on screen now, including changes made since the window was
   // last activated: the user expects the columns as they left them.
-  m_view->CaptureColumnWidths();
+  m_view->OnActivateView(false);
   SettingsProfile profile;
   SavePersistedSettings(profile, *this, State());
 }

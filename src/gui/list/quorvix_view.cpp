@@ -56,7 +56,10 @@ void CQuorvixView::OnUpdate() {
   RecordSelectedCount();
 }
 
-void CQuorvixView::OnActivateView(bool) { CaptureColumnWidths(); }
+void CQuorvixView::OnActivateView(bool) {
+  // Before the first update the columns do not hold the widths in use yet.
+  if (m_app.m_bColumnsSet == 1) CaptureColumnWidths();
+}
 
 void CQuorvixView::RecordSelectedCount() {
   m_app.m_nSelCount = static_cast<uint32_t>(SelectedCount());

@@ -6,17 +6,22 @@
 #include <sys/stat.h>
 
 #include <QAction>
+#include <QDropEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <QToolBar>
+#include <QUrl>
 #include <set>
 
 #include "core/list/column_table.h"
 #include "gui/frame/ext_setting_dlg.h"
 #include "gui/support/app_fixture.h"
+#include "platform/automation_registration.h"
 #include "platform/command_ids.h"
 #include "platform/recent_file_list.h"
+#include "platform/settings_profile.h"
 #include "platform/trigger_action.h"
 
 namespace quorvix::testing {
@@ -282,6 +287,49 @@ TEST_F(QuorvixAppTest, ExtensionSettingsCommandEditsTheListsUsedForTheNextFile) 
   EXPECT_EQ(*app->m_pExt, (ExtList{"c", "cpp", "h", "java"}));
   app->OpenDocumentFile(files.Write("Other.java", "class B {}\n"));
   EXPECT_EQ(Rows().rowCount(), 1);
+}
+
+TEST_F(QuorvixAppTest, FilesDroppedOnTheListOpenInTheOrderGiven) {
+  WriteUsualSettings();
+  ASSERT_TRUE(Start());
+  const std::string second = files.Write("z.c", kSource);
+  const std::string first = files.Write("a.c", kSource);
+  files.Write("more/m.c", kSource);
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(QString::fromStdString(second)),
+                QUrl::fromLocalFile(QString::fromStdString(first)),
+                QUrl::fromLocalFile(QString::fromStdString(files / "more"))});
+  QWidget* target = View().viewport();
+  QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &enter);
+  QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(target, &drop);
+  EXPECT_TRUE(drop.isAccepted());
+  QCoreApplication::processEvents();
+  ASSERT_EQ(Rows().rowCount(), 3);
+  EXPECT_EQ(RowPath(0), second);
+  EXPECT_EQ(RowPath(1), first);
+  EXPECT_EQ(RowPath(2), files / "more/m.c");
+}
+
+TEST_F(QuorvixAppTest, AutomationRecordAndAutomationStart) {
+  WriteUsualSettings();
+  ASSERT_TRUE(Start());
+  app->ExitInstance();
+  {
+    SettingsProfile store;
+    EXPECT_TRUE(IsAutomationRegistered(store));
+  }
+  // An automation start makes no window and waits to be told to quit.
+  ASSERT_TRUE(Start({"-Embedding"}));
+  EXPECT_EQ(app->mainFrame(), nullptr);
+  app->ExitInstance();
+  // The unregister switch removes the record and ends the program.
+  EXPECT_FALSE(Start({"/Unregserver"}));
+  EXPECT_EQ(app->mainFrame(), nullptr);
+  EXPECT_EQ(app->ExitInstance(), 0);
+  SettingsProfile store;
+  EXPECT_FALSE(IsAutomationRegistered(store));
 }
 
 }  // namespace
