@@ -55,6 +55,8 @@ void ParseValue(const QString& value, CommandLineInfo& info) {
     } else if (info.portName.isEmpty()) {
       info.portName = value;
     }
+  } else {
+    info.moreFileNames << value;
   }
 }
 

@@ -8,7 +8,9 @@
 // argument that starts with "-" is a switch. The names: "p" (print the file), "pt" (print the file
 // to the printer, driver and port that follow it), "dde", "Unregister" and "Unregserver" (remove
 // the program's registration), "Embedding" and "Automation" (an automation start). Any other switch
-// is ignored here. The first argument that is not a switch is the file to open.
+// is ignored here. The first argument that is not a switch is the file to open; the ones after it
+// (except the printer, driver and port of "pt") are opened after it, in order, as if the user had
+// opened them one by one.
 //
 // The workspace switch is read from the raw command-line text, not from the
 // arguments: when its first ten characters equal "/VC50" and five blanks
@@ -38,6 +40,7 @@ enum class ShellCommand {
 struct CommandLineInfo {
   ShellCommand shellCommand = ShellCommand::kFileNew;
   QString fileName;  // the first argument that is not a switch ("" if none)
+  QStringList moreFileNames;  // the further ones, in order
   QString printerName, driverName, portName;  // after the file, with "pt"
   bool runEmbedded = false;                   // "Embedding"
   bool runAutomated = false;                  // "Automation"

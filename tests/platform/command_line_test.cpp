@@ -99,6 +99,13 @@ TEST(CommandLine, PrintToTakesPrinterDriverAndPortAfterTheFile) {
   EXPECT_EQ(info.printerName, "lp0");
   EXPECT_EQ(info.driverName, "drv");
   EXPECT_EQ(info.portName, "port");
+  EXPECT_TRUE(info.moreFileNames.isEmpty());
+}
+
+TEST(CommandLine, FurtherPathsAreOpenedAfterTheFirstInOrder) {
+  CommandLineInfo info = ParseCommandLine({"a.cpp", "-x", "/w/src", "b.pas"});
+  EXPECT_EQ(info.fileName, "a.cpp");
+  EXPECT_EQ(info.moreFileNames, QStringList({"/w/src", "b.pas"}));
 }
 
 }  // namespace

@@ -96,6 +96,7 @@ bool CQuorvixApp::InitInstance(const QStringList& arguments) {
     // Measured like any path the user opens; a failure has shown its
     // message and leaves the empty window.
     OpenDocumentFile(PathBytes(m_cmdInfo.fileName));
+    for (const QString& more : m_cmdInfo.moreFileNames) OpenDocumentFile(PathBytes(more));
   }
 
   for (QWidget* target : {static_cast<QWidget*>(m_pMainWnd.get()), static_cast<QWidget*>(view())})

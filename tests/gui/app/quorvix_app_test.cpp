@@ -174,8 +174,10 @@ TEST_F(QuorvixAppTest, CommandLineFileFolderAndMissingPath) {
     app->ExitInstance();
   }
   {
-    ASSERT_TRUE(Start({QString::fromStdString(files / "dir")}));
-    EXPECT_EQ(Rows().rowCount(), 2);  // the folder's rows stay
+    // A folder, then a file: both are opened, in order.
+    ASSERT_TRUE(Start({QString::fromStdString(files / "dir"), QString::fromStdString(file)}));
+    ASSERT_EQ(Rows().rowCount(), 3);  // the folder's rows stay
+    EXPECT_EQ(RowPath(2), file);
     EXPECT_TRUE(Frame().isVisible());
     app->ExitInstance();
   }

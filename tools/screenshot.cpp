@@ -1,0 +1,103 @@
+// quorvix-screenshot OUTPUT.png: starts the program on the offscreen
+// platform with a settings store and a small source tree of its own (file
+// names in Japanese among them), measures the tree, selects two rows and
+// writes a picture of the main window. The README's screenshot is made
+// with it (scripts/make-screenshot.sh).
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QTimeZone>
+#include <algorithm>
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QPixmap>
+#include <QSettings>
+#include <QTextStream>
+#include <cstdio>
+
+#include "gui/app/quorvix_app.h"
+#include "gui/frame/main_frame.h"
+#include "gui/list/quorvix_view.h"
+#include "gui/list/result_list_model.h"
+#include "platform/command_table.h"
+
+namespace {
+
+bool WriteFile(const QString& path, const QByteArray& bytes) {
+  QDir().mkpath(QFileInfo(path).path());
+  QFile file(path);
+  // One fixed time stamp, so the picture does not change from run to run.
+  const QDateTime stamp(QDate(2026, 12, 1), QTime(9, 30), QTimeZone("Asia/Tokyo"));
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() &&
+         file.setFileTime(stamp, QFileDevice::FileModificationTime);
+}
+
+// A C-family source of `code` lines with a comment every `every` lines.
+QByteArray Source(int code, int every, const char* commentOpen = "//") {
+  QByteArray text = "/* generated sample */\n#include <stdio.h>\n\n";
+  for (int i = 1; i <= code; ++i) {
+    if (every > 0 && i % every == 0) text += QByteArray(commentOpen) + " step " + QByteArray::number(i) + "\n";
+    text += "int value" + QByteArray::number(i) + " = " + QByteArray::number(i * 7) + ";\n";
+    if (i % 9 == 0) text += "\n";
+  }
+  return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  qputenv("TZ", "Asia/Tokyo");
+  QApplication qtApp(argc, argv);
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: quorvix-screenshot OUTPUT.png\n");
+    return 2;
+  }
+  // A short, fixed folder, so the rows read well; made afresh and removed.
+  QDir work(QDir::temp().filePath(QStringLiteral("quorvix-demo")));
+  work.removeRecursively();
+  struct Cleanup {
+    QDir& dir;
+    ~Cleanup() { dir.removeRecursively(); }
+  } cleanup{work};
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, work.path() + "/config");
+  WriteFile(work.path() + "/config/Quorvix/Quorvix.conf",
+            "[Settings]\nleft=0\ntop=0\nright=1240\nbottom=400\n"
+            "[View]\ncolmun1=330\ncolmun3=140\n"
+            "[Target]\next=\"c,cpp,h,hpp,cs,java,\"\nopext=\"pas,dpr,\"\n[Mode]\nlang=-1\n");
+
+  const QString tree = work.path() + "/sample";
+  WriteFile(tree + "/main.cpp", Source(120, 6));
+  WriteFile(tree + "/設定.h", Source(24, 3));
+  WriteFile(tree + "/README", "not measured\n");
+  WriteFile(tree + "/ネットワーク/接続.cpp", Source(310, 11));
+  WriteFile(tree + "/ネットワーク/Packet.java", Source(88, 0));
+  WriteFile(tree + "/ui/MainForm.pas", Source(64, 4, "//"));
+  WriteFile(tree + "/ui/Startup.cs", Source(40, 5));
+
+  quorvix::CQuorvixApp app;
+  if (!app.InitInstance({tree})) return 1;
+  quorvix::CQuorvixView& view = *app.view();
+  // Rows in name order, so the picture is the same from run to run.
+  std::vector<quorvix::RowTexts> rows;
+  for (int i = 0; i < view.Rows().rowCount(); ++i) rows.push_back(view.Rows().Texts(i));
+  std::sort(rows.begin(), rows.end());
+  view.Rows().Clear();
+  view.Rows().AppendRows(rows);
+  view.selectionModel()->select(view.model()->index(1, 0),
+                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  view.selectionModel()->select(view.model()->index(3, 0),
+                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  view.RecordSelectedCount();
+  app.commands().UpdateAll();
+  QCoreApplication::processEvents();
+
+  const QPixmap picture = app.mainFrame()->grab();
+  const bool saved = picture.save(QString::fromLocal8Bit(argv[1]), "PNG");
+  app.ExitInstance();
+  if (!saved) {
+    std::fprintf(stderr, "quorvix-screenshot: cannot write %s\n", argv[1]);
+    return 1;
+  }
+  return 0;
+}
