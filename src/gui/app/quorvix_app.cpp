@@ -58,7 +58,8 @@ CQuorvixView* CQuorvixApp::view() const { return m_pMainWnd ? m_pMainWnd->view()
 bool CQuorvixApp::InitInstance(const QStringList& arguments) {
   QCoreApplication::setOrganizationName(QString::fromUtf8(kOrganisationName));
   QCoreApplication::setApplicationName(QString::fromUtf8(kApplicationName));
-  QApplication::setApplicationDisplayName(QString::fromUtf8(kAppTitle));
+  // No display name: the platform would append it to every dialog's
+  // caption, and the captions are the program's own.
   InstallFontSubstitutions();
 
   m_commandTable = std::make_unique<CommandTable>();
