@@ -7,8 +7,8 @@
 #include <functional>
 #include <thread>
 
-#include "cli/list_file_io.h"
 #include "cli/report.h"
+#include "core/listfile/list_file_io.h"
 #include "core/listfile/quor_element.h"
 #include "core/measure/folder_walk.h"
 #include "core/measure/ordered_measure.h"
@@ -143,9 +143,12 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   report->Finish();
   out.flush();
   if (!out) return kExitBrokenPipe;
-  if (options.saveList && !SaveListFile(*options.saveList, kept, &error)) {
-    err << kProgram << ": cannot save " << *options.saveList << ": " << error << '\n';
-    status = kExitSomeUnread;
+  if (options.saveList) {
+    const SaveResult result = SaveListFile(*options.saveList, kept);
+    if (!result.ok()) {
+      err << kProgram << ": cannot save " << *options.saveList << ": " << result.reason << '\n';
+      status = kExitSomeUnread;
+    }
   }
   return status;
 }

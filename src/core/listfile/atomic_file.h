@@ -8,7 +8,7 @@
 
 #include "core/listfile/byte_stream.h"
 
-namespace quorvix::cli {
+namespace quorvix {
 
 class AtomicFileSink final : public ByteSink {
  public:
@@ -17,20 +17,23 @@ class AtomicFileSink final : public ByteSink {
   AtomicFileSink(const AtomicFileSink&) = delete;
   AtomicFileSink& operator=(const AtomicFileSink&) = delete;
 
-  // Creates the temporary file for `target`. Returns false with errno's text
-  // in *error when it cannot be created.
-  bool Open(const std::string& target, std::string* error);
+  // Creates the temporary file for `target`. Returns false when it cannot
+  // be created (error() says why).
+  bool Open(const std::string& target);
   bool Append(std::string_view bytes) override;
   // Flushes the bytes to disk and renames the temporary file to the target.
-  // Returns false with a reason in *error when an earlier Append failed or
-  // the flush or rename fails; the target is then unchanged.
-  bool Commit(std::string* error);
+  // Returns false when an earlier Append failed or the flush or rename
+  // fails (error() says why); the target is then unchanged.
+  bool Commit();
+
+  // The errno value of the first failure, 0 while there is none.
+  int error() const { return m_error; }
 
  private:
   std::string m_target;
   std::string m_temp;
   int m_fd = -1;
-  int m_error = 0;  // errno of the first failed write
+  int m_error = 0;
 };
 
-}  // namespace quorvix::cli
+}  // namespace quorvix

@@ -1,4 +1,4 @@
-#include "cli/atomic_file.h"
+#include "core/listfile/atomic_file.h"
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -6,21 +6,20 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
-namespace quorvix::cli {
+namespace quorvix {
 
 AtomicFileSink::~AtomicFileSink() {
   if (m_fd >= 0) close(m_fd);
   if (!m_temp.empty()) unlink(m_temp.c_str());
 }
 
-bool AtomicFileSink::Open(const std::string& target, std::string* error) {
+bool AtomicFileSink::Open(const std::string& target) {
   m_target = target;
   m_temp = target + ".XXXXXX";
   m_fd = mkstemp(m_temp.data());
   if (m_fd < 0) {
-    *error = std::strerror(errno);
+    m_error = errno;
     m_temp.clear();
     return false;
   }
@@ -52,21 +51,18 @@ bool AtomicFileSink::Append(std::string_view bytes) {
   return m_error == 0;
 }
 
-bool AtomicFileSink::Commit(std::string* error) {
+bool AtomicFileSink::Commit() {
   if (m_fd < 0) {
-    *error = "not open";
+    if (m_error == 0) m_error = EBADF;
     return false;
   }
   if (m_error == 0 && fsync(m_fd) != 0) m_error = errno;
   if (close(m_fd) != 0 && m_error == 0) m_error = errno;
   m_fd = -1;
   if (m_error == 0 && rename(m_temp.c_str(), m_target.c_str()) != 0) m_error = errno;
-  if (m_error != 0) {
-    *error = std::strerror(m_error);
-    return false;  // the destructor removes the temporary file
-  }
+  if (m_error != 0) return false;  // the destructor removes the temporary file
   m_temp.clear();
   return true;
 }
 
-}  // namespace quorvix::cli
+}  // namespace quorvix

@@ -1,4 +1,4 @@
-#include "cli/list_file_io.h"
+#include "core/listfile/list_file_io.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,11 +7,11 @@
 #include <cerrno>
 #include <cstring>
 
-#include "cli/atomic_file.h"
+#include "core/listfile/atomic_file.h"
 #include "core/listfile/list_file_writer.h"
 #include "core/listfile/quor_element.h"
 
-namespace quorvix::cli {
+namespace quorvix {
 namespace {
 
 class FileSource final : public ByteSource {
@@ -51,18 +51,29 @@ bool LoadListFile(const std::string& path, ListFileReadResult* result, std::stri
   return true;
 }
 
-bool SaveListFile(const std::string& path, const std::vector<RowTexts>& rows, std::string* error) {
+static SaveResult Failure(SaveResult::Stage stage, int error) {
+  return {stage, error, std::strerror(error)};
+}
+
+SaveResult SaveListFile(const std::string& path, const std::vector<RowTexts>& rows) {
   std::vector<CQuorElement> elements;
   elements.reserve(rows.size());
   for (const RowTexts& row : rows) elements.push_back(RowToElement(row));
   AtomicFileSink sink;
-  if (!sink.Open(path, error)) return false;
-  ListFileWriteStatus status = WriteListFile(elements, &sink);
-  if (status == ListFileWriteStatus::kTooLarge) {
-    *error = ListFileWriteStatusText(status);
-    return false;
-  }
-  return sink.Commit(error);
+  if (!sink.Open(path)) return Failure(SaveResult::Stage::kCreate, sink.error());
+  const ListFileWriteStatus status = WriteListFile(elements, &sink);
+  if (status == ListFileWriteStatus::kTooLarge)
+    return {SaveResult::Stage::kWrite, EOVERFLOW, ListFileWriteStatusText(status)};
+  if (!sink.Commit()) return Failure(SaveResult::Stage::kWrite, sink.error());
+  return {};
 }
 
-}  // namespace quorvix::cli
+SaveResult SaveFileBytes(const std::string& path, std::string_view bytes) {
+  AtomicFileSink sink;
+  if (!sink.Open(path)) return Failure(SaveResult::Stage::kCreate, sink.error());
+  sink.Append(bytes);
+  if (!sink.Commit()) return Failure(SaveResult::Stage::kWrite, sink.error());
+  return {};
+}
+
+}  // namespace quorvix
