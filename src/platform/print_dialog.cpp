@@ -1,33 +1,78 @@
 #include "platform/print_dialog.h"
 
+#include <QAction>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
+#include <QToolBar>
 
 namespace quorvix::platform {
 namespace {
 
 PrintDialogHook* g_hook = nullptr;
 
+void PrintToHookFile(QPrinter* printer) {
+  if (g_hook->printFile().isEmpty()) return;
+  printer->setOutputFormat(QPrinter::PdfFormat);
+  printer->setOutputFileName(g_hook->printFile());
+}
+
 }  // namespace
 
 bool RunPrintDialog(QPrinter* printer, QWidget* parent) {
-  if (g_hook) return g_hook->AnswerDialog();
+  if (g_hook) {
+    const bool accepted = g_hook->AnswerDialog();
+    if (accepted) PrintToHookFile(printer);
+    return accepted;
+  }
   QPrintDialog dialog(printer, parent);
   return dialog.exec() == QDialog::Accepted;
 }
 
 void RunPrintPreview(QPrinter* printer, const std::function<void(QPrinter*)>& paint,
-                     QWidget* parent) {
+                     QWidget* parent, const std::function<void()>& onPrintButton) {
   if (g_hook) {
     g_hook->CountPreview();
+    PrintToHookFile(printer);
     paint(printer);
+    if (g_hook->pressPrint() && onPrintButton) onPrintButton();
     return;
   }
   QPrintPreviewDialog preview(printer, parent);
   QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
                    [&paint](QPrinter* target) { paint(target); });
+  bool printPressed = false;
+  if (onPrintButton) {
+    // The preview's print button is the last button of its toolbar.
+    const QList<QToolBar*> bars = preview.findChildren<QToolBar*>();
+    QAction* print = bars.isEmpty() || bars.first()->actions().isEmpty()
+                         ? nullptr
+                         : bars.first()->actions().last();
+    if (print) {
+      print->disconnect();
+      QObject::connect(print, &QAction::triggered, &preview, [&] {
+        printPressed = true;
+        preview.accept();
+      });
+    }
+  }
   preview.exec();
+  if (printPressed) onPrintButton();
+}
+
+bool PrepareDirectPrinter(QPrinter* printer, const QString& printerName) {
+  if (g_hook) {
+    g_hook->RecordPrinterName(printerName);
+    if (g_hook->printFile().isEmpty()) return false;
+    PrintToHookFile(printer);
+    return true;
+  }
+  const QPrinterInfo info = printerName.isEmpty() ? QPrinterInfo::defaultPrinter()
+                                                  : QPrinterInfo::printerInfo(printerName);
+  if (info.isNull()) return false;
+  printer->setPrinterName(info.printerName());
+  return printer->isValid();
 }
 
 PrintDialogHook::PrintDialogHook(std::function<void(const QString&)> onFailure)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <deque>
 #include <functional>
 
@@ -18,9 +19,17 @@ namespace quorvix::platform {
 bool RunPrintDialog(QPrinter* printer, QWidget* parent);
 
 // Runs the print preview modally; `paint` draws every page on the printer
-// it is given, as for printing. REQUIRES: printer != nullptr.
+// it is given, as for printing. When `onPrintButton` is given, the
+// preview's print button closes the preview and then calls it (the program
+// prints through its own print command); otherwise the preview prints
+// itself. REQUIRES: printer != nullptr.
 void RunPrintPreview(QPrinter* printer, const std::function<void(QPrinter*)>& paint,
-                     QWidget* parent);
+                     QWidget* parent, const std::function<void()>& onPrintButton = {});
+
+// Prepares `printer` for printing without a dialog: the printer named
+// `printerName`, or the system's default printer when it is empty.
+// Returns false when there is no such printer.
+bool PrepareDirectPrinter(QPrinter* printer, const QString& printerName);
 
 // While alive, replaces the print dialog and the preview; hooks nest.
 class PrintDialogHook {
@@ -34,6 +43,17 @@ class PrintDialogHook {
 
   // Queues the answer of the next print dialog (true: print).
   void Expect(bool accept);
+  // Makes the next previews press their print button after drawing.
+  void PressPrintInPreview(bool press = true) { m_pressPrint = press; }
+  // Makes printing under the hook write a PDF file at `path`: after an
+  // accepted print dialog, in the preview, and when printing without a
+  // dialog (where an empty path means there is no printer). Printer names
+  // asked for are recorded.
+  void SetPrintFile(const QString& path) { m_printFile = path; }
+  const QString& printFile() const { return m_printFile; }
+  const QStringList& printerNames() const { return m_printerNames; }
+  bool pressPrint() const { return m_pressPrint; }
+  void RecordPrinterName(const QString& name) { m_printerNames << name; }
 
   int dialogsShown() const { return m_dialogs; }
   int previewsShown() const { return m_previews; }
@@ -46,6 +66,9 @@ class PrintDialogHook {
   std::deque<bool> m_answers;
   int m_dialogs = 0;
   int m_previews = 0;
+  bool m_pressPrint = false;
+  QString m_printFile;
+  QStringList m_printerNames;
   PrintDialogHook* m_previous;
 };
 

@@ -2,8 +2,11 @@
 // dialog and preview, shell opening, the program's own modal dialogs.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QToolBar>
 
 #include "platform/file_dialog.h"
 #include "platform/message_box.h"
@@ -141,6 +144,17 @@ TEST(PrintDialogHook, AnswersTheDialogAndPaintsThePreview) {
     EXPECT_FALSE(RunPrintDialog(&printer, nullptr));  // not expected
   }
   EXPECT_EQ(failures.list.size(), 1);
+}
+
+// The preview's print button is taken over by finding it as the last button
+// of the preview's toolbar; this holds that assumption about Qt.
+TEST(PrintPreview, ThePrintButtonIsTheLastOfTheToolbar) {
+  QPrinter printer;
+  QPrintPreviewDialog preview(&printer);
+  const QList<QToolBar*> bars = preview.findChildren<QToolBar*>();
+  ASSERT_FALSE(bars.isEmpty());
+  ASSERT_FALSE(bars.first()->actions().isEmpty());
+  EXPECT_EQ(bars.first()->actions().last()->text(), "Print");
 }
 
 TEST(ShellOpenHook, RecordsTargetsAndRefusesOtherSchemes) {

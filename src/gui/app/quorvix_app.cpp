@@ -4,6 +4,7 @@
 #include <QFile>
 #include <cstring>
 
+#include "core/listfile/quor_element.h"
 #include "core/measure/dispatch.h"
 #include "core/measure/folder_walk.h"
 #include "core/measure/step_counter.h"
@@ -33,6 +34,7 @@ namespace {
 constexpr char kFileAccessMessage[] = "ファイルにアクセスできません。";
 // Shown (with the path and the cause) when a file fails part way through
 // being read: the count would be wrong, so the file gets no row.
+constexpr char kOpenListRecountTitle[] = "保存した一覧ファイルを開く（再計算あり）";
 constexpr char kFileReadFailedMessage[] = "%1\nﾌｧｲﾙの読み込み中にｴﾗｰが発生しました。(%2)";
 
 // Paths are file-system bytes inside the program and text at Qt's border.
@@ -99,6 +101,14 @@ bool CQuorvixApp::InitInstance(const QStringList& arguments) {
     OpenDocumentFile(PathBytes(m_cmdInfo.fileName));
     for (const QString& more : m_cmdInfo.moreFileNames) OpenDocumentFile(PathBytes(more));
   }
+  if (m_cmdInfo.shellCommand == ShellCommand::kFilePrint ||
+      m_cmdInfo.shellCommand == ShellCommand::kFilePrintTo) {
+    // Print the list the argument gave, without showing the window, then end.
+    const bool printed = view()->PrintDirect(
+        m_cmdInfo.shellCommand == ShellCommand::kFilePrintTo ? m_cmdInfo.printerName : QString());
+    m_nExitCode = printed ? 0 : 1;
+    return false;
+  }
 
   for (QWidget* target : {static_cast<QWidget*>(m_pMainWnd.get()), static_cast<QWidget*>(view())})
     DropHandler::Install(target,
@@ -129,6 +139,7 @@ void CQuorvixApp::CreateMainWindow() {
 void CQuorvixApp::BuildCommandMap() {
   m_appCommands.On(kCmdAbout, [this] { OnAppAbout(); });
   m_appCommands.On(kCmdFileOpen, [this] { OnFileOpen(); });
+  m_appCommands.On(kCmdOpenListRecount, [this] { OnOpenListRecount(); });
   m_appCommands.On(kCmdExit, [this] {
     if (m_pMainWnd) m_pMainWnd->close();
   });
@@ -208,6 +219,16 @@ void CQuorvixApp::MeasureFolder(std::string folder) {
 void CQuorvixApp::OnAppAbout() {
   CAboutDlg dialog(m_pMainWnd.get());
   RunModalDialog(dialog);
+}
+
+void CQuorvixApp::OnOpenListRecount() {
+  const QString path =
+      GetOpenFilePath(m_pMainWnd.get(), QString::fromUtf8(kOpenListRecountTitle), QString());
+  if (path.isEmpty()) return;
+  // Every listed file is measured as it is now; the stored figures are not
+  // looked at.
+  for (const CQuorElement& element : view()->LoadListElements(path))
+    OpenDocumentFile(element.m_strPath);
 }
 
 void CQuorvixApp::OnFileOpen() {

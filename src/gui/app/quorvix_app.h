@@ -49,7 +49,8 @@ class CQuorvixApp {
 
   // Runs the start-up above with `arguments` (without the program's own
   // name). Returns false when the program is to end at once (the unregister
-  // switches); exitCode() then says with what.
+  // switches; the print switches once the list is printed); exitCode() then
+  // says with what.
   // REQUIRES: a QApplication exists; called once.
   bool InitInstance(const QStringList& arguments);
 
@@ -75,6 +76,9 @@ class CQuorvixApp {
   void OnAppAbout();
   // The open dialog for one file, then OpenDocumentFile (57601).
   void OnFileOpen();
+  // A saved list whose files are all measured afresh, in the stored order,
+  // through OpenDocumentFile (32785).
+  void OnOpenListRecount();
 
   CMainFrame* mainFrame() const { return m_pMainWnd.get(); }
   CQuorvixView* view() const;

@@ -19,6 +19,7 @@ const std::vector<MenuResource>& MainMenuResource() {
         {kCmdSaveCsv, "表示一覧をCSVで保存(&V)..."},
         {0, nullptr},
         {kCmdPrintList, "印刷(&P)..."},
+        {kCmdPrintPreview, "印刷プレビュー(&V)"},
         {0, nullptr},
         {kCmdRecentFile1, "最新のﾌｧｲﾙ"},
         {kCmdRecentFile2, ""},
@@ -89,6 +90,7 @@ QString CommandPromptAndTip(int id) {
   static const std::map<int, const char*> strings = {
       {kCmdSaveList, "表示一覧を保存します\n表示一覧を保存します"},
       {kCmdPrintList, "表示一覧を印刷\n表示一覧を印刷"},
+      {kCmdPrintPreview, "印刷される表示一覧をﾌﾟﾚﾋﾞｭｰ\n印刷プレビュー"},
       {kCmdCopyToClipboard, "選択項目をｸﾘｯﾌﾟﾎﾞｰﾄﾞへ\n選択項目をｸﾘｯﾌﾟﾎﾞｰﾄﾞへ"},
       {kCmdRecount, "表示ﾌｧｲﾙ一覧を再ｶｳﾝﾄ\n表示ﾌｧｲﾙ一覧を再ｶｳﾝﾄ"},
       {kCmdOpenListRecount,

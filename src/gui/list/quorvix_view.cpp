@@ -1,24 +1,224 @@
 #include "gui/list/quorvix_view.h"
 
+#include <QFile>
+#include <QMainWindow>
+#include <QPrinter>
+#include <QStatusBar>
+#include <cerrno>
 #include <vector>
 
 #include "core/list/row_text.h"
+#include "core/list/totals.h"
+#include "core/listfile/csv_export.h"
+#include "core/listfile/list_file_io.h"
+#include "core/listfile/quor_element.h"
 #include "gui/app/quorvix_app.h"
 #include "gui/list/result_list_model.h"
+#include "gui/list/total_dlg.h"
+#include "platform/app_identity.h"
+#include "platform/command_ids.h"
+#include "platform/command_table.h"
+#include "platform/file_dialog.h"
 #include "platform/message_box.h"
+#include "platform/modal_dialog.h"
+#include "platform/print_dialog.h"
+#include "platform/shell_open.h"
 
 namespace quorvix {
+
+using namespace platform;
+
+namespace {
+
+constexpr char kClearQuestion[] = "表示項目すべて削除します。よろしいですか？";
+constexpr char kNextVersionNotice[] = "次期バージョンをご期待ください。選択し直してください。";
+constexpr char kUnderDevelopment[] = "開発中。";
+constexpr char kSaveListTitle[] = "表示一覧を保存";
+constexpr char kOpenListTitle[] = "保存した一覧ファイルを開く";
+constexpr char kSaveCsvTitle[] = "表示一覧をCSV形式で保存";
+// Saving: the file could not be created at all.
+constexpr char kCannotWrite[] = "ファイルに書き込みできません。";
+// Saving: the disk filled up while writing; %1 is the path.
+constexpr char kDiskFull[] = "%1 へのｱｸｾｽ中にﾃﾞｨｽｸがいっぱいになりました。";
+// Saving: another failure while writing; %1 is the path, %2 the cause.
+constexpr char kWriteFailed[] = "%1 への書き込み中にｴﾗｰが発生しました。(%2)";
+// Opening a list file, on the status bar: %1 is the path, %2 the cause or
+// the number of rows read.
+constexpr char kListUnreadable[] = "一覧ファイル %1 を開けません。(%2)";
+constexpr char kListDamaged[] = "一覧ファイル %1 は壊れています。読み込めた %2 件を表示しました。";
+// Printing could not be done (no printer, a file that cannot be written).
+constexpr char kPrintFailed[] = "印刷できませんでした。";
+constexpr char kNoPrinter[] = "プリンタが見つかりません。";
+// How long a status-bar notice stays (it gives way to command prompts).
+constexpr int kStatusNoticeMs = 20000;
+
+QString PathText(const std::string& path) {
+  return QFile::decodeName(QByteArray::fromStdString(path));
+}
+std::string PathBytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+// Tells the user why `path` was not saved; the old file, if any, is whole.
+void ShowSaveFailure(const QString& path, const SaveResult& result) {
+  if (result.stage == SaveResult::Stage::kCreate) {
+    ShowMessage(QString::fromUtf8(kCannotWrite));
+  } else if (result.error == ENOSPC) {
+    ShowFileError(QString::fromUtf8(kDiskFull).arg(path));
+  } else {
+    ShowFileError(QString::fromUtf8(kWriteFailed).arg(path, QString::fromLocal8Bit(result.reason)));
+  }
+}
+
+}  // namespace
 
 CQuorvixView::CQuorvixView(CQuorvixApp& app, QWidget* parent) : CListViewEx(parent), m_app(app) {
   setObjectName(QStringLiteral("resultView"));
   // A click, a key or a selection made by a command all change what the
   // total may be asked for.
   connect(this, &CListViewEx::selectionInputHandled, this, &CQuorvixView::RecordSelectedCount);
+  connect(this, &CListViewEx::rowActivated, this, &CQuorvixView::OnOpenRowFile);
+  BuildCommandMap();
+}
+
+void CQuorvixView::BuildCommandMap() {
+  auto needRows = [this](CommandState& state) { state.Enable(RowCount() > 0); };
+  m_commands.On(kCmdTotal, [this] { OnTotal(); });
+  m_commands.On(kCmdClear, [this] { OnClear(); });
+  m_commands.OnUpdate(kCmdClear, needRows);
+  m_commands.On(kCmdSelectAll, [this] { OnSelectAll(); });
+  m_commands.OnUpdate(kCmdSelectAll, needRows);
+  m_commands.On(kCmdRecount, [] { ShowMessage(QString::fromUtf8(kNextVersionNotice)); });
+  m_commands.OnUpdate(kCmdRecount, needRows);
+  m_commands.On(kCmdProjectSelect, [] { ShowMessage(QString::fromUtf8(kUnderDevelopment)); });
+  m_commands.On(kCmdSaveList, [this] { OnSaveList(); });
+  m_commands.OnUpdate(kCmdSaveList, needRows);
+  m_commands.On(kCmdOpenList, [this] { OnOpenList(); });
+  m_commands.On(kCmdSaveCsv, [this] { OnSaveCsv(); });
+  m_commands.OnUpdate(kCmdSaveCsv, needRows);
+  for (int print : {kCmdPrintList, kCmdPrint}) {
+    m_commands.On(print, [this] { OnFilePrint(); });
+    m_commands.OnUpdate(print, needRows);
+  }
+  m_commands.On(kCmdPrintPreview, [this] { OnFilePrintPreview(); });
+  m_commands.OnUpdate(kCmdPrintPreview, needRows);
+}
+
+void CQuorvixView::OnFilePrint() {
+  QPrinter printer(QPrinter::HighResolution);
+  m_printer.ResetLayout();
+  if (!RunPrintDialog(&printer, window())) return;
+  if (!m_printer.PrintDocument(printer)) ShowMessage(QString::fromUtf8(kPrintFailed));
+}
+
+void CQuorvixView::OnFilePrintPreview() {
+  QPrinter printer(QPrinter::HighResolution);
+  m_printer.ResetLayout();
+  RunPrintPreview(
+      &printer, [this](QPrinter* target) { m_printer.PrintDocument(*target); }, window(),
+      [this] { m_app.commands().Execute(kCmdPrint); });
+}
+
+bool CQuorvixView::PrintDirect(const QString& printerName) {
+  QPrinter printer(QPrinter::HighResolution);
+  m_printer.ResetLayout();
+  if (!PrepareDirectPrinter(&printer, printerName)) {
+    ShowMessage(QString::fromUtf8(kNoPrinter));
+    return false;
+  }
+  if (!m_printer.PrintDocument(printer)) {
+    ShowMessage(QString::fromUtf8(kPrintFailed));
+    return false;
+  }
+  return true;
+}
+
+std::vector<RowTexts> CQuorvixView::AllRows() const {
+  std::vector<RowTexts> rows;
+  rows.reserve(static_cast<size_t>(RowCount()));
+  for (int row = 0; row < RowCount(); ++row) rows.push_back(Rows().Texts(row));
+  return rows;
+}
+
+void CQuorvixView::OnTotal() {
+  if (RowCount() == 0) return;
+  Totals totals;
+  for (int row : SelectedRows())
+    totals.AddRow(Rows().Text(row, 3), Rows().Text(row, 4), Rows().Text(row, 5));
+  CTotalDlg dialog(QString::fromStdString(TotalsText(totals)), window());
+  RunModalDialog(dialog);
+}
+
+void CQuorvixView::OnClear() {
+  // The selected count keeps its value until the next click, key, update
+  // or select-all records it again.
+  if (AskOkCancel(QString::fromUtf8(kClearQuestion))) Rows().Clear();
+}
+
+void CQuorvixView::OnSelectAll() {
+  const int rows = RowCount();
+  if (rows > 0) {
+    if (SelectedCount() == rows) {
+      ClearSelectedRows();
+    } else {
+      SelectAllRows();
+    }
+  }
+  RecordSelectedCount();
+}
+
+void CQuorvixView::OnOpenRowFile(int row) {
+  // What the desktop answers is not reported: a file that no program opens,
+  // or that is gone, brings no message.
+  OpenLocalFile(PathText(std::string(Rows().Text(row, 0))));
+}
+
+void CQuorvixView::OnSaveList() {
+  // The rows are taken before the dialog, as they are when the user asks.
+  const std::vector<RowTexts> rows = AllRows();
+  const QString path = GetSaveFilePath(window(), QString::fromUtf8(kSaveListTitle));
+  if (path.isEmpty()) return;
+  const SaveResult result = SaveListFile(PathBytes(path), rows);
+  if (!result.ok()) ShowSaveFailure(path, result);
+}
+
+void CQuorvixView::OnOpenList() {
+  const QString path = GetOpenFilePath(window(), QString::fromUtf8(kOpenListTitle), QString());
+  if (path.isEmpty()) return;
+  std::vector<RowTexts> rows;
+  for (const CQuorElement& element : LoadListElements(path)) rows.push_back(ElementToRow(element));
+  Rows().AppendRows(rows);
+}
+
+std::vector<CQuorElement> CQuorvixView::LoadListElements(const QString& path) {
+  ListFileReadResult read;
+  std::string error;
+  if (!LoadListFile(PathBytes(path), &read, &error)) {
+    ShowStatus(QString::fromUtf8(kListUnreadable).arg(path, QString::fromLocal8Bit(error)));
+    return {};
+  }
+  if (!read.ok()) ShowStatus(QString::fromUtf8(kListDamaged).arg(path).arg(read.elements.size()));
+  return std::move(read.elements);
+}
+
+void CQuorvixView::OnSaveCsv() {
+  const std::vector<RowTexts> rows = AllRows();
+  const QString path = GetSaveFilePath(window(), QString::fromUtf8(kSaveCsvTitle));
+  if (path.isEmpty()) return;
+  const SaveResult result = SaveFileBytes(PathBytes(path), MakeCsvFile(rows).bytes);
+  if (!result.ok()) ShowSaveFailure(path, result);
+}
+
+void CQuorvixView::ShowStatus(const QString& text) {
+  if (auto* frame = qobject_cast<QMainWindow*>(window()))
+    frame->statusBar()->showMessage(text, kStatusNoticeMs);
 }
 
 CQuorvixView::~CQuorvixView() = default;
 
-void CQuorvixView::OnInitialUpdate() { OnUpdate(); }
+void CQuorvixView::OnInitialUpdate() {
+  OnUpdate();
+  m_printer.SetListCtrl(this);
+  m_printer.SetTitle(QString::fromUtf8(kAppTitle));
+}
 
 void CQuorvixView::OnUpdate() {
   Measurement record;

@@ -3,10 +3,21 @@
 // workspace launch it reads the workspace instead and adds no row. It also
 // keeps the column-width table in step with the list and records the number
 // of selected rows for the enabling of the total.
+//
+// It handles the commands on the rows: the totals of the selection, delete
+// all, select all / deselect all, opening a row's file (double-click), saving
+// and opening list files, the CSV export, and the notices of the commands
+// still to come. Commands that need rows are disabled while the list is
+// empty.
 #pragma once
 
+#include <vector>
+
+#include "core/list/row_text.h"
+#include "core/listfile/quor_element.h"
 #include "core/project/workspace.h"
 #include "gui/list/list_view_ex.h"
+#include "gui/print/list_printer.h"
 #include "platform/command_target.h"
 
 namespace quorvix {
@@ -44,11 +55,42 @@ class CQuorvixView : public CListViewEx, private WorkspaceNotifier {
   // Stores the list's number of selected rows in the application object.
   void RecordSelectedCount();
 
+  // The command handlers.
+  void OnTotal();
+  void OnClear();
+  void OnSelectAll();
+  void OnSaveList();
+  void OnOpenList();
+  void OnSaveCsv();
+  void OnOpenRowFile(int row);
+  // Print (32782, 57608): the print dialog, then the pages. Preview
+  // (57609): the pages on screen; its print button gives 57608.
+  void OnFilePrint();
+  void OnFilePrintPreview();
+  // Prints every page on the printer named `printerName` (the default one
+  // when empty) without a dialog. False when there is no such printer or
+  // printing failed (the user has been told).
+  bool PrintDirect(const QString& printerName);
+
+  CListPrinter& printer() { return m_printer; }
+
+  // The complete entries of the list file at `path`, in order. A file that
+  // cannot be opened gives none, a damaged one those before the damage;
+  // either is told on the status bar (nothing modal).
+  std::vector<CQuorElement> LoadListElements(const QString& path);
+
+  // The rows' texts, first to last.
+  std::vector<RowTexts> AllRows() const;
+
  private:
+  void BuildCommandMap();
+  // Tells the user on the status bar, without stopping them.
+  void ShowStatus(const QString& text);
   void WorkspaceUnreadable(const std::string& strPath, const CountOutcome& outcome) override;
 
   CQuorvixApp& m_app;
   platform::CommandMap m_commands;
+  CListPrinter m_printer;
 };
 
 }  // namespace quorvix

@@ -227,27 +227,16 @@ TEST_F(QuorvixAppTest, WorkspaceSwitchNeedsFiveBlanksAndSkipsTheEleventhCharacte
   }
 }
 
-TEST_F(QuorvixAppTest, CommandEnablingWithAnEmptyListAndWithRows) {
+TEST_F(QuorvixAppTest, FrameAndApplicationCommandsAreAlwaysAvailable) {
   WriteUsualSettings();
   ASSERT_TRUE(Start());
-  // Always available.
-  const std::vector<int> enabled = {
-      kCmdFileOpen,     kCmdExtSettings,      kCmdClear,       kCmdLangCFamily,   kCmdLangAuto,
-      kCmdLangVbScript, kCmdLangObjectPascal, kCmdViewToolBar, kCmdViewStatusBar, kCmdAbout,
-      kCmdExit};
-  // Items that nothing handles.
-  const std::vector<int> greyed = {kCmdProjectVisualCpp, kCmdProjectBorlandCpp,
-                                   kCmdProjectVisualBasic, kCmdProjectDelphi, kCmdCopyToClipboard};
-  auto check = [&](const char* when) {
-    for (int id : enabled) EXPECT_TRUE(Enabled(id)) << id << " " << when;
-    for (int id : greyed) EXPECT_FALSE(Enabled(id)) << id << " " << when;
-  };
-  check("empty");
-  EXPECT_FALSE(Enabled(kCmdTotal));
+  const std::vector<int> enabled = {kCmdFileOpen,    kCmdExtSettings,   kCmdLangCFamily,
+                                    kCmdLangAuto,    kCmdLangVbScript,  kCmdLangObjectPascal,
+                                    kCmdViewToolBar, kCmdViewStatusBar, kCmdAbout,
+                                    kCmdExit,        kCmdOpenList,      kCmdOpenListRecount};
+  for (int id : enabled) EXPECT_TRUE(Enabled(id)) << id;
   app->OpenDocumentFile(files.Write("r.c", kSource));
-  check("with a row");
-  // The total needs a selection as well as rows.
-  EXPECT_FALSE(Enabled(kCmdTotal));
+  for (int id : enabled) EXPECT_TRUE(Enabled(id)) << id;
   EXPECT_TRUE(Checked(kCmdViewToolBar));
   TriggerAction(Commands(), "cmd59392");
   EXPECT_TRUE(Frame().toolBar()->isHidden());
@@ -261,14 +250,14 @@ TEST_F(QuorvixAppTest, AcceleratorsRunEnabledCommandsOnly) {
   dialogs.ExpectReject();
   QTest::keyClick(&View(), Qt::Key_E, Qt::ControlModifier);
   EXPECT_EQ(dialogs.titles().size(), 1);
-  // Ctrl+D: the notice of the unfinished delete command.
-  messages.ExpectOk();
+  // Ctrl+D and Ctrl+C: delete-all needs rows, the total a selection.
   QTest::keyClick(&View(), Qt::Key_D, Qt::ControlModifier);
-  EXPECT_EQ(messages.texts(), QStringList({"開発中。"}));
-  // Ctrl+C: the total is disabled with nothing selected; nothing happens.
   QTest::keyClick(&View(), Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(dialogs.titles().size(), 1);
-  EXPECT_EQ(messages.texts().size(), 1);
+  app->OpenDocumentFile(files.Write("r.c", kSource));
+  messages.Expect(MessageAnswer::kCancel);
+  QTest::keyClick(&View(), Qt::Key_D, Qt::ControlModifier);
+  EXPECT_EQ(messages.texts(), QStringList({"表示項目すべて削除します。よろしいですか？"}));
 }
 
 TEST_F(QuorvixAppTest, ExtensionSettingsCommandEditsTheListsUsedForTheNextFile) {

@@ -122,8 +122,8 @@ TEST_F(MainFrameTest, MenusToolbarAndStatusBarAsTheResourcesGiveThem) {
     EXPECT_EQ(menus[m]->text(), QString::fromUtf8(resources[m].caption));
     const QList<QAction*> items = menus[m]->menu()->actions();
     ASSERT_EQ(items.size(), static_cast<qsizetype>(resources[m].items.size()));
-    for (size_t i = 0; i < items.size(); ++i) {
-      const MenuItemResource& item = resources[m].items[i];
+    for (qsizetype i = 0; i < items.size(); ++i) {
+      const MenuItemResource& item = resources[m].items[static_cast<size_t>(i)];
       if (item.id == 0) {
         EXPECT_TRUE(items[i]->isSeparator());
       } else {

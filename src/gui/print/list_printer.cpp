@@ -1,0 +1,205 @@
+#include "gui/print/list_printer.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QPainter>
+#include <QPrinter>
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
+#include "core/list/column_table.h"
+#include "core/print/page_plan.h"
+#include "gui/list/list_view_ex.h"
+#include "gui/list/qt_rect.h"
+#include "gui/list/result_list_model.h"
+
+namespace quorvix {
+
+namespace {
+
+constexpr PrintFontRole kRoles[] = {PrintFontRole::kTitle, PrintFontRole::kFooter,
+                                    PrintFontRole::kHeading, PrintFontRole::kRow};
+
+size_t RoleIndex(PrintFontRole role) { return static_cast<size_t>(role); }
+
+QString FromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+int SampleWidth(const QFontMetrics& metrics) {
+  return metrics.horizontalAdvance(FromUtf8(kAverageWidthSample));
+}
+
+// The texts of the list as they are when a page is drawn.
+class ListSource : public PrintSource {
+ public:
+  explicit ListSource(const CListViewEx* list) : m_list(list) {}
+
+  std::string ColumnTitle(int column) const override {
+    if (column < 0 || static_cast<size_t>(column) >= kColumnCount) return {};
+    return std::string(kColumns[static_cast<size_t>(column)].title);
+  }
+  std::string CellText(int row, int column) const override {
+    if (m_list == nullptr) return {};
+    return std::string(m_list->Rows().Text(row, column));  // empty for a row that is gone
+  }
+
+ private:
+  const CListViewEx* m_list;
+};
+
+int AlignmentFlags(PrintAlign align) {
+  switch (align) {
+    case PrintAlign::kTopLeft:
+      return Qt::AlignLeft | Qt::AlignTop;
+    case PrintAlign::kTopRight:
+      return Qt::AlignRight | Qt::AlignTop;
+    case PrintAlign::kCenterLeft:
+      return Qt::AlignLeft | Qt::AlignVCenter;
+  }
+  return Qt::AlignLeft | Qt::AlignTop;
+}
+
+}  // namespace
+
+CListPrinter::CListPrinter() { ResetLayout(); }
+
+CListPrinter::~CListPrinter() = default;
+
+void CListPrinter::SetListCtrl(CListViewEx* list) { m_list = list; }
+
+void CListPrinter::SetTitle(const QString& title) { m_title = title.toUtf8().toStdString(); }
+
+void CListPrinter::ResetLayout() {
+  m_layout = PrintLayout{};
+  for (std::optional<QFont>& font : m_fonts) font.reset();
+}
+
+const QFont* CListPrinter::Font(PrintFontRole role) const {
+  const std::optional<QFont>& font = m_fonts[RoleIndex(role)];
+  return font ? &*font : nullptr;
+}
+
+// The list's own font with the print face, the role's weight, upright, and
+// an em height in device pixels; every other attribute stays the list's.
+QFont CListPrinter::MakeFont(PrintFontRole role, int pixelsPerInchY) const {
+  const PrintFont size = MakePrintFont(role, pixelsPerInchY);
+  QFont font = m_list ? m_list->font() : QApplication::font();
+  font.setFamily(FromUtf8(kPrintFontFace));
+  font.setPixelSize(std::max(1, size.height));
+  font.setWeight(static_cast<QFont::Weight>(size.weight));
+  font.setItalic(false);
+  return font;
+}
+
+int CListPrinter::BeginPrinting(QPrinter& printer) {
+  const QRectF page = printer.fullPage() ? printer.paperRect(QPrinter::DevicePixel)
+                                         : printer.pageRect(QPrinter::DevicePixel);
+  return BeginPrinting(printer, page.size().toSize());
+}
+
+int CListPrinter::BeginPrinting(QPaintDevice& device, QSize pageSize) {
+  ResetLayout();
+  for (const PrintFontRole role : kRoles) {
+    m_fonts[RoleIndex(role)] = MakeFont(role, device.logicalDpiY());
+  }
+
+  // Measured on the device itself, so a preview lays out as the printout.
+  const auto metrics = [&](PrintFontRole role) {
+    return QFontMetrics(*m_fonts[RoleIndex(role)], &device);
+  };
+  const QFontMetrics row = metrics(PrintFontRole::kRow);
+
+  PrintMeasurements m;
+  m.pageWidth = pageSize.width();
+  m.pageHeight = pageSize.height();
+  m.titleLineHeight = metrics(PrintFontRole::kTitle).height();
+  m.footerLineHeight = metrics(PrintFontRole::kFooter).height();
+  m.rowLineHeight = row.height();
+  m.rowAverageWidth = AverageCharWidth(SampleWidth(row));
+  // The column widths are screen pixels of the list; they are scaled by the
+  // ratio of the row font's average width to the screen's, both taken by the
+  // same sample rule so the ratio compares like with like. The screen's is
+  // the application's default font on the screen.
+  m.displayAverageWidth = AverageCharWidth(SampleWidth(QFontMetrics(QApplication::font())));
+
+  if (m_list) {
+    m.rowCount = m_list->RowCount();
+    const ColumnWidths widths = m_list->CurrentColumnWidths();
+    m.columnWidths.assign(widths.begin(), widths.end());
+    const QHeaderView* header = m_list->horizontalHeader();
+    for (int position = 0; position < header->count(); ++position) {
+      m.columnOrder.push_back(header->logicalIndex(position));
+    }
+  }
+  m_layout = ComputePrintLayout(m);
+  return m_layout.pageCount;
+}
+
+void CListPrinter::PrintPage(QPainter& painter, int page) {
+  if (Font(PrintFontRole::kRow) == nullptr) return;  // no job begun
+  const ListSource source(m_list.data());
+  painter.save();
+  painter.setPen(Qt::black);
+  for (const PrintItem& item : PlanPage(m_layout, page, m_title, source)) {
+    const QRect rect = ToQRect(item.rect);
+    if (item.kind == PrintItem::Kind::kFill) {
+      painter.fillRect(rect, Qt::black);
+      continue;
+    }
+    painter.save();
+    painter.setClipRect(rect, Qt::IntersectClip);
+    painter.setFont(*m_fonts[RoleIndex(item.font)]);
+    // No mnemonic flag: "&" is drawn as itself. The clip cuts the line at the
+    // cell's edges; single-line keeps a line break from wrapping it.
+    painter.drawText(rect, AlignmentFlags(item.align) | Qt::TextSingleLine, FromUtf8(item.text));
+    painter.restore();
+  }
+  painter.restore();
+}
+
+void CListPrinter::EndPrinting() {
+  for (std::optional<QFont>& font : m_fonts) font.reset();
+}
+
+bool CListPrinter::PrintDocument(QPrinter& printer) {
+  const int pages = BeginPrinting(printer);
+  int first = 1;
+  int last = pages;
+  if (printer.fromPage() != 0 || printer.toPage() != 0) {
+    first = std::max(first, printer.fromPage());
+    if (printer.toPage() != 0) last = std::min(last, printer.toPage());
+  }
+  if (first > last) {
+    EndPrinting();
+    return true;
+  }
+
+  // Copies the printer does not make itself are printed here.
+  const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
+  const bool collate = printer.collateCopies();
+  std::vector<int> sequence;
+  for (int set = 0; set < (collate ? copies : 1); ++set) {
+    for (int page = first; page <= last; ++page) {
+      for (int copy = 0; copy < (collate ? 1 : copies); ++copy) sequence.push_back(page);
+    }
+  }
+
+  QPainter painter;
+  if (!painter.begin(&printer)) {
+    EndPrinting();
+    return false;
+  }
+  bool ok = true;
+  for (size_t i = 0; i < sequence.size() && ok; ++i) {
+    if (i > 0) ok = printer.newPage();
+    if (ok) PrintPage(painter, sequence[i]);
+  }
+  ok = painter.end() && ok;
+  EndPrinting();
+  return ok && printer.printerState() != QPrinter::Error;
+}
+
+}  // namespace quorvix
