@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "core/measure/source_file.h"
 #include "platform/app_identity.h"
 #include "platform/message_box.h"
 #include "platform/recent_file_list.h"
@@ -38,20 +39,29 @@ DocumentOpener::DocumentOpener(RecentFileList* recent, Callbacks callbacks)
     : m_recent(recent), m_callbacks(std::move(callbacks)) {}
 
 bool DocumentOpener::OpenDocument(const QString& path) {
-  QString absolute = DocumentPath(path);
-  QString identity = Identity(absolute);
-  if (!m_path.isEmpty() && !absolute.isEmpty() && identity == m_identity) {
+  const QString absolute = DocumentPath(path);
+  if (absolute.isEmpty()) {
+    ShowMessage(QString::fromUtf8(kOpenFailedText).arg(path));
+    return false;
+  }
+  return OpenDocumentProbed(absolute, ProbeForReading(QFile::encodeName(absolute).toStdString()));
+}
+
+bool DocumentOpener::OpenDocumentProbed(const QString& absolute,
+                                        std::optional<FileIdentity> identity) {
+  const bool same =
+      !m_path.isEmpty() && (absolute == m_path || (identity && *identity == m_identity &&
+                                                   Identity(absolute) == Identity(m_path)));
+  if (same) {
     if (m_callbacks.raiseWindow) m_callbacks.raiseWindow();
     return true;
   }
-  QFile file(absolute);
-  if (absolute.isEmpty() || !file.open(QIODevice::ReadOnly)) {
-    ShowMessage(QString::fromUtf8(kOpenFailedText).arg(absolute.isEmpty() ? path : absolute));
+  if (!identity) {
+    ShowMessage(QString::fromUtf8(kOpenFailedText).arg(absolute));
     return false;
   }
-  file.close();
   m_path = absolute;
-  m_identity = identity;
+  m_identity = *identity;
   if (m_callbacks.setTitle) m_callbacks.setTitle(DocumentTitle(m_path));
   if (m_recent) m_recent->Add(m_path);
   if (m_callbacks.updateView) m_callbacks.updateView();
@@ -60,7 +70,7 @@ bool DocumentOpener::OpenDocument(const QString& path) {
 
 void DocumentOpener::NewDocument() {
   m_path.clear();
-  m_identity.clear();
+  m_identity = {};
   if (m_callbacks.setTitle) m_callbacks.setTitle(DocumentTitle(m_path));
   if (m_callbacks.updateView) m_callbacks.updateView();
 }

@@ -7,17 +7,24 @@
 //      symbolic links resolved, compared exactly: Linux paths are
 //      case-sensitive), only the window is raised; the view gets no update.
 //      The result is success.
-//   3. Otherwise the file is opened for reading, which is all the document
-//      reads. A path that cannot be opened (missing, unreadable, a folder)
-//      shows the message kOpenFailedText (with the path) and fails; the
-//      document, the title and the recent-file list stay as they were.
+//   3. Otherwise the file is opened for reading (without waiting: a named
+//      pipe with no writer does not hang the program), which is all the
+//      document reads. A path that cannot be opened (missing, unreadable, a
+//      folder) shows the message kOpenFailedText (with the path) and fails;
+//      the document, the title and the recent-file list stay as they were.
 //   4. On success the path becomes the document's, the title becomes
 //      "<file name> - Quorvix", the path goes on top of the recent-file
 //      list, and the view's update runs.
+//
+// Resolving links costs several system calls, so it is done only when the
+// paths differ but the files' identities (device and inode) agree.
 #pragma once
 
 #include <QString>
 #include <functional>
+#include <optional>
+
+#include "core/measure/file_status.h"
 
 namespace quorvix::platform {
 
@@ -47,6 +54,12 @@ class DocumentOpener {
   // The steps above; true on success.
   bool OpenDocument(const QString& path);
 
+  // The same for an absolute, normal `absolutePath` that the caller has
+  // already opened for reading itself (a folder walk's measuring threads
+  // did): `identity` is what that opening found, nullopt when the path
+  // could not be opened.
+  bool OpenDocumentProbed(const QString& absolutePath, std::optional<FileIdentity> identity);
+
   // The empty document: no path, title "Quorvi - Quorvix", the view's
   // update. Nothing goes to the recent-file list.
   void NewDocument();
@@ -58,7 +71,7 @@ class DocumentOpener {
   RecentFileList* m_recent;
   Callbacks m_callbacks;
   QString m_path;
-  QString m_identity;  // m_path with links resolved, for the comparison
+  FileIdentity m_identity;  // the file m_path led to when it was opened
 };
 
 }  // namespace quorvix::platform

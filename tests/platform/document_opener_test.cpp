@@ -1,12 +1,14 @@
 #include "platform/document_opener.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "core/measure/source_file.h"
 #include "platform/fail_test.h"
 #include "platform/message_box.h"
 #include "platform/recent_file_list.h"
@@ -89,6 +91,28 @@ TEST_F(DocumentOpenerTest, PathThatCannotBeOpenedShowsTheMessageAndFails) {
   EXPECT_TRUE(events.isEmpty());
   EXPECT_EQ(opener.path(), file);
   EXPECT_EQ(recent.entries(), QStringList{file});
+}
+
+TEST_F(DocumentOpenerTest, ANamedPipeOpensWithoutWaitingForAWriter) {
+  MessageBoxHook boxes(testing::FailTest());
+  const QString pipe = dir.path() + "/pipe.txt";
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  EXPECT_TRUE(opener.OpenDocument(pipe));
+  EXPECT_EQ(opener.path(), pipe);
+}
+
+TEST_F(DocumentOpenerTest, ProbedPathsUseTheIdentityGiven) {
+  MessageBoxHook boxes(testing::FailTest());
+  ASSERT_TRUE(QFile::link(file, dir.path() + "/link.cpp"));
+  const auto identity = ProbeForReading(QFile::encodeName(file).toStdString());
+  ASSERT_TRUE(identity.has_value());
+  ASSERT_TRUE(opener.OpenDocumentProbed(file, identity));
+  events.clear();
+  EXPECT_TRUE(opener.OpenDocumentProbed(dir.path() + "/link.cpp", identity));
+  EXPECT_EQ(events, QStringList{"raise"});
+  boxes.ExpectOk();
+  EXPECT_FALSE(opener.OpenDocumentProbed(dir.path() + "/gone.cpp", std::nullopt));
+  EXPECT_EQ(opener.path(), file);
 }
 
 TEST_F(DocumentOpenerTest, NewDocumentIsTheEmptyOne) {

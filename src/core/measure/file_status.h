@@ -9,6 +9,14 @@
 
 namespace quorvix {
 
+// Which file a path leads to: two paths lead to the same file exactly when
+// their identities are equal.
+struct FileIdentity {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
 struct FileStatus {
   int64_t m_ctime = 0;        // creation time, seconds since 1970-01-01 00:00 UTC
   int64_t m_mtime = 0;        // last-write time: the row's time stamp
@@ -16,6 +24,7 @@ struct FileStatus {
   int64_t m_size = 0;         // size in bytes
   uint8_t m_attribute = 0;    // attribute bits, see the kAttr constants
   std::string m_strFullName;  // absolute path of the file
+  FileIdentity m_identity;    // the file the path led to when it was opened
 
   static constexpr uint8_t kAttrReadOnly = 0x01;
   static constexpr uint8_t kAttrHidden = 0x02;

@@ -16,12 +16,23 @@ OrderedMeasurer::~OrderedMeasurer() {
 }
 
 bool OrderedMeasurer::Add(std::string path, Syntax syntax) {
-  std::unique_lock lock(m_mutex);
-  m_roomFree.wait(lock, [this] { return m_bCancelled || m_slots.size() < m_window; });
-  if (m_bCancelled) return false;
   auto slot = std::make_unique<Slot>();
   slot->path = std::move(path);
   slot->syntax = syntax;
+  return Queue(std::move(slot));
+}
+
+bool OrderedMeasurer::AddProbe(std::string path) {
+  auto slot = std::make_unique<Slot>();
+  slot->path = std::move(path);
+  slot->probe = true;
+  return Queue(std::move(slot));
+}
+
+bool OrderedMeasurer::Queue(std::unique_ptr<Slot> slot) {
+  std::unique_lock lock(m_mutex);
+  m_roomFree.wait(lock, [this] { return m_bCancelled || m_slots.size() < m_window; });
+  if (m_bCancelled) return false;
   m_slots.push_back(std::move(slot));
   m_jobReady.notify_one();
   return true;
@@ -70,8 +81,12 @@ void OrderedMeasurer::Work() {
     MeasureResult& result = slot->result;
     result.measurement.m_strPath = std::move(slot->path);
     StepCounts counts;
-    if (counter.Count(slot->syntax, result.measurement.m_strPath, &result.measurement.m_fileStatus,
-                      &counts, &result.outcome, &buffer) == 0) {
+    if (slot->probe) {
+      result.counted = false;
+      result.probe = ProbeForReading(result.measurement.m_strPath);
+    } else if (counter.Count(slot->syntax, result.measurement.m_strPath,
+                             &result.measurement.m_fileStatus, &counts, &result.outcome,
+                             &buffer) == 0) {
       result.measurement.m_nAllSteps = counts.nAll;
       result.measurement.m_nEffectiveSteps = counts.nEffective;
       result.measurement.m_nCommentLines = counts.nComment;

@@ -14,6 +14,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,10 +24,14 @@
 
 namespace quorvix {
 
-// One measured (or failed) file.
+// One measured (or failed) file, or one probed file.
 struct MeasureResult {
   Measurement measurement;  // path as handed in; status and counts when ok
   CountOutcome outcome;     // why the file could not be counted, if it could not
+  // False for a path handed in with AddProbe: nothing was counted, and
+  // `probe` says whether the file could be opened for reading.
+  bool counted = true;
+  std::optional<FileIdentity> probe;
   bool ok() const { return outcome.failure == CountFailure::kNone; }
 };
 
@@ -41,6 +46,10 @@ class OrderedMeasurer {
   // Producer: queues `path` for counting with `syntax`. Blocks while the
   // window is full. Returns false once Cancel has been called.
   bool Add(std::string path, Syntax syntax);
+  // Producer: queues `path` to be opened for reading and closed again
+  // (ProbeForReading) instead of counted, so that a consumer that must treat
+  // every file of a walk in order gets the uncounted ones in their place too.
+  bool AddProbe(std::string path);
   // Producer: no more paths will come.
   void Close();
   // Any thread: stop soon; Add refuses, Next ends after the results in hand.
@@ -54,11 +63,13 @@ class OrderedMeasurer {
  private:
   struct Slot {
     std::string path;
-    Syntax syntax;
+    Syntax syntax = Syntax::kCFamily;
+    bool probe = false;
     bool done = false;
     MeasureResult result;
   };
 
+  bool Queue(std::unique_ptr<Slot> slot);
   void Work();
 
   std::mutex m_mutex;

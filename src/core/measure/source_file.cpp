@@ -72,7 +72,19 @@ CountOutcome SourceFile::Open(const std::string& path, FileStatus* status) {
   m_read = 0;
   m_bShortRead = false;
   FillFileStatus(m_fd, path, status);
+  status->m_identity = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
   return {};
+}
+
+std::optional<FileIdentity> ProbeForReading(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  std::optional<FileIdentity> identity;
+  if (fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode))
+    identity = FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+  close(fd);
+  return identity;
 }
 
 long SourceFile::Read(ReadBuffer& buffer) {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/measure/file_status.h"
@@ -50,6 +51,12 @@ class SourceFile {
   long long m_read = 0;
   bool m_bShortRead = false;
 };
+
+// Opens `path` for reading as a document is opened, without waiting (a
+// named pipe with no writer does not block) and without reading, and closes
+// it again. Returns the file's identity, or nullopt when it cannot be opened
+// for reading or is a folder.
+std::optional<FileIdentity> ProbeForReading(const std::string& path);
 
 // A short English reason for a failure, for messages on a terminal:
 // the system's text for outcome.error, or "not a regular file" when it is 0.

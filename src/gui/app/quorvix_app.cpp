@@ -2,13 +2,18 @@
 
 #include <QApplication>
 #include <QFile>
+#include <algorithm>
 #include <cstring>
+#include <optional>
+#include <thread>
 
 #include "core/listfile/quor_element.h"
 #include "core/measure/dispatch.h"
 #include "core/measure/folder_walk.h"
+#include "core/measure/ordered_measure.h"
 #include "core/measure/step_counter.h"
 #include "gui/app/about_dlg.h"
+#include "gui/app/walk_progress.h"
 #include "gui/frame/main_frame.h"
 #include "gui/list/font_substitution.h"
 #include "gui/list/quorvix_view.h"
@@ -126,7 +131,13 @@ void CQuorvixApp::CreateMainWindow() {
                                   m_pMainWnd->raise();
                                   m_pMainWnd->activateWindow();
                                 },
-                                [this](const QString& title) { m_pMainWnd->setWindowTitle(title); },
+                                [this](const QString& title) {
+                                  // During a walk only the latest title is shown, at each flush.
+                                  if (m_bWalking)
+                                    m_strPendingTitle = title;
+                                  else
+                                    m_pMainWnd->setWindowTitle(title);
+                                },
                                 [this] { m_pMainWnd->view()->OnInitialUpdate(); }});
   BuildCommandMap();
   m_pMainWnd->OnCreate();
@@ -210,10 +221,100 @@ void CQuorvixApp::ShowCountFailure(const std::string& path, const CountOutcome& 
 }
 
 void CQuorvixApp::MeasureFolder(std::string folder) {
-  WalkFolder(folder, [this](const std::string& file) {
-    OpenDocumentFile(file);
-    return true;
+  if (m_bWalking || !m_opener) {
+    // A walk inside a walk (or before the window exists) goes file by file.
+    WalkFolder(folder, [this](const std::string& file) {
+      OpenDocumentFile(file);
+      return true;
+    });
+    return;
+  }
+  // The files are counted on worker threads while this thread takes the
+  // results in walk order and does for each exactly what opening it alone
+  // would do. The lists and the mode cannot change during the walk (the
+  // window takes no input), so the workers' choice of counter is the one
+  // OpenDocumentFile would make.
+  const ExtList cFamily = *m_pExt;
+  const ExtList objectPascal = *m_pOpExt;
+  const int32_t lang = m_nLang;
+  const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  OrderedMeasurer measurer(threads);
+  std::thread producer([&] {
+    WalkFolder(folder, [&](const std::string& file) {
+      switch (DispatchPath(file, lang, cFamily, objectPascal)) {
+        case Dispatch::kCFamily:
+          return measurer.Add(file, Syntax::kCFamily);
+        case Dispatch::kObjectPascal:
+          return measurer.Add(file, Syntax::kObjectPascal);
+        default:
+          return measurer.AddProbe(file);
+      }
+    });
+    measurer.Close();
   });
+
+  m_bWalking = true;
+  CQuorvixView* listView = view();
+  listView->BeginBatch();
+  {
+    WalkProgress progress(m_pMainWnd.get());
+    MeasureResult result;
+    long files = 0;
+    while (!progress.cancelled() && measurer.Next(&result)) {
+      ApplyWalkResult(result,
+                      DispatchPath(result.measurement.m_strPath, lang, cFamily, objectPascal));
+      ++files;
+      if (progress.Due()) {
+        FlushWalkEffects();
+        const std::string& path = result.measurement.m_strPath;
+        progress.Update(files, PathText(path.substr(0, path.find_last_of('/'))));
+      }
+    }
+    measurer.Cancel();
+    producer.join();
+    FlushWalkEffects();
+  }
+  listView->EndBatch();
+  m_bWalking = false;
+}
+
+void CQuorvixApp::ApplyWalkResult(const MeasureResult& result, Dispatch dispatch) {
+  const std::string& path = result.measurement.m_strPath;
+  m_strPath = path;
+  if (dispatch == Dispatch::kFolder) {
+    // A file without an extension is taken for a folder, which it is not:
+    // it yields nothing.
+    m_bNewResult = 0;
+    return;
+  }
+  std::optional<FileIdentity> identity;
+  if (!result.counted) {
+    m_bNewResult = 0;
+    identity = result.probe;
+  } else {
+    m_nEffectiveSteps = 0;
+    m_nAllSteps = 0;
+    if (!result.ok()) {
+      ShowCountFailure(path, result.outcome);
+      return;
+    }
+    const Measurement& m = result.measurement;
+    m_fileStatus = m.m_fileStatus;
+    m_nAllSteps = m.m_nAllSteps;
+    m_nEffectiveSteps = m.m_nEffectiveSteps;
+    m_nCommentLines = m.m_nCommentLines;
+    m_bNewResult = 1;
+    identity = m.m_fileStatus.m_identity;  // the counter opened it for reading
+  }
+  m_opener->OpenDocumentProbed(PathText(path), identity);
+}
+
+void CQuorvixApp::FlushWalkEffects() {
+  view()->FlushPendingRows();
+  if (!m_strPendingTitle.isEmpty()) {
+    m_pMainWnd->setWindowTitle(m_strPendingTitle);
+    m_strPendingTitle.clear();
+  }
 }
 
 void CQuorvixApp::OnAppAbout() {

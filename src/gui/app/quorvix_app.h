@@ -39,6 +39,8 @@ class RecentFileList;
 class CMainFrame;
 class CQuorvixView;
 struct CountOutcome;
+struct MeasureResult;
+enum class Dispatch : uint8_t;
 
 class CQuorvixApp {
  public:
@@ -67,9 +69,13 @@ class CQuorvixApp {
   // document opening refuses.
   virtual CQuorvixDoc* OpenDocumentFile(const std::string& path);
 
-  // Walks `folder` breadth-first and hands every file found to
-  // OpenDocumentFile, in walk order. A folder that cannot be listed
-  // contributes nothing and shows nothing.
+  // Walks `folder` breadth-first and treats every file found as
+  // OpenDocumentFile would, in walk order: the files are counted on worker
+  // threads, their rows, document, title and recent-file effects and
+  // messages come on this thread in order. The rows show as they come;
+  // after half a second the status bar shows the progress, and Esc or its
+  // cancel button stops the walk, keeping the rows measured so far. A
+  // folder that cannot be listed contributes nothing and shows nothing.
   void MeasureFolder(std::string folder);
 
   // The About box (57664).
@@ -110,6 +116,11 @@ class CQuorvixApp {
  private:
   // The document opening of `path` (already measured or not).
   CQuorvixDoc* OpenAsDocument(const std::string& path);
+  // One file of a walk, as OpenDocumentFile would treat it; `dispatch` is
+  // what the path's extension decided.
+  void ApplyWalkResult(const MeasureResult& result, Dispatch dispatch);
+  // Shows the rows and the title a walk has gathered since the last time.
+  void FlushWalkEffects();
   // Tells the user why `path` could not be measured.
   void ShowCountFailure(const std::string& path, const CountOutcome& outcome);
   void CreateMainWindow();
@@ -123,6 +134,8 @@ class CQuorvixApp {
   std::unique_ptr<CMainFrame> m_pMainWnd;
   CQuorvixDoc m_document;
   ReadBuffer m_readBuffer;  // reused by every count
+  bool m_bWalking = false;
+  QString m_strPendingTitle;  // during a walk, the title still to show
   int m_nExitCode = 0;
   bool m_bExited = false;
 };

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
@@ -33,6 +34,11 @@ namespace {
 
 // How often the lock indicators look at the keyboard's LEDs.
 constexpr int kIndicatorIntervalMs = 300;
+
+// The status bar's button that stops a long task (a folder walk).
+constexpr char kCancelText[] = "中止 (Esc)";
+// How long a status-bar notice stays (it gives way to command prompts).
+constexpr int kStatusNoticeMs = 20000;
 
 constexpr std::array<LockKey, 4> kIndicatorKeys = {LockKey::kKana, LockKey::kCaps, LockKey::kNum,
                                                    LockKey::kScroll};
@@ -153,9 +159,14 @@ void CMainFrame::BuildStatusBar() {
   QStatusBar* bar = statusBar();
   // The message pane: the idle text, covered by a command's prompt while
   // one is pointed at.
-  auto* message = new QLabel(QString::fromUtf8(kIdleMessage), bar);
-  message->setObjectName(QString::fromLatin1(kMessagePaneName));
-  bar->addWidget(message, 1);
+  m_messagePane = new QLabel(QString::fromUtf8(kIdleMessage), bar);
+  m_messagePane->setObjectName(QString::fromLatin1(kMessagePaneName));
+  bar->addWidget(m_messagePane, 1);
+  m_cancelButton = new QPushButton(QString::fromUtf8(kCancelText), bar);
+  m_cancelButton->setObjectName(QString::fromLatin1(kCancelButtonName));
+  m_cancelButton->setFocusPolicy(Qt::NoFocus);
+  m_cancelButton->hide();
+  bar->addPermanentWidget(m_cancelButton);
   for (size_t i = 0; i < m_indicators.size(); ++i) {
     auto* pane = new QLabel(bar);
     pane->setObjectName(QString::fromLatin1(kIndicatorNames[i]));
@@ -182,6 +193,21 @@ void CMainFrame::UpdateIndicators() {
     const QString text = on ? QString::fromUtf8(kIndicatorTexts[i]) : QString();
     if (m_indicators[i]->text() != text) m_indicators[i]->setText(text);
   }
+}
+
+void CMainFrame::ShowProgress(const QString& text) {
+  statusBar()->clearMessage();
+  m_messagePane->setText(text);
+  m_cancelButton->show();
+}
+
+void CMainFrame::HideProgress() {
+  m_cancelButton->hide();
+  m_messagePane->setText(QString::fromUtf8(kIdleMessage));
+}
+
+void CMainFrame::ShowStatus(const QString& text) {
+  statusBar()->showMessage(text, kStatusNoticeMs);
 }
 
 void CMainFrame::BuildAccelerators() {

@@ -16,6 +16,7 @@
 #include "platform/command_target.h"
 
 class QLabel;
+class QPushButton;
 class QTimer;
 class QToolBar;
 
@@ -38,6 +39,7 @@ class CMainFrame : public QMainWindow, private SettingsFrame {
   // objectNames of the bars and panes, for tests.
   static constexpr char kToolBarName[] = "toolBar";
   static constexpr char kMessagePaneName[] = "messagePane";
+  static constexpr char kCancelButtonName[] = "cancelButton";
   static constexpr std::array<const char*, 4> kIndicatorNames = {"indicatorKana", "indicatorCaps",
                                                                  "indicatorNum", "indicatorScroll"};
 
@@ -60,6 +62,14 @@ class CMainFrame : public QMainWindow, private SettingsFrame {
 
   // Re-reads the lock states into the indicators.
   void UpdateIndicators();
+
+  // A long task's progress in the message pane, with the cancel button
+  // beside it; HideProgress brings back the idle text.
+  void ShowProgress(const QString& text);
+  void HideProgress();
+  QPushButton* cancelButton() const { return m_cancelButton; }
+  // A notice in the message pane that gives way to command prompts.
+  void ShowStatus(const QString& text);
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -84,6 +94,8 @@ class CMainFrame : public QMainWindow, private SettingsFrame {
   platform::CommandMap m_commands;
   CQuorvixView* m_view = nullptr;
   QToolBar* m_toolBar = nullptr;
+  QLabel* m_messagePane = nullptr;
+  QPushButton* m_cancelButton = nullptr;
   std::array<QLabel*, 4> m_indicators{};
   QTimer* m_indicatorTimer = nullptr;
   bool m_bCreated = false;

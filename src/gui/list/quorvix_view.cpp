@@ -1,9 +1,7 @@
 #include "gui/list/quorvix_view.h"
 
 #include <QFile>
-#include <QMainWindow>
 #include <QPrinter>
-#include <QStatusBar>
 #include <cerrno>
 #include <vector>
 
@@ -13,6 +11,7 @@
 #include "core/listfile/list_file_io.h"
 #include "core/listfile/quor_element.h"
 #include "gui/app/quorvix_app.h"
+#include "gui/frame/main_frame.h"
 #include "gui/list/result_list_model.h"
 #include "gui/list/total_dlg.h"
 #include "platform/app_identity.h"
@@ -49,8 +48,6 @@ constexpr char kListDamaged[] = "一覧ファイル %1 は壊れています。�
 // Printing could not be done (no printer, a file that cannot be written).
 constexpr char kPrintFailed[] = "印刷できませんでした。";
 constexpr char kNoPrinter[] = "プリンタが見つかりません。";
-// How long a status-bar notice stays (it gives way to command prompts).
-constexpr int kStatusNoticeMs = 20000;
 
 QString PathText(const std::string& path) {
   return QFile::decodeName(QByteArray::fromStdString(path));
@@ -208,8 +205,7 @@ void CQuorvixView::OnSaveCsv() {
 }
 
 void CQuorvixView::ShowStatus(const QString& text) {
-  if (auto* frame = qobject_cast<QMainWindow*>(window()))
-    frame->statusBar()->showMessage(text, kStatusNoticeMs);
+  if (auto* frame = qobject_cast<CMainFrame*>(window())) frame->ShowStatus(text);
 }
 
 CQuorvixView::~CQuorvixView() = default;
@@ -240,7 +236,10 @@ void CQuorvixView::OnUpdate() {
 
   if (m_app.m_bNewResult == 1) {
     if (nLaunchMode == 1) {
-      Rows().AppendRow(MakeRowTexts(record));
+      if (m_bBatch)
+        m_pendingRows.push_back(MakeRowTexts(record));
+      else
+        Rows().AppendRow(MakeRowTexts(record));
     } else {
       // A project import would deliver its measurements here, C taken from
       // the waiting measurement. It delivers none, so the waiting
@@ -254,6 +253,17 @@ void CQuorvixView::OnUpdate() {
   }
 
   RecordSelectedCount();
+}
+
+void CQuorvixView::FlushPendingRows() {
+  if (m_pendingRows.empty()) return;
+  Rows().AppendRows(m_pendingRows);
+  m_pendingRows.clear();
+}
+
+void CQuorvixView::EndBatch() {
+  FlushPendingRows();
+  m_bBatch = false;
 }
 
 void CQuorvixView::OnActivateView(bool) {

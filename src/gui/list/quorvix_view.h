@@ -45,6 +45,13 @@ class CQuorvixView : public CListViewEx, private WorkspaceNotifier {
   //  4. records the number of selected rows.
   void OnUpdate();
 
+  // While a folder is walked, the rows its updates append wait and are shown
+  // together at each FlushPendingRows, so the list keeps up with thousands
+  // of files a second. EndBatch shows the rest and ends the waiting.
+  void BeginBatch() { m_bBatch = true; }
+  void FlushPendingRows();
+  void EndBatch();
+
   // The main window was activated (or the view is going): the list's
   // column widths go into the column-width table.
   void OnActivateView(bool activate);
@@ -91,6 +98,8 @@ class CQuorvixView : public CListViewEx, private WorkspaceNotifier {
   CQuorvixApp& m_app;
   platform::CommandMap m_commands;
   CListPrinter m_printer;
+  bool m_bBatch = false;
+  std::vector<RowTexts> m_pendingRows;
 };
 
 }  // namespace quorvix

@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/measure/source_file.h"
 #include "support/temp_dir.h"
 
 namespace quorvix {
@@ -53,6 +54,34 @@ TEST(OrderedMeasureTest, ResultsComeInTheOrderGivenForAnyThreadCount) {
       }
     }
   }
+}
+
+TEST(OrderedMeasureTest, ProbedPathsKeepTheirPlaceAndTellWhetherTheyOpen) {
+  TempDir dir;
+  const std::string code = dir.Write("a.c", "int a;\n");
+  const std::string text = dir.Write("notes.txt", "x\n");
+  const std::string folder = dir.MakeDir("sub.d");
+  OrderedMeasurer measurer(2, 2);
+  std::thread producer([&] {
+    measurer.AddProbe(text);
+    measurer.Add(code, Syntax::kCFamily);
+    measurer.AddProbe(dir / "missing.txt");
+    measurer.AddProbe(folder);
+    measurer.Close();
+  });
+  std::vector<MeasureResult> results;
+  MeasureResult r;
+  while (measurer.Next(&r)) results.push_back(r);
+  producer.join();
+  ASSERT_EQ(results.size(), 4u);
+  EXPECT_FALSE(results[0].counted);
+  ASSERT_TRUE(results[0].probe.has_value());
+  EXPECT_TRUE(results[1].counted);
+  EXPECT_EQ(results[1].measurement.m_nAllSteps, 2);
+  EXPECT_NE(results[1].measurement.m_fileStatus.m_identity, *results[0].probe);
+  EXPECT_EQ(ProbeForReading(code), results[1].measurement.m_fileStatus.m_identity);
+  EXPECT_FALSE(results[2].probe.has_value());
+  EXPECT_FALSE(results[3].probe.has_value());  // a folder is no document
 }
 
 TEST(OrderedMeasureTest, EmptyRunAndCancel) {

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -16,6 +17,9 @@
 #include <set>
 
 #include "core/list/column_table.h"
+#include "core/measure/dispatch.h"
+#include "core/measure/folder_walk.h"
+#include "gui/app/walk_progress.h"
 #include "gui/frame/ext_setting_dlg.h"
 #include "gui/support/app_fixture.h"
 #include "platform/automation_registration.h"
@@ -129,6 +133,72 @@ TEST_F(QuorvixAppTest, FolderRowsComeBreadthFirstAndAnUnreadableFileIsToldOnce) 
   // A folder that does not exist: nothing at all.
   EXPECT_EQ(app->OpenDocumentFile(files / "missing"), nullptr);
   EXPECT_EQ(Rows().rowCount(), 3);
+}
+
+// What opening the files of a walk one by one would leave: computed from the
+// walk's own order, so the test holds for any file-system listing order.
+struct SequentialEffects {
+  std::vector<std::string> rows;
+  std::string title;
+  std::string lastPath;  // the measurement record's path: the last file walked
+};
+SequentialEffects ExpectedWalk(const std::string& folder, std::string document) {
+  SequentialEffects effects;
+  WalkFolder(folder, [&](const std::string& file) {
+    effects.lastPath = file;
+    const std::string_view extension = TakeExtension(file);
+    if (extension.empty()) return true;  // taken for a folder: nothing happens
+    if (file != document && extension == ".c") effects.rows.push_back(file);
+    document = file;
+    effects.title = file.substr(file.rfind('/') + 1) + " - Quorvix";
+    return true;
+  });
+  return effects;
+}
+
+TEST_F(QuorvixAppTest, AWalkLeavesWhatOpeningItsFilesOneByOneWould) {
+  WriteSettings("[Target]\next=\"c,\"\n");
+  ASSERT_TRUE(Start());
+  const std::string open = files.Write("tree/open.c", kSource);
+  for (int i = 0; i < 40; ++i) {
+    const std::string n = std::to_string(i);
+    files.Write("tree/d" + std::to_string(i % 3) + "/f" + n + (i % 4 == 0 ? ".txt" : ".c"),
+                kSource);
+  }
+  files.Write("tree/d1/README", "no extension\n");
+  ASSERT_NE(app->OpenDocumentFile(open), nullptr);
+  ASSERT_EQ(Rows().rowCount(), 1);
+  const SequentialEffects expected = ExpectedWalk(files / "tree", open);
+
+  app->OpenDocumentFile(files / "tree");
+  std::vector<std::string> rows;
+  for (int i = 1; i < Rows().rowCount(); ++i) rows.push_back(RowPath(i));
+  EXPECT_EQ(rows, expected.rows);
+  EXPECT_EQ(Frame().windowTitle().toStdString(), expected.title);
+  EXPECT_EQ(app->m_strPath, expected.lastPath);
+  EXPECT_EQ(app->m_bNewResult, 0);
+}
+
+TEST_F(QuorvixAppTest, EscStopsAWalkAndOtherInputWaits) {
+  WriteUsualSettings();
+  ASSERT_TRUE(Start());
+  for (int i = 0; i < 50; ++i) files.Write("many/f" + std::to_string(i) + ".c", kSource);
+  WalkProgress::SetTimings(0, 0);
+  // Waiting before the walk starts: a shortcut (it would open a dialog) and
+  // then Esc. Both arrive at the walk's first step.
+  QCoreApplication::postEvent(&View(),
+                              new QKeyEvent(QEvent::KeyPress, Qt::Key_E, Qt::ControlModifier));
+  QCoreApplication::postEvent(&View(),
+                              new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+  app->OpenDocumentFile(files / "many");
+  WalkProgress::SetTimings(-1, -1);
+  EXPECT_GE(Rows().rowCount(), 1);
+  EXPECT_LT(Rows().rowCount(), 50);
+  EXPECT_TRUE(Frame().cancelButton()->isHidden());
+  // After the walk the window takes input again.
+  dialogs.ExpectReject();
+  QTest::keyClick(&View(), Qt::Key_E, Qt::ControlModifier);
+  EXPECT_EQ(dialogs.titles().size(), 1);
 }
 
 TEST_F(QuorvixAppTest, RecentFilesKeepFourAndDropOneThatFailsToOpen) {
