@@ -18,7 +18,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/list/row_source.h"
 #include "core/list/row_text.h"
+#include "core/listfile/byte_stream.h"
 
 namespace quorvix {
 
@@ -48,5 +50,11 @@ struct CsvFile {
 // 932 (encoding kCp932) or, when any of it cannot be converted exactly,
 // kUtf8ByteOrderMark followed by MakeCsvUtf8Text(rows) (encoding kUtf8WithBom).
 CsvFile MakeCsvFile(const std::vector<RowTexts>& rows);
+
+// Writes the export file of `rows` to `sink`, as MakeCsvFile makes it, one
+// row at a time: the rows are read twice (once to learn whether code page
+// 932 holds every text, once to write), never all held at once. Returns the
+// encoding written; *sinkOk tells whether the sink took every byte.
+CsvEncoding WriteCsvFile(const RowSource& rows, ByteSink* sink, bool* sinkOk);
 
 }  // namespace quorvix

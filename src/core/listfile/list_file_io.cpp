@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "core/listfile/atomic_file.h"
+#include "core/listfile/csv_export.h"
 #include "core/listfile/list_file_writer.h"
 #include "core/listfile/quor_element.h"
 
@@ -56,14 +57,24 @@ static SaveResult Failure(SaveResult::Stage stage, int error) {
 }
 
 SaveResult SaveListFile(const std::string& path, const std::vector<RowTexts>& rows) {
-  std::vector<CQuorElement> elements;
-  elements.reserve(rows.size());
-  for (const RowTexts& row : rows) elements.push_back(RowToElement(row));
+  return SaveListFile(path, VectorRowSource(rows));
+}
+
+SaveResult SaveListFile(const std::string& path, const RowSource& rows) {
   AtomicFileSink sink;
   if (!sink.Open(path)) return Failure(SaveResult::Stage::kCreate, sink.error());
-  const ListFileWriteStatus status = WriteListFile(elements, &sink);
+  const ListFileWriteStatus status = WriteListFile(rows, &sink);
   if (status == ListFileWriteStatus::kTooLarge)
     return {SaveResult::Stage::kWrite, EOVERFLOW, ListFileWriteStatusText(status)};
+  if (!sink.Commit()) return Failure(SaveResult::Stage::kWrite, sink.error());
+  return {};
+}
+
+SaveResult SaveCsvFile(const std::string& path, const RowSource& rows) {
+  AtomicFileSink sink;
+  if (!sink.Open(path)) return Failure(SaveResult::Stage::kCreate, sink.error());
+  bool sinkOk = true;
+  WriteCsvFile(rows, &sink, &sinkOk);
   if (!sink.Commit()) return Failure(SaveResult::Stage::kWrite, sink.error());
   return {};
 }

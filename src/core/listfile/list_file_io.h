@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/list/row_source.h"
 #include "core/list/row_text.h"
 #include "core/listfile/list_file_reader.h"
 
@@ -35,6 +36,11 @@ struct SaveResult {
 // Saves `rows` as a list file at `path`. On failure the old file is left as
 // it was and no temporary file remains.
 SaveResult SaveListFile(const std::string& path, const std::vector<RowTexts>& rows);
+SaveResult SaveListFile(const std::string& path, const RowSource& rows);
+
+// Saves the CSV export of `rows` (csv_export.h) at `path`, with the same
+// guarantee.
+SaveResult SaveCsvFile(const std::string& path, const RowSource& rows);
 
 // Saves `bytes` as the whole content of `path`, with the same guarantee.
 SaveResult SaveFileBytes(const std::string& path, std::string_view bytes);

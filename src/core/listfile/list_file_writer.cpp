@@ -89,28 +89,24 @@ bool PutFields(const CQuorElement& e, std::string* out) {
   return true;
 }
 
-}  // namespace
-
-ListFileWriteStatus WriteListFile(std::span<const CQuorElement> elements, ByteSink* sink) {
-  if (elements.size() >= kLengthLimit32) return ListFileWriteStatus::kTooLarge;
-  const auto count = static_cast<uint32_t>(elements.size());
-
+// Writes `count` elements, element(i) giving the i-th.
+template <typename ElementAt>
+ListFileWriteStatus WriteElements(size_t count, const ElementAt& element, ByteSink* sink) {
+  if (count >= kLengthLimit32) return ListFileWriteStatus::kTooLarge;
   std::string buffer;
   if (count < kBigCountMark) {
     PutU16(static_cast<uint16_t>(count), &buffer);
   } else {
     PutU16(kBigCountMark, &buffer);
-    PutU32(count, &buffer);
+    PutU32(static_cast<uint32_t>(count), &buffer);
   }
-  bool first = true;
-  for (const CQuorElement& element : elements) {
-    if (first) {
+  for (size_t i = 0; i < count; ++i) {
+    if (i == 0) {
       PutClassDescription(&buffer);
-      first = false;
     } else {
       PutU16(kElementClassTag, &buffer);
     }
-    if (!PutFields(element, &buffer)) return ListFileWriteStatus::kTooLarge;
+    if (!PutFields(element(i), &buffer)) return ListFileWriteStatus::kTooLarge;
     if (buffer.size() >= kFlushSize) {
       if (!sink->Append(buffer)) return ListFileWriteStatus::kSinkFailed;
       buffer.clear();
@@ -118,6 +114,18 @@ ListFileWriteStatus WriteListFile(std::span<const CQuorElement> elements, ByteSi
   }
   if (!buffer.empty() && !sink->Append(buffer)) return ListFileWriteStatus::kSinkFailed;
   return ListFileWriteStatus::kOk;
+}
+
+}  // namespace
+
+ListFileWriteStatus WriteListFile(std::span<const CQuorElement> elements, ByteSink* sink) {
+  return WriteElements(
+      elements.size(), [&](size_t i) -> const CQuorElement& { return elements[i]; }, sink);
+}
+
+ListFileWriteStatus WriteListFile(const RowSource& rows, ByteSink* sink) {
+  return WriteElements(
+      rows.RowCount(), [&](size_t i) { return RowToElement(rows.Row(i)); }, sink);
 }
 
 const char* ListFileWriteStatusText(ListFileWriteStatus status) {

@@ -14,6 +14,7 @@
 
 #include <span>
 
+#include "core/list/row_source.h"
 #include "core/listfile/byte_stream.h"
 #include "core/listfile/quor_element.h"
 
@@ -33,6 +34,10 @@ enum class ListFileWriteStatus {
 // sink holds is the start of an unfinished file that must not be used.
 // Bytes are handed over in pieces of up to about 64 KiB.
 ListFileWriteStatus WriteListFile(std::span<const CQuorElement> elements, ByteSink* sink);
+
+// The same for the elements made from `rows` (RowToElement), one row at a
+// time.
+ListFileWriteStatus WriteListFile(const RowSource& rows, ByteSink* sink);
 
 // A short English description of `status` for a message ("written", "the
 // output refused bytes", ...).

@@ -2,9 +2,11 @@
 
 #include <QFile>
 #include <QPrinter>
+#include <algorithm>
 #include <cerrno>
 #include <vector>
 
+#include "core/list/row_source.h"
 #include "core/list/row_text.h"
 #include "core/list/totals.h"
 #include "core/listfile/csv_export.h"
@@ -53,6 +55,21 @@ QString PathText(const std::string& path) {
   return QFile::decodeName(QByteArray::fromStdString(path));
 }
 std::string PathBytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+// The list's rows, read one at a time as a save or an export needs them.
+class ListRowSource final : public RowSource {
+ public:
+  explicit ListRowSource(const ResultListModel& rows) : m_rows(rows) {}
+  size_t RowCount() const override { return static_cast<size_t>(m_rows.rowCount()); }
+  RowTexts Row(size_t row) const override { return m_rows.Texts(static_cast<int>(row)); }
+
+ private:
+  const ResultListModel& m_rows;
+};
+
+// Rows of an opened list go into the list in pieces of this many, so a long
+// list is never held twice over.
+constexpr size_t kOpenedRowsPiece = 4096;
 
 // Tells the user why `path` was not saved; the old file, if any, is whole.
 void ShowSaveFailure(const QString& path, const SaveResult& result) {
@@ -128,13 +145,6 @@ bool CQuorvixView::PrintDirect(const QString& printerName) {
   return true;
 }
 
-std::vector<RowTexts> CQuorvixView::AllRows() const {
-  std::vector<RowTexts> rows;
-  rows.reserve(static_cast<size_t>(RowCount()));
-  for (int row = 0; row < RowCount(); ++row) rows.push_back(Rows().Texts(row));
-  return rows;
-}
-
 void CQuorvixView::OnTotal() {
   if (RowCount() == 0) return;
   Totals totals;
@@ -169,20 +179,26 @@ void CQuorvixView::OnOpenRowFile(int row) {
 }
 
 void CQuorvixView::OnSaveList() {
-  // The rows are taken before the dialog, as they are when the user asks.
-  const std::vector<RowTexts> rows = AllRows();
   const QString path = GetSaveFilePath(window(), QString::fromUtf8(kSaveListTitle));
   if (path.isEmpty()) return;
-  const SaveResult result = SaveListFile(PathBytes(path), rows);
+  const SaveResult result = SaveListFile(PathBytes(path), ListRowSource(Rows()));
   if (!result.ok()) ShowSaveFailure(path, result);
 }
 
 void CQuorvixView::OnOpenList() {
   const QString path = GetOpenFilePath(window(), QString::fromUtf8(kOpenListTitle), QString());
   if (path.isEmpty()) return;
-  std::vector<RowTexts> rows;
-  for (const CQuorElement& element : LoadListElements(path)) rows.push_back(ElementToRow(element));
-  Rows().AppendRows(rows);
+  const std::vector<CQuorElement> elements = LoadListElements(path);
+  std::vector<RowTexts> piece;
+  piece.reserve(std::min(elements.size(), kOpenedRowsPiece));
+  for (const CQuorElement& element : elements) {
+    piece.push_back(ElementToRow(element));
+    if (piece.size() == kOpenedRowsPiece) {
+      Rows().AppendRows(piece);
+      piece.clear();
+    }
+  }
+  Rows().AppendRows(piece);
 }
 
 std::vector<CQuorElement> CQuorvixView::LoadListElements(const QString& path) {
@@ -197,10 +213,9 @@ std::vector<CQuorElement> CQuorvixView::LoadListElements(const QString& path) {
 }
 
 void CQuorvixView::OnSaveCsv() {
-  const std::vector<RowTexts> rows = AllRows();
   const QString path = GetSaveFilePath(window(), QString::fromUtf8(kSaveCsvTitle));
   if (path.isEmpty()) return;
-  const SaveResult result = SaveFileBytes(PathBytes(path), MakeCsvFile(rows).bytes);
+  const SaveResult result = SaveCsvFile(PathBytes(path), ListRowSource(Rows()));
   if (!result.ok()) ShowSaveFailure(path, result);
 }
 

@@ -86,9 +86,6 @@ class CQuorvixView : public CListViewEx, private WorkspaceNotifier {
   // either is told on the status bar (nothing modal).
   std::vector<CQuorElement> LoadListElements(const QString& path);
 
-  // The rows' texts, first to last.
-  std::vector<RowTexts> AllRows() const;
-
  private:
   void BuildCommandMap();
   // Tells the user on the status bar, without stopping them.

@@ -38,6 +38,15 @@ TEST(ListFileWriterTest, ExampleOfTwoRowsByteForByte) {
   EXPECT_EQ(bytes, ExampleFile());
 }
 
+TEST(ListFileWriterTest, RowsWriteTheFileOfTheirElements) {
+  const std::vector<RowTexts> rows = {ElementToRow(ExampleElement()),
+                                      ElementToRow(ExampleElement())};
+  std::string bytes;
+  StringSink sink(&bytes);
+  EXPECT_EQ(WriteListFile(VectorRowSource(rows), &sink), ListFileWriteStatus::kOk);
+  EXPECT_EQ(bytes, ExampleFile());
+}
+
 TEST(ListFileWriterTest, EmptyListIsTheCountAlone) { EXPECT_EQ(Write({}), Hex("00 00")); }
 
 TEST(ListFileWriterTest, StringLengthTakesItsShortestForm) {

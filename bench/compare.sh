@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Quorvix against the physical limit on the benchmark corpus.
+#
+#   bench/compare.sh [RUNS]     (default 5 runs of each)
+#
+# Builds the corpus if needed (/tmp/qcorpus: /usr/include and the Free
+# Pascal sources), builds readall (walk and read every file, nothing else)
+# and quorvix-cli, then runs `readall -j 2` and `quorvix-cli --jobs 2`
+# alternately RUNS times each (page cache warm) and prints the medians and
+# their ratio. Then the window's walk of the same corpus (bench/gui_bench,
+# offscreen) against the CLI, and, when cloc is installed, cloc on a subset
+# for the record. Absolute times drift on shared machines: the ratios,
+# measured side by side, are what counts.
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+runs=${1:-5}
+corpus=/tmp/qcorpus
+shared="$here/../shared/bench"
+build="$here/build"
+
+sh "$shared/make-corpus.sh" >/dev/null
+cc -O2 -pthread -o /tmp/readall "$shared/readall.c"
+"$here/scripts/install-deps.sh"
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" --target quorvix-cli gui_bench >/dev/null
+
+cexts="h,hpp,hh,hxx,c,cc,cpp,cxx,ipp,tcc,"
+pexts="pas,pp,inc,dpr,lpr,"
+cli=("$build/src/cli/quorvix-cli" --jobs 2 --mode auto --ext "$cexts" --opext "$pexts" --format csv "$corpus")
+
+# Wall time of a command in seconds, output discarded.
+wall() {
+  local start end
+  start=$(date +%s.%N)
+  "$@" >/dev/null 2>&1 || true
+  end=$(date +%s.%N)
+  echo "$end - $start" | bc -l
+}
+median() { sort -g | awk '{ v[NR] = $1 } END { m = int((NR + 1) / 2); if (NR % 2) print v[m]; else print (v[m] + v[m + 1]) / 2 }'; }
+
+# Warm the page cache once.
+/tmp/readall -j 2 "$corpus" >/dev/null
+"${cli[@]}" >/dev/null 2>&1 || true
+
+readall_times=() cli_times=()
+for ((i = 0; i < runs; i++)); do
+  readall_times+=("$(wall /tmp/readall -j 2 "$corpus")")
+  cli_times+=("$(wall "${cli[@]}")")
+done
+readall_median=$(printf '%s\n' "${readall_times[@]}" | median)
+cli_median=$(printf '%s\n' "${cli_times[@]}" | median)
+files=$("${cli[@]}" 2>/dev/null | tail -n +2 | wc -l)
+
+printf 'corpus: %s (%s measured files)\n' "$corpus" "$files"
+printf '%-34s %8.3f s\n' "readall -j 2 (the limit), median" "$readall_median"
+printf '%-34s %8.3f s\n' "quorvix-cli --jobs 2, median" "$cli_median"
+printf '%-34s %8.2f x (goal: at most 1.5)\n' "quorvix-cli / readall" "$(echo "$cli_median / $readall_median" | bc -l)"
+
+# The window's walk of the same corpus, against the CLI measured just before.
+gui_times=()
+for ((i = 0; i < runs; i++)); do
+  t=$(QUORVIX_BENCH_TREE="$corpus" "$build/bench/gui_bench" --benchmark_filter='GuiWalk' \
+        --benchmark_format=csv 2>/dev/null | awk -F, '/^"GuiWalk/ { print $3 / 1000 }')
+  gui_times+=("$t")
+done
+gui_median=$(printf '%s\n' "${gui_times[@]}" | median)
+printf '%-34s %8.3f s\n' "window walk (offscreen), median" "$gui_median"
+printf '%-34s %8.2f x (goal: at most 2)\n' "window walk / quorvix-cli" "$(echo "$gui_median / $cli_median" | bc -l)"
+
+if command -v cloc >/dev/null; then
+  subset="$corpus/include/linux"
+  printf '%-34s %8.3f s\n' "cloc on include/linux (record)" "$(wall cloc --quiet "$subset")"
+  printf '%-34s %8.3f s\n' "quorvix-cli on include/linux" \
+    "$(wall "$build/src/cli/quorvix-cli" --jobs 2 --ext "$cexts" --format csv "$subset")"
+fi
