@@ -14,6 +14,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # sanitizer and fuzzer builds
   clang libclang-rt-dev
+  # packaging: the icon renderer's SVG output, the .deb's dependency scan, and
+  # the package check (desktop entry validator, man page rendering)
+  qt6-svg-dev dpkg-dev desktop-file-utils man-db groff-base
 )
 
 missing=()

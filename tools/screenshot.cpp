@@ -3,6 +3,9 @@
 // names in Japanese among them), measures the tree, selects two rows and
 // writes a picture of the main window. The README's screenshot is made
 // with it (scripts/make-screenshot.sh).
+//
+// quorvix-screenshot --print OUTPUT.pdf: the same rows, printed as the
+// window prints them (A4 landscape, 300 dpi) into a PDF file (scripts/make-print-page.sh).
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
@@ -10,15 +13,19 @@
 #include <algorithm>
 #include <QFile>
 #include <QItemSelectionModel>
+#include <QPageSize>
 #include <QPixmap>
+#include <QPrinter>
 #include <QSettings>
 #include <QTextStream>
 #include <cstdio>
+#include <string>
 
 #include "gui/app/quorvix_app.h"
 #include "gui/frame/main_frame.h"
 #include "gui/list/quorvix_view.h"
 #include "gui/list/result_list_model.h"
+#include "gui/print/list_printer.h"
 #include "platform/command_table.h"
 
 namespace {
@@ -49,10 +56,14 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   qputenv("TZ", "Asia/Tokyo");
   QApplication qtApp(argc, argv);
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: quorvix-screenshot OUTPUT.png\n");
+  const bool print = argc == 3 && std::string(argv[1]) == "--print";
+  if (argc != 2 && !print) {
+    std::fprintf(stderr,
+                 "usage: quorvix-screenshot OUTPUT.png\n"
+                 "       quorvix-screenshot --print OUTPUT.pdf\n");
     return 2;
   }
+  const char* output = argv[argc - 1];
   // A short, fixed folder, so the rows read well; made afresh and removed.
   QDir work(QDir::temp().filePath(QStringLiteral("quorvix-demo")));
   work.removeRecursively();
@@ -92,11 +103,21 @@ int main(int argc, char** argv) {
   app.commands().UpdateAll();
   QCoreApplication::processEvents();
 
-  const QPixmap picture = app.mainFrame()->grab();
-  const bool saved = picture.save(QString::fromLocal8Bit(argv[1]), "PNG");
+  bool saved = false;
+  if (print) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setResolution(300);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Landscape);  // room for every column
+    printer.setOutputFileName(QString::fromLocal8Bit(output));
+    saved = view.printer().PrintDocument(printer);
+  } else {
+    saved = app.mainFrame()->grab().save(QString::fromLocal8Bit(output), "PNG");
+  }
   app.ExitInstance();
   if (!saved) {
-    std::fprintf(stderr, "quorvix-screenshot: cannot write %s\n", argv[1]);
+    std::fprintf(stderr, "quorvix-screenshot: cannot write %s\n", output);
     return 1;
   }
   return 0;

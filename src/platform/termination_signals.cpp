@@ -15,6 +15,7 @@ namespace {
 // async-signal-safe work, so it writes one byte and the event loop, which
 // watches the read end, does the quitting.
 int g_signalFd = -1;
+bool g_terminationRequested = false;
 
 void OnSignal(int) {
   const char byte = 1;
@@ -36,7 +37,10 @@ bool QuitOnTerminationSignals() {
     char buffer[16];
     while (::read(fd, buffer, sizeof buffer) > 0) {
     }
-    QCoreApplication::quit();
+    g_terminationRequested = true;
+    // exit(), unlike quit(), also works before the main loop has started,
+    // and ends every modal loop that is running.
+    QCoreApplication::exit(0);
   });
   struct sigaction action = {};
   action.sa_handler = OnSignal;
@@ -44,5 +48,7 @@ bool QuitOnTerminationSignals() {
   action.sa_flags = SA_RESTART;
   return ::sigaction(SIGINT, &action, nullptr) == 0 && ::sigaction(SIGTERM, &action, nullptr) == 0;
 }
+
+bool TerminationRequested() { return g_terminationRequested; }
 
 }  // namespace quorvix::platform

@@ -11,6 +11,7 @@
 
 #include "core/frame/settings_names.h"
 #include "gui/app/dialog_units.h"
+#include "gui/frame/toolbar_icons.h"
 #include "platform/settings_profile.h"
 #include "platform/shell_open.h"
 
@@ -19,6 +20,7 @@ namespace quorvix {
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("aboutDlg"));
   setWindowTitle(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
+  setWindowIcon(AppIcon());
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   setFont(DialogFont());

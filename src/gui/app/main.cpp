@@ -6,11 +6,14 @@
 
 int main(int argc, char** argv) {
   QApplication qtApp(argc, argv);
+  // Lets the desktop match the window to quorvix.desktop and its icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("quorvix"));
   quorvix::platform::QuitOnTerminationSignals();
   quorvix::CQuorvixApp app;
   QStringList arguments = QCoreApplication::arguments();
   arguments.removeFirst();
-  if (!app.InitInstance(arguments)) return app.ExitInstance();
+  if (!app.InitInstance(arguments) || quorvix::platform::TerminationRequested())
+    return app.ExitInstance();
   QApplication::exec();
   return app.ExitInstance();
 }

@@ -178,6 +178,16 @@ TEST_F(ListPrinterTest, PrintDocumentPrintsThePagesOfTheRangeAndTheCopies) {
     EXPECT_EQ(PdfPageCount(testing::ReadWholeFile(path)), c.pages * copiesMadeHere);
     EXPECT_EQ(printer.Font(PrintFontRole::kRow), nullptr);  // the job has ended
   }
+
+  // A list of 200 rows fills whole pages and ends on a partial one.
+  list->Rows().Clear();
+  AddRows(200);
+  const std::string path = dir / "200 rows.pdf";
+  ASSERT_TRUE(printer.PrintDocument(*PdfPrinter(path, 300)));
+  const int pages = (200 + perPage - 1) / perPage;
+  EXPECT_GE(pages, 2);
+  EXPECT_EQ(printer.PageCount(), pages);
+  EXPECT_EQ(PdfPageCount(testing::ReadWholeFile(path)), pages);
 }
 
 TEST_F(ListPrinterTest, PrintDocumentWithNothingToPrintOrNoOutput) {
