@@ -75,7 +75,7 @@ constexpr size_t kOpenedRowsPiece = 4096;
 void ShowSaveFailure(const QString& path, const SaveResult& result) {
   if (result.stage == SaveResult::Stage::kCreate) {
     ShowMessage(QString::fromUtf8(kCannotWrite));
-  } else if (result.error == ENOSPC) {
+  } else if (result.error == ENOSPC || result.error == EDQUOT) {  // no room left for this user
     ShowFileError(QString::fromUtf8(kDiskFull).arg(path));
   } else {
     ShowFileError(QString::fromUtf8(kWriteFailed).arg(path, QString::fromLocal8Bit(result.reason)));
