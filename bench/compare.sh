@@ -67,6 +67,11 @@ gui_median=$(printf '%s\n' "${gui_times[@]}" | median)
 printf '%-34s %8.3f s\n' "window walk (offscreen), median" "$gui_median"
 printf '%-34s %8.2f x (goal: at most 2)\n' "window walk / quorvix-cli" "$(echo "$gui_median / $cli_median" | bc -l)"
 
+if ! command -v cloc >/dev/null; then  # best effort: the record is optional
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo -n"
+  $sudo apt-get install -y --no-install-recommends cloc >/dev/null 2>&1 || true
+fi
 if command -v cloc >/dev/null; then
   subset="$corpus/include/linux"
   printf '%-34s %8.3f s\n' "cloc on include/linux (record)" "$(wall cloc --quiet "$subset")"
