@@ -1,12 +1,16 @@
 // Single-thread counting throughput.
 //
 //   CountInMemory/<syntax>: the counters over a generated 64 MB mix of C and
-//     ObjectPascal text held in memory (no file system involved).
+//     ObjectPascal text held in memory (no file system involved), classified
+//     the fastest way the processor offers.
+//   CountInMemory/<syntax>_<classifier>: the same with the SSE2 or the
+//     byte-by-byte classifier, which processors without AVX2 (or SSE2) use.
 //   CountTree: every file under $QUORVIX_BENCH_TREE (default /usr/include)
 //     read and counted with one reused buffer, as quorvix-cli --jobs 1 does.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -49,9 +53,14 @@ const std::string& MixedText() {
   return text;
 }
 
-void CountInMemory(benchmark::State& state, Syntax syntax) {
+void CountInMemory(benchmark::State& state, Syntax syntax,
+                   std::optional<CStepCounter::Vectors> vectors = std::nullopt) {
   const std::string& text = MixedText();
   CStepCounter counter;
+  if (vectors && !counter.UseVectors(*vectors)) {
+    state.SkipWithError("classifier not supported here");
+    return;
+  }
   for (auto _ : state) {
     StepCounts counts = counter.CountBytes(syntax, text.data(), text.size());
     benchmark::DoNotOptimize(counts);
@@ -61,6 +70,16 @@ void CountInMemory(benchmark::State& state, Syntax syntax) {
 }
 BENCHMARK_CAPTURE(CountInMemory, CFamily, Syntax::kCFamily)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(CountInMemory, ObjectPascal, Syntax::kObjectPascal)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CountInMemory, CFamily_SSE2, Syntax::kCFamily, CStepCounter::Vectors::kSse2)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CountInMemory, ObjectPascal_SSE2, Syntax::kObjectPascal,
+                  CStepCounter::Vectors::kSse2)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CountInMemory, CFamily_Bytewise, Syntax::kCFamily, CStepCounter::Vectors::kNone)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CountInMemory, ObjectPascal_Bytewise, Syntax::kObjectPascal,
+                  CStepCounter::Vectors::kNone)
     ->Unit(benchmark::kMillisecond);
 
 void CountTree(benchmark::State& state) {

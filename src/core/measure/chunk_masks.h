@@ -1,112 +1,210 @@
 // Classifying 64 bytes at once.
 //
 // In every counting state most bytes only add to their line's code or
-// comment count (blanks and tabs to neither) and become the previous byte.
-// The counter therefore looks at its input 64 bytes at a time: for each open
-// state it gets one bit per byte that needs a rule of its own, and one bit
-// per byte that counts (is neither blank nor tab), and steps from one set bit
-// to the next, counting the bytes between with a population count.
+// comment count (blanks and tabs to neither). The counter therefore looks at
+// its input 64 bytes at a time, as masks with one bit per byte: for each
+// open state the quotes and comment markers that change it, the line feeds,
+// the bytes that count, the control bytes. It steps only from marker to
+// marker and settles the bytes and lines between them with bit arithmetic
+// and population counts (step_counter.cpp).
+//
+// Three classifiers build the same masks: byte by byte (any processor, and
+// the only one when QUORVIX_PORTABLE_MASKS is defined), with SSE2 (16 bytes
+// per comparison; every x86-64 processor) and with AVX2 (32 bytes; chosen at
+// run time where the processor has it).
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <iterator>
 
 #include "core/measure/step_counter.h"
 
-#if defined(__SSE2__) && !defined(QUORVIX_PORTABLE_MASKS)
-#include <emmintrin.h>
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__SSE2__) && defined(__GNUC__) && \
+    !defined(QUORVIX_PORTABLE_MASKS)
+#define QUORVIX_X86_MASKS 1
+#include <immintrin.h>
 #endif
 
 namespace quorvix {
 
 struct ChunkMasks {
-  // Indexed by the counter's open state (CStepCounter::Open): the bytes whose
-  // rule does more than count. Control bytes other than the tab (line feed,
-  // carriage return, NUL, 0x1A among them) are in every set.
-  uint64_t special[6];
-  uint64_t control;   // bytes 0x00-0x1F except the tab
-  uint64_t counting;  // bytes that are neither blank nor tab
+  // Indexed by the counter's open state (CStepCounter::Open): the quotes and
+  // comment markers that open or close something in that state, and in the
+  // "//" state the line feeds that end it. No other control byte is in them.
+  uint64_t markers[6];
+  // The bytes of each kind that may be in `markers`, in the order of
+  // kMarkerBytes<S>: a marker's kind and the open state tell what it does.
+  uint64_t kinds[7];
+  uint64_t lineFeeds;
+  uint64_t control;  // bytes 0x00-0x1F except the tab
+  // Control bytes with a rule of their own other than a line feed: NUL,
+  // 0x1A, a CR not followed by a LF in these 64 bytes, and the rest of
+  // 0x01-0x1F but the tab (ordinary bytes, looked at one by one for safety).
+  uint64_t rareControl;
+  // Bytes that add to their line's count: neither blank nor tab, nor a CR
+  // that a LF follows in these 64 bytes. Line feeds are counting bytes.
+  uint64_t counting;
 };
 
-#if defined(__SSE2__) && !defined(QUORVIX_PORTABLE_MASKS)
-inline __m128i Equal(__m128i x, char b) { return _mm_cmpeq_epi8(x, _mm_set1_epi8(b)); }
+// The kinds of bytes that ChunkMasks::markers may hold, in the order in
+// which CombineMasks fills ChunkMasks::kinds.
+template <Syntax S>
+inline constexpr unsigned char kMarkerBytes[] = {'\'', '"', '/', '*', '\n'};
+template <>
+inline constexpr unsigned char kMarkerBytes<Syntax::kObjectPascal>[] = {'\'', '{', '}', '/',
+                                                                        '*',  ')', '\n'};
 
-// 16 bytes' bits of a byte-wise comparison result, placed at `shift`.
-inline uint64_t Bits(__m128i v, int shift) {
-  return static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(v))) << shift;
-}
-#endif
+// One bit per byte of each class a rule looks at.
+struct ByteClasses {
+  uint64_t control = 0, lf = 0, cr = 0, blank = 0, squote = 0, slash = 0, star = 0;
+  uint64_t dquote = 0;                                      // C family
+  uint64_t lbrace = 0, rbrace = 0, lparen = 0, rparen = 0;  // ObjectPascal
+};
 
-// Fills *m for the 64 bytes at p; `before` is the byte before them on the
-// same line (0 at a line's start). REQUIRES: 64 readable bytes at p.
+// Builds *m from the classes of 64 bytes; `before` is the byte before them
+// on the same line (0 at a line's start).
 //
 // A slash or an asterisk matters only right after the byte that makes it a
 // comment marker ("//", "/*", "*/", "(*", "*)"); elsewhere it only counts, so
 // it is special only in that position.
 template <Syntax S>
-inline void ComputeChunkMasks(const char* p, unsigned char before, ChunkMasks* m) {
-  // One mask per byte class; the sets of the open states are unions of them.
-  uint64_t control = 0, blank = 0, squote = 0, slash = 0, star = 0;
-  uint64_t dquote = 0;                                      // C family
-  uint64_t lbrace = 0, rbrace = 0, lparen = 0, rparen = 0;  // ObjectPascal
-#if defined(__SSE2__) && !defined(QUORVIX_PORTABLE_MASKS)
-  const __m128i c1f = _mm_set1_epi8(0x1F);
-  for (int i = 0; i < 4; ++i) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
-    const __m128i isTab = Equal(x, '\t');
-    const int at = 16 * i;
-    control |= Bits(_mm_andnot_si128(isTab, _mm_cmpeq_epi8(_mm_min_epu8(x, c1f), x)), at);
-    blank |= Bits(_mm_or_si128(isTab, Equal(x, ' ')), at);
-    squote |= Bits(Equal(x, '\''), at);
-    slash |= Bits(Equal(x, '/'), at);
-    star |= Bits(Equal(x, '*'), at);
-    if constexpr (S == Syntax::kCFamily) {
-      dquote |= Bits(Equal(x, '"'), at);
-    } else {
-      lbrace |= Bits(Equal(x, '{'), at);
-      rbrace |= Bits(Equal(x, '}'), at);
-      lparen |= Bits(Equal(x, '('), at);
-      rparen |= Bits(Equal(x, ')'), at);
-    }
+inline void CombineMasks(const ByteClasses& c, unsigned char before, ChunkMasks* m) {
+  const uint64_t crBeforeLf = c.cr & (c.lf >> 1);
+  m->lineFeeds = c.lf;
+  m->control = c.control;
+  m->rareControl = c.control & ~c.lf & ~crBeforeLf;
+  m->counting = ~(c.blank | crBeforeLf);
+  // Bit i set: the byte before byte i is a slash, an asterisk, a parenthesis.
+  const uint64_t afterSlash = (c.slash << 1) | (before == '/');
+  const uint64_t afterStar = (c.star << 1) | (before == '*');
+  const auto setKinds = [m](const auto& kinds) {
+    std::copy(std::begin(kinds), std::end(kinds), m->kinds);
+  };
+  if constexpr (S == Syntax::kCFamily) {
+    setKinds(std::array{c.squote, c.dquote, c.slash, c.star, c.lf});
+    // open states: nothing, "//", "/*", (brace), "...", '...'
+    m->markers[0] = c.squote | c.dquote | ((c.slash | c.star) & afterSlash);
+    m->markers[1] = c.lf;
+    m->markers[2] = c.slash & afterStar;
+    m->markers[3] = 0;
+    m->markers[4] = c.dquote | c.star;
+    m->markers[5] = c.squote | c.star;
+  } else {
+    setKinds(std::array{c.squote, c.lbrace, c.rbrace, c.slash, c.star, c.rparen, c.lf});
+    const uint64_t afterLparen = (c.lparen << 1) | (before == '(');
+    // open states: nothing, "//", "(*", "{", '...', (char)
+    m->markers[0] = c.squote | c.lbrace | (c.slash & afterSlash) | (c.star & afterLparen);
+    m->markers[1] = c.lf;
+    m->markers[2] = c.rparen & afterStar;
+    m->markers[3] = c.rbrace;
+    m->markers[4] = c.squote;
+    m->markers[5] = 0;
   }
-#else
+}
+
+// Classifies the 64 bytes at p one at a time.
+template <Syntax S>
+inline void ClassifyBytes(const char* p, ByteClasses* c) {
   for (int i = 0; i < 64; ++i) {
     const unsigned char b = static_cast<unsigned char>(p[i]);
     const uint64_t bit = uint64_t{1} << i;
-    if (b < 0x20 && b != '\t') control |= bit;
-    if (b == ' ' || b == '\t') blank |= bit;
-    if (b == '\'') squote |= bit;
-    if (b == '/') slash |= bit;
-    if (b == '*') star |= bit;
-    if (b == '"') dquote |= bit;
-    if (b == '{') lbrace |= bit;
-    if (b == '}') rbrace |= bit;
-    if (b == '(') lparen |= bit;
-    if (b == ')') rparen |= bit;
-  }
-#endif
-  m->control = control;
-  m->counting = ~blank;
-  // Bit i set: the byte before byte i is a slash, an asterisk, a parenthesis.
-  const uint64_t afterSlash = (slash << 1) | (before == '/');
-  const uint64_t afterStar = (star << 1) | (before == '*');
-  if constexpr (S == Syntax::kCFamily) {
-    // open states: nothing, "//", "/*", (brace), "...", '...'
-    m->special[0] = control | squote | dquote | ((slash | star) & afterSlash);
-    m->special[1] = control;
-    m->special[2] = control | (slash & afterStar);
-    m->special[3] = control;
-    m->special[4] = control | dquote | star;
-    m->special[5] = control | squote | star;
-  } else {
-    const uint64_t afterLparen = (lparen << 1) | (before == '(');
-    // open states: nothing, "//", "(*", "{", '...', (char)
-    m->special[0] = control | squote | lbrace | (slash & afterSlash) | (star & afterLparen);
-    m->special[1] = control;
-    m->special[2] = control | (rparen & afterStar);
-    m->special[3] = control | rbrace;
-    m->special[4] = control | squote;
-    m->special[5] = control;
+    if (b < 0x20 && b != '\t') c->control |= bit;
+    if (b == '\n') c->lf |= bit;
+    if (b == '\r') c->cr |= bit;
+    if (b == ' ' || b == '\t') c->blank |= bit;
+    if (b == '\'') c->squote |= bit;
+    if (b == '/') c->slash |= bit;
+    if (b == '*') c->star |= bit;
+    if (b == '"') c->dquote |= bit;
+    if (b == '{') c->lbrace |= bit;
+    if (b == '}') c->rbrace |= bit;
+    if (b == '(') c->lparen |= bit;
+    if (b == ')') c->rparen |= bit;
   }
 }
+
+#ifdef QUORVIX_X86_MASKS
+// The 16 bytes of v whose top bit is set, as bits placed at `shift`.
+inline uint64_t Sse2Mask(__m128i v, int shift) {
+  return static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(v))) << shift;
+}
+
+// The 16 bytes of x equal to b, as bits placed at `shift`.
+inline uint64_t Sse2Bits(__m128i x, char b, int shift) {
+  return Sse2Mask(_mm_cmpeq_epi8(x, _mm_set1_epi8(b)), shift);
+}
+
+// Classifies the 64 bytes at p 16 at a time.
+template <Syntax S>
+inline void ClassifySse2(const char* p, ByteClasses* c) {
+  const __m128i c1f = _mm_set1_epi8(0x1F);
+  for (int at = 0; at < 64; at += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+    const __m128i tab = _mm_cmpeq_epi8(x, _mm_set1_epi8('\t'));
+    const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(x, c1f), x);  // <= 0x1F
+    c->control |= Sse2Mask(_mm_andnot_si128(tab, low), at);
+    c->blank |= Sse2Mask(_mm_or_si128(tab, _mm_cmpeq_epi8(x, _mm_set1_epi8(' '))), at);
+    c->lf |= Sse2Bits(x, '\n', at);
+    c->cr |= Sse2Bits(x, '\r', at);
+    c->squote |= Sse2Bits(x, '\'', at);
+    c->slash |= Sse2Bits(x, '/', at);
+    c->star |= Sse2Bits(x, '*', at);
+    if constexpr (S == Syntax::kCFamily) {
+      c->dquote |= Sse2Bits(x, '"', at);
+    } else {
+      c->lbrace |= Sse2Bits(x, '{', at);
+      c->rbrace |= Sse2Bits(x, '}', at);
+      c->lparen |= Sse2Bits(x, '(', at);
+      c->rparen |= Sse2Bits(x, ')', at);
+    }
+  }
+}
+
+// The 64 bytes of (low, high) whose top bit is set, as bits.
+__attribute__((target("avx2"))) inline uint64_t Avx2Join(__m256i low, __m256i high) {
+  return static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(low))) |
+         static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(high))) << 32;
+}
+
+// The bytes of x equal to b, as a vector of 0xFF or 0 bytes.
+__attribute__((target("avx2"))) inline __m256i Avx2Equal(__m256i x, char b) {
+  return _mm256_cmpeq_epi8(x, _mm256_set1_epi8(b));
+}
+
+// The 64 bytes of (low, high) equal to b, as bits.
+__attribute__((target("avx2"))) inline uint64_t Avx2Bits(__m256i low, __m256i high, char b) {
+  return Avx2Join(Avx2Equal(low, b), Avx2Equal(high, b));
+}
+
+// Classifies the 64 bytes at p 32 at a time. Only for processors with AVX2.
+template <Syntax S>
+__attribute__((target("avx2"))) inline void ClassifyAvx2(const char* p, ByteClasses* c) {
+  const __m256i x0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  const __m256i x1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+  const __m256i c1f = _mm256_set1_epi8(0x1F);
+  const __m256i tab0 = Avx2Equal(x0, '\t');
+  const __m256i tab1 = Avx2Equal(x1, '\t');
+  const __m256i low0 = _mm256_cmpeq_epi8(_mm256_min_epu8(x0, c1f), x0);  // <= 0x1F
+  const __m256i low1 = _mm256_cmpeq_epi8(_mm256_min_epu8(x1, c1f), x1);
+  c->control = Avx2Join(_mm256_andnot_si256(tab0, low0), _mm256_andnot_si256(tab1, low1));
+  c->blank = Avx2Join(_mm256_or_si256(tab0, Avx2Equal(x0, ' ')),
+                      _mm256_or_si256(tab1, Avx2Equal(x1, ' ')));
+  c->lf = Avx2Bits(x0, x1, '\n');
+  c->cr = Avx2Bits(x0, x1, '\r');
+  c->squote = Avx2Bits(x0, x1, '\'');
+  c->slash = Avx2Bits(x0, x1, '/');
+  c->star = Avx2Bits(x0, x1, '*');
+  if constexpr (S == Syntax::kCFamily) {
+    c->dquote = Avx2Bits(x0, x1, '"');
+  } else {
+    c->lbrace = Avx2Bits(x0, x1, '{');
+    c->rbrace = Avx2Bits(x0, x1, '}');
+    c->lparen = Avx2Bits(x0, x1, '(');
+    c->rparen = Avx2Bits(x0, x1, ')');
+  }
+}
+#endif
 
 }  // namespace quorvix

@@ -1,6 +1,8 @@
 #include "core/measure/step_counter.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 
 #include "core/measure/chunk_masks.h"
@@ -18,139 +20,9 @@ inline uint64_t Range(unsigned from, unsigned to) {
 
 }  // namespace
 
-void CStepCounter::Begin(Syntax syntax) {
-  m_syntax = syntax;
-  m_state = State();
-}
-
-// The counting loop counts bytes with population counts; the baseline x86-64
-// instruction set has no instruction for them, so a second build of the loop
-// uses it where the processor has it.
-#if defined(__x86_64__) && defined(__GNUC__)
-#define QUORVIX_POPCOUNT_CLONES __attribute__((target_clones("popcnt", "default"), flatten))
-#else
-#define QUORVIX_POPCOUNT_CLONES
-#endif
-
-QUORVIX_POPCOUNT_CLONES void CStepCounter::FeedCFamilyChunks(State& s, const char* data,
-                                                             size_t size) {
-  FeedChunks<Syntax::kCFamily>(s, data, size);
-}
-
-QUORVIX_POPCOUNT_CLONES void CStepCounter::FeedPascalChunks(State& s, const char* data,
-                                                            size_t size) {
-  FeedChunks<Syntax::kObjectPascal>(s, data, size);
-}
-
-void CStepCounter::Feed(const char* data, size_t size) {
-  if (m_syntax == Syntax::kCFamily)
-    FeedCFamilyChunks(m_state, data, size);
-  else
-    FeedPascalChunks(m_state, data, size);
-}
-
-template <Syntax S>
-inline void CStepCounter::FeedChunks(State& state, const char* data, size_t size) {
-  if (state.m_bEnded || size == 0) return;
-  State s = state;
-  if (s.m_bPendingCR) {
-    s.m_bPendingCR = false;
-    if (*data != '\n') Byte<S>(s, '\r');  // a lone CR is an ordinary byte of its line
-  }
-  alignas(16) char padded[64];
-  ChunkMasks masks;
-  for (size_t base = 0; base < size; base += 64) {
-    const unsigned length = static_cast<unsigned>(std::min<size_t>(64, size - base));
-    const char* chunk = data + base;
-    if (length < 64) {  // the tail: classify a copy, never read past the input
-      std::memcpy(padded, chunk, length);
-      std::memset(padded + length, 'x', 64 - length);
-      chunk = padded;
-    }
-    ComputeChunkMasks<S>(chunk, s.m_chPrev, &masks);
-    const uint64_t inside = Range(0, length);
-    unsigned pos = 0;
-    while (pos < length) {
-      if (s.m_bSkipToLineEnd) {
-        // After a NUL nothing counts until the line feed (or 0x1A) comes.
-        uint64_t controls = masks.control & inside & Range(pos, 64);
-        pos = length;
-        while (controls != 0) {
-          const unsigned at = static_cast<unsigned>(__builtin_ctzll(controls));
-          controls &= controls - 1;
-          const unsigned char b = static_cast<unsigned char>(chunk[at]);
-          if (b == kSub) {
-            s.m_bEnded = true;
-            state = s;
-            return;
-          }
-          if (b == '\n') {
-            s.m_bSkipToLineEnd = false;
-            EndOfLine<S>(s);
-            pos = at + 1;
-            break;
-          }
-        }
-        continue;
-      }
-      const uint64_t special = masks.special[s.m_open] & inside & Range(pos, 64);
-      const unsigned at = special != 0 ? static_cast<unsigned>(__builtin_ctzll(special)) : length;
-      if (at > pos) {  // a plain run: it only counts
-        const int64_t counting = __builtin_popcountll(masks.counting & Range(pos, at));
-        (s.CommentOpen() ? s.m_nCommentBytes : s.m_nCodeBytes) += counting;
-        s.m_chPrev = static_cast<unsigned char>(chunk[at - 1]);
-        s.m_bLineHasBytes = true;
-      }
-      if (at == length) break;
-      pos = at + 1;
-      const unsigned char b = static_cast<unsigned char>(chunk[at]);
-      switch (b) {
-        case '\n':
-          EndOfLine<S>(s);
-          break;
-        case '\r': {
-          const size_t next = base + at + 1;
-          if (next == size)
-            s.m_bPendingCR = true;  // the next block tells whether a LF follows
-          else if (data[next] != '\n')
-            Byte<S>(s, '\r');
-          break;  // a CR before a LF is no byte of the line
-        }
-        case kSub:
-          s.m_bEnded = true;
-          state = s;
-          return;
-        case 0:
-          s.m_bLineHasBytes = true;
-          s.m_bSkipToLineEnd = true;
-          break;
-        default:
-          Byte<S>(s, b);
-      }
-    }
-  }
-  state = s;
-}
-
-StepCounts CStepCounter::Finish() {
-  State& s = m_state;
-  const bool pascal = m_syntax == Syntax::kObjectPascal;
-  if (s.m_bPendingCR) {
-    s.m_bPendingCR = false;
-    pascal ? Byte<Syntax::kObjectPascal>(s, '\r') : Byte<Syntax::kCFamily>(s, '\r');
-  }
-  if (s.m_bLineHasBytes)
-    pascal ? EndOfLine<Syntax::kObjectPascal>(s) : EndOfLine<Syntax::kCFamily>(s);
-  s.m_bEnded = true;
-  return StepCounts{static_cast<int32_t>(s.m_nLineCount), static_cast<int32_t>(s.m_nEffectiveCount),
-                    static_cast<int32_t>(s.m_nCommentCount)};
-}
-
-StepCounts CStepCounter::CountBytes(Syntax syntax, const char* data, size_t size) {
-  Begin(syntax);
-  Feed(data, size);
-  return Finish();
-}
+// ---------------------------------------------------------------------------
+// The rules, one byte at a time. The counting loops below apply them to the
+// bytes that need them and settle all other bytes in bulk.
 
 template <Syntax S>
 inline void CStepCounter::Byte(State& s, unsigned char b) {
@@ -306,12 +178,405 @@ inline void CStepCounter::EndOfLine(State& s) {
       s.m_open = kNothing;
   } else if (s.m_nCodeBytes != 0) {
     ++s.m_nEffectiveCount;
-  } else {
-    ++(s.m_nCommentBytes > 0 ? s.m_nCommentCount : s.m_nBlankCount);
-  }
+  } else if (s.m_nCommentBytes > 0) {
+    ++s.m_nCommentCount;
+  }  // else a blank line: it counts in A only
   s.m_nCodeBytes = s.m_nCommentBytes = 0;
   s.m_chPrev = 0;
   s.m_bLineHasBytes = false;
+}
+
+// ---------------------------------------------------------------------------
+// The counting loops.
+//
+// The input is classified 64 bytes at a time into masks (chunk_masks.h).
+// Most chunks of most files hold no control byte but line feeds and the CRs
+// before them; CountChunk settles those with a few steps per quote or comment
+// marker and the lines with mask arithmetic. Every other chunk (a NUL, 0x1A,
+// a lone CR, another control byte, the last bytes of a block, a line cut
+// short by a NUL) goes through WalkChunk, which applies the byte-by-byte
+// rules above to each byte that has one.
+
+struct CStepCounter::Kernels {
+  // What a quote or comment marker that the masks report in an open state
+  // does there: the state it leaves open and what it adds to the line's code
+  // and comment counts. The masks report slashes, asterisks and parentheses
+  // only where they complete a comment marker, so the table may take the
+  // marker for granted. One byte per entry: bits 0-2 the open state, bit 3
+  // "adds 1 to the code count", bit 4 "takes 1 back", bit 5 "adds 1 to the
+  // comment count", bit 6 "a C family line feed that a backslash may carry
+  // on". Where the masks report nothing, the entry keeps the state.
+  static constexpr uint8_t kPlus = 0x08, kMinus = 0x10, kCommentPlus = 0x20, kMayGoOn = 0x40;
+  using StepTable = std::array<std::array<uint8_t, 256>, 6>;
+
+  template <Syntax S>
+  static constexpr StepTable MakeSteps() {
+    StepTable steps{};
+    for (uint8_t open = 0; open < steps.size(); ++open) steps[open].fill(open);
+    if constexpr (S == Syntax::kCFamily) {
+      steps[kNothing]['\''] = kInChar | kPlus;
+      steps[kNothing]['"'] = kInString | kPlus;
+      steps[kNothing]['/'] = kLineComment | kMinus;   // "//": takes back the first slash
+      steps[kNothing]['*'] = kBlockComment | kMinus;  // "/*"
+      steps[kLineComment]['\n'] = kNothing | kMayGoOn;
+      steps[kBlockComment]['/'] = kNothing | kCommentPlus;  // "*/"
+      steps[kInString]['"'] = kNothing | kPlus;
+      steps[kInString]['*'] =
+          kInString | kCommentPlus;  // an asterisk in a literal counts as comment
+      steps[kInChar]['\''] = kNothing | kPlus;
+      steps[kInChar]['*'] = kInChar | kCommentPlus;
+    } else {
+      steps[kNothing]['\''] = kInString | kPlus;
+      steps[kNothing]['{'] = kBraceComment;           // the brace itself is not counted
+      steps[kNothing]['/'] = kLineComment | kMinus;   // "//"
+      steps[kNothing]['*'] = kBlockComment | kMinus;  // "(*": takes back the parenthesis
+      steps[kLineComment]['\n'] = kNothing;
+      steps[kBlockComment][')'] = kNothing | kCommentPlus;  // "*)"
+      steps[kBraceComment]['}'] = kNothing | kCommentPlus;
+      steps[kInString]['\''] = kNothing | kPlus;
+    }
+    return steps;
+  }
+
+  // The table's rows for each kind of marker (kMarkerBytes), one open state
+  // per byte: looked up by shifting, with no load on the walk's critical path.
+  template <Syntax S>
+  static constexpr auto MakeKindSteps() {
+    constexpr StepTable steps = MakeSteps<S>();
+    std::array<uint64_t, std::size(kMarkerBytes<S>)> kindSteps{};
+    for (size_t kind = 0; kind < kindSteps.size(); ++kind) {
+      for (size_t open = 0; open < steps.size(); ++open)
+        kindSteps[kind] |= uint64_t{steps[open][kMarkerBytes<S>[kind]]} << (8 * open);
+    }
+    return kindSteps;
+  }
+
+  template <Syntax S>
+  static constexpr auto kKindSteps = MakeKindSteps<S>();
+
+  // All ones when `open` is a comment, else zero.
+  static uint64_t CommentMask(Open open) { return -uint64_t{(0b1110u >> open) & 1}; }
+
+  // The line feeds of `lf` whose line (from the byte after the line feed
+  // before, or from bit 0) holds no byte of `x`. Adding a bit at each line's
+  // first byte to the bytes that are neither in x nor line feeds carries it
+  // to the first byte of x or the line feed, whichever comes first.
+  static uint64_t LinesWithout(uint64_t x, uint64_t lf) {
+    const uint64_t other = ~x & ~lf;
+    return ((other + ((lf << 1) | 1)) & ~other) & lf;
+  }
+
+  // Ends the current line, with `code` and `comment` counted bytes and a
+  // comment open at its line feed or not, as EndOfLine does.
+  static void CountLine(State& s, int64_t code, int64_t comment, bool commentOpen) {
+    s.m_nEffectiveCount += code != 0;
+    s.m_nCommentCount += code == 0 && (commentOpen || comment > 0);
+  }
+
+  // Counts the 64 bytes at `chunk`, whose only control bytes are line feeds
+  // and CRs before them, with nothing cut short by a NUL.
+  //
+  // First the walk from quote or marker to the next, in the state each
+  // leaves open, finds which bytes are read in a comment and what the
+  // markers themselves add. Then every byte but the markers and line feeds
+  // adds to its line's code count, or its comment count in a comment, and
+  // the lines are counted together: a line is effective when its code count
+  // is not 0, else a comment line when a comment is open at its end or it
+  // has comment bytes. Only the lines where a marker takes back a byte
+  // ("//", "/*", "(*") need their counts; for the others, which bytes occur
+  // is enough.
+  template <Syntax S>
+  [[gnu::always_inline]] static inline void CountChunk(State& s, const ChunkMasks& m,
+                                                       const char* chunk) {
+    Open open = s.m_open;
+    uint64_t ahead = ~uint64_t{0};  // the bytes not walked yet
+    uint64_t inComment = 0;         // bytes read with a comment open
+    uint64_t markers = 0, plus = 0, minus = 0, commentPlus = 0;
+    for (uint64_t next; (next = m.markers[open] & ahead) != 0;) {
+      const uint64_t bit = next & -next;
+      const uint64_t after = -(bit << 1);
+      inComment |= (ahead & ~after) & CommentMask(open);  // up to and with the marker
+      ahead = after;
+      markers |= bit;
+      uint64_t kindSteps = 0;
+      for (size_t kind = 0; kind < kKindSteps<S>.size(); ++kind)
+        kindSteps |= kKindSteps<S>[kind] & -uint64_t{(m.kinds[kind] & bit) != 0};
+      const unsigned step = static_cast<unsigned>(kindSteps >> (8 * open)) & 0xFF;
+      plus |= bit & -uint64_t{(step & kPlus) != 0};
+      minus |= bit & -uint64_t{(step & kMinus) != 0};
+      commentPlus |= bit & -uint64_t{(step & kCommentPlus) != 0};
+      open = static_cast<Open>(step & 7);
+      if constexpr (S == Syntax::kCFamily) {
+        // A "//" comment goes on into the next line when its line ends in a
+        // backslash (the byte before the line feed, or before its CR).
+        if (step & kMayGoOn) [[unlikely]] {
+          const unsigned at = static_cast<unsigned>(std::countr_zero(bit));
+          const auto before = [&](unsigned i) {
+            return i == 0 ? s.m_chPrev : static_cast<unsigned char>(chunk[i - 1]);
+          };
+          unsigned char last = before(at);
+          // A CR right before the LF is no byte of the line. (A CR is never
+          // the byte before a chunk whose first byte is a LF: such a CR goes
+          // through WalkChunk, which does not make it the previous byte.)
+          if (last == '\r' && at > 0) last = before(at - 1);
+          if (last == '\\') open = kLineComment;
+        }
+      }
+    }
+    inComment |= ahead & CommentMask(open);
+
+    const uint64_t lf = m.lineFeeds;
+    const uint64_t plain = m.counting & ~markers & ~lf;
+    uint64_t code = (plain & ~inComment) | plus;
+    const uint64_t comment = (plain & inComment) | commentPlus;
+    // A marker that takes back a byte nearly always follows the code byte it
+    // takes back (the first slash of "//"): the two cancel out. What is left
+    // ("*//", a marker at bit 0) is rare.
+    const uint64_t paired = minus & (code << 1);
+    code &= ~(paired >> 1);
+    minus &= ~paired;
+    const auto codeIn = [&](uint64_t line) {
+      return int64_t{std::popcount(code & line)} - std::popcount(minus & line);
+    };
+    const auto commentIn = [&](uint64_t line) { return int64_t{std::popcount(comment & line)}; };
+
+    // The current line takes the bytes before the first line feed.
+    const uint64_t firstLine = (lf - 1) & ~lf;  // all 64 without a line feed
+    int64_t lineCode = s.m_nCodeBytes + codeIn(firstLine);
+    int64_t lineComment = s.m_nCommentBytes + commentIn(firstLine);
+    if (lf != 0) {
+      CountLine(s, lineCode, lineComment, (inComment & lf & -lf) != 0);
+      s.m_nLineCount += static_cast<uint32_t>(std::popcount(lf));
+
+      // The lines that end at the other line feeds.
+      const uint64_t ends = lf & (lf - 1);
+      const uint64_t withCode = ends & ~LinesWithout(code, lf);
+      const uint64_t withComment = ends & ~LinesWithout(comment, lf);
+      const uint64_t exact = ends & ~LinesWithout(minus, lf);
+      const uint64_t bulk = ends & ~exact;
+      s.m_nEffectiveCount += static_cast<uint32_t>(std::popcount(bulk & withCode));
+      s.m_nCommentCount +=
+          static_cast<uint32_t>(std::popcount(bulk & ~withCode & (inComment | withComment)));
+      for (uint64_t rest = exact; rest != 0; rest &= rest - 1) {
+        const unsigned end = static_cast<unsigned>(std::countr_zero(rest));
+        const uint64_t below = lf & Range(0, end);
+        const unsigned start = 64 - static_cast<unsigned>(std::countl_zero(below));
+        const uint64_t line = Range(start, end);
+        CountLine(s, codeIn(line), commentIn(line), (inComment >> end) & 1);
+      }
+
+      // The line that the last line feed starts.
+      const unsigned last = 63 - static_cast<unsigned>(std::countl_zero(lf));
+      const uint64_t lastLine = ~uint64_t{0} << last << 1;  // none when last is 63
+      lineCode = codeIn(lastLine);
+      lineComment = commentIn(lastLine);
+    }
+    s.m_nCodeBytes = lineCode;
+    s.m_nCommentBytes = lineComment;
+    s.m_open = open;
+    const unsigned char lastByte = static_cast<unsigned char>(chunk[63]);
+    s.m_bLineHasBytes = lastByte != '\n';
+    s.m_chPrev = lastByte == '\n' ? 0 : lastByte;
+  }
+
+  // Counts the `length` bytes at `chunk` (data[base], ...) by the
+  // byte-by-byte rules wherever a byte has one of its own; the bytes between
+  // only count. Returns false when 0x1A ended the file.
+  template <Syntax S>
+  static inline bool WalkChunk(State& s, const ChunkMasks& m, const char* chunk, unsigned length,
+                               const char* data, size_t size, size_t base) {
+    const uint64_t inside = Range(0, length);
+    unsigned pos = 0;
+    while (pos < length) {
+      if (s.m_bSkipToLineEnd) {
+        // After a NUL nothing counts until the line feed (or 0x1A) comes.
+        uint64_t controls = m.control & inside & Range(pos, 64);
+        pos = length;
+        while (controls != 0) {
+          const unsigned at = static_cast<unsigned>(std::countr_zero(controls));
+          controls &= controls - 1;
+          const unsigned char b = static_cast<unsigned char>(chunk[at]);
+          if (b == kSub) {
+            s.m_bEnded = true;
+            return false;
+          }
+          if (b == '\n') {
+            s.m_bSkipToLineEnd = false;
+            EndOfLine<S>(s);
+            pos = at + 1;
+            break;
+          }
+        }
+        continue;
+      }
+      const uint64_t special = (m.markers[s.m_open] | m.control) & inside & Range(pos, 64);
+      const unsigned at = special != 0 ? static_cast<unsigned>(std::countr_zero(special)) : length;
+      if (at > pos) {  // a plain run: it only counts
+        const int64_t counting = std::popcount(m.counting & Range(pos, at));
+        (s.CommentOpen() ? s.m_nCommentBytes : s.m_nCodeBytes) += counting;
+        s.m_chPrev = static_cast<unsigned char>(chunk[at - 1]);
+        s.m_bLineHasBytes = true;
+      }
+      if (at == length) break;
+      pos = at + 1;
+      const unsigned char b = static_cast<unsigned char>(chunk[at]);
+      switch (b) {
+        case '\n':
+          EndOfLine<S>(s);
+          break;
+        case '\r': {
+          const size_t next = base + at + 1;
+          if (next == size)
+            s.m_bPendingCR = true;  // the next block tells whether a LF follows
+          else if (data[next] != '\n')
+            Byte<S>(s, '\r');
+          break;  // a CR before a LF is no byte of the line
+        }
+        case kSub:
+          s.m_bEnded = true;
+          return false;
+        case 0:
+          s.m_bLineHasBytes = true;
+          s.m_bSkipToLineEnd = true;
+          break;
+        default:
+          Byte<S>(s, b);
+      }
+    }
+    return true;
+  }
+
+  template <Syntax S, Vectors V>
+  [[gnu::always_inline]] static inline void FeedChunks(State& state, const char* data,
+                                                       size_t size) {
+    if (state.m_bEnded || size == 0) return;
+    State s = state;
+    if (s.m_bPendingCR) {
+      s.m_bPendingCR = false;
+      if (*data != '\n') Byte<S>(s, '\r');  // a lone CR is an ordinary byte of its line
+    }
+    alignas(32) char padded[64];
+    ChunkMasks masks;
+    for (size_t base = 0; base < size; base += 64) {
+      const unsigned length = static_cast<unsigned>(std::min<size_t>(64, size - base));
+      const char* chunk = data + base;
+      if (length < 64) {  // the tail: classify a copy, never read past the input
+        std::memcpy(padded, chunk, length);
+        std::memset(padded + length, 'x', 64 - length);
+        chunk = padded;
+      }
+      ByteClasses classes;
+#ifdef QUORVIX_X86_MASKS
+      if constexpr (V == Vectors::kAvx2)
+        ClassifyAvx2<S>(chunk, &classes);
+      else if constexpr (V == Vectors::kSse2)
+        ClassifySse2<S>(chunk, &classes);
+      else
+#endif
+        ClassifyBytes<S>(chunk, &classes);
+      CombineMasks<S>(classes, s.m_chPrev, &masks);
+      if (length == 64 && masks.rareControl == 0 && !s.m_bSkipToLineEnd) [[likely]]
+        CountChunk<S>(s, masks, chunk);
+      else if (!WalkChunk<S>(s, masks, chunk, length, data, size, base))
+        break;
+    }
+    state = s;
+  }
+
+  // The loops as the program runs them, each with FeedChunks and CountChunk
+  // built into it. The byte-by-byte and SSE2 ones are built twice, once for
+  // processors with a population-count instruction, and the better one
+  // chosen when the program loads; the AVX2 one is only run on processors
+  // that have AVX2, BMI1 and population counts.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define QUORVIX_POPCOUNT_CLONES __attribute__((target_clones("popcnt", "default")))
+#else
+#define QUORVIX_POPCOUNT_CLONES
+#endif
+  QUORVIX_POPCOUNT_CLONES static void CFamilyBytewise(State& s, const char* data, size_t size) {
+    FeedChunks<Syntax::kCFamily, Vectors::kNone>(s, data, size);
+  }
+  QUORVIX_POPCOUNT_CLONES static void PascalBytewise(State& s, const char* data, size_t size) {
+    FeedChunks<Syntax::kObjectPascal, Vectors::kNone>(s, data, size);
+  }
+#ifdef QUORVIX_X86_MASKS
+  QUORVIX_POPCOUNT_CLONES static void CFamilySse2(State& s, const char* data, size_t size) {
+    FeedChunks<Syntax::kCFamily, Vectors::kSse2>(s, data, size);
+  }
+  QUORVIX_POPCOUNT_CLONES static void PascalSse2(State& s, const char* data, size_t size) {
+    FeedChunks<Syntax::kObjectPascal, Vectors::kSse2>(s, data, size);
+  }
+#define QUORVIX_AVX2 __attribute__((target("avx2,bmi,popcnt")))
+  QUORVIX_AVX2 static void CFamilyAvx2(State& s, const char* data, size_t size) {
+    FeedChunks<Syntax::kCFamily, Vectors::kAvx2>(s, data, size);
+  }
+  QUORVIX_AVX2 static void PascalAvx2(State& s, const char* data, size_t size) {
+    FeedChunks<Syntax::kObjectPascal, Vectors::kAvx2>(s, data, size);
+  }
+#endif
+};
+
+CStepCounter::Vectors CStepCounter::FastestVectors() {
+#ifdef QUORVIX_X86_MASKS
+  static const Vectors fastest = [] {
+    __builtin_cpu_init();  // may run before the constructors that would do it
+    const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+                      __builtin_cpu_supports("popcnt");
+    return avx2 ? Vectors::kAvx2 : Vectors::kSse2;
+  }();
+  return fastest;
+#else
+  return Vectors::kNone;
+#endif
+}
+
+bool CStepCounter::Supports(Vectors vectors) {
+  return static_cast<int>(vectors) <= static_cast<int>(FastestVectors());
+}
+
+CStepCounter::FeedFunction CStepCounter::PickFeed(Syntax syntax, Vectors vectors) {
+  const bool pascal = syntax == Syntax::kObjectPascal;
+#ifdef QUORVIX_X86_MASKS
+  if (vectors == Vectors::kAvx2) return pascal ? Kernels::PascalAvx2 : Kernels::CFamilyAvx2;
+  if (vectors == Vectors::kSse2) return pascal ? Kernels::PascalSse2 : Kernels::CFamilySse2;
+#endif
+  (void)vectors;
+  return pascal ? Kernels::PascalBytewise : Kernels::CFamilyBytewise;
+}
+
+bool CStepCounter::UseVectors(Vectors vectors) {
+  if (!Supports(vectors)) return false;
+  m_vectors = vectors;
+  m_feed = PickFeed(m_syntax, vectors);
+  return true;
+}
+
+void CStepCounter::Begin(Syntax syntax) {
+  m_syntax = syntax;
+  m_feed = PickFeed(syntax, m_vectors);
+  m_state = State();
+}
+
+void CStepCounter::Feed(const char* data, size_t size) { m_feed(m_state, data, size); }
+
+StepCounts CStepCounter::Finish() {
+  State& s = m_state;
+  const bool pascal = m_syntax == Syntax::kObjectPascal;
+  if (s.m_bPendingCR) {
+    s.m_bPendingCR = false;
+    pascal ? Byte<Syntax::kObjectPascal>(s, '\r') : Byte<Syntax::kCFamily>(s, '\r');
+  }
+  if (s.m_bLineHasBytes)
+    pascal ? EndOfLine<Syntax::kObjectPascal>(s) : EndOfLine<Syntax::kCFamily>(s);
+  s.m_bEnded = true;
+  return StepCounts{static_cast<int32_t>(s.m_nLineCount), static_cast<int32_t>(s.m_nEffectiveCount),
+                    static_cast<int32_t>(s.m_nCommentCount)};
+}
+
+StepCounts CStepCounter::CountBytes(Syntax syntax, const char* data, size_t size) {
+  Begin(syntax);
+  Feed(data, size);
+  return Finish();
 }
 
 }  // namespace quorvix

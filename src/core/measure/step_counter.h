@@ -79,6 +79,16 @@ class CStepCounter {
   // Counts `size` bytes as one whole file.
   StepCounts CountBytes(Syntax syntax, const char* data, size_t size);
 
+  // How the counter classifies its input, 64 bytes at a time: byte by byte,
+  // or with the SSE2 or AVX2 vector instructions. All give the same counts;
+  // a new counter uses the fastest the build and the processor offer.
+  enum class Vectors : uint8_t { kNone, kSse2, kAvx2 };
+  static bool Supports(Vectors vectors);
+  // Classifies with `vectors` from now on, even part way through a file (so
+  // that tests and benchmarks reach every kind); false, and no change, when
+  // the build or the processor lacks them.
+  bool UseVectors(Vectors vectors);
+
  private:
   // What is open on the current line. Comments and literals exclude one
   // another (a quote inside a comment opens nothing, a comment marker inside a
@@ -95,7 +105,6 @@ class CStepCounter {
     unsigned char m_chPrev = 0;  // the byte before the current one on this line
     // Line counts wrap around like the 32-bit counters they are reported in.
     uint32_t m_nLineCount = 1;
-    uint32_t m_nBlankCount = 0;
     uint32_t m_nCommentCount = 0;
     uint32_t m_nEffectiveCount = 0;
     int64_t m_nCodeBytes = 0;  // may go below 0: "//", "/*" and "(*" take back their first byte
@@ -109,12 +118,12 @@ class CStepCounter {
     bool CommentOpen() const { return m_open >= kLineComment && m_open <= kBraceComment; }
   };
 
-  template <Syntax S>
-  static void FeedChunks(State& s, const char* data, size_t size);
-  // FeedChunks of each syntax, built once more for processors with a
-  // population-count instruction and chosen when the program loads.
-  static void FeedCFamilyChunks(State& s, const char* data, size_t size);
-  static void FeedPascalChunks(State& s, const char* data, size_t size);
+  // The counting loops, one per syntax and way of classifying (step_counter.cpp).
+  struct Kernels;
+  using FeedFunction = void (*)(State& s, const char* data, size_t size);
+  static FeedFunction PickFeed(Syntax syntax, Vectors vectors);
+  static Vectors FastestVectors();
+
   template <Syntax S>
   static void Byte(State& s, unsigned char b);
   static void CFamilyByte(State& s, unsigned char b);
@@ -123,6 +132,8 @@ class CStepCounter {
   static void EndOfLine(State& s);
 
   Syntax m_syntax = Syntax::kCFamily;
+  Vectors m_vectors = FastestVectors();
+  FeedFunction m_feed = PickFeed(Syntax::kCFamily, m_vectors);
   State m_state;
 };
 

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/reference_counter.h"
@@ -27,24 +30,46 @@ struct Case {
   StepCounts expected;  // A, B, C
 };
 
-// Counts `bytes` fed whole, byte by byte, and cut once at every place; all
-// must agree with `expected` and with the reference counter.
+using Vectors = CStepCounter::Vectors;
+
+// Every way of classifying that this build and processor offer.
+std::vector<Vectors> SupportedVectors() {
+  std::vector<Vectors> supported;
+  for (Vectors vectors : {Vectors::kNone, Vectors::kSse2, Vectors::kAvx2}) {
+    if (CStepCounter::Supports(vectors)) supported.push_back(vectors);
+  }
+  return supported;
+}
+
+// Counts `bytes` fed whole, byte by byte, and cut once at every place, with
+// every classifier; all must agree with `expected` and with the reference.
 void ExpectCounts(Syntax syntax, const Case& c) {
   SCOPED_TRACE(c.name);
-  CStepCounter counter;
-  EXPECT_EQ(counter.CountBytes(syntax, c.bytes.data(), c.bytes.size()), c.expected);
   EXPECT_EQ(ReferenceCount(syntax, c.bytes), c.expected) << "reference";
+  for (Vectors vectors : SupportedVectors()) {
+    SCOPED_TRACE("vectors " + std::to_string(static_cast<int>(vectors)));
+    CStepCounter counter;
+    ASSERT_TRUE(counter.UseVectors(vectors));
+    EXPECT_EQ(counter.CountBytes(syntax, c.bytes.data(), c.bytes.size()), c.expected);
 
-  counter.Begin(syntax);
-  for (char b : c.bytes) counter.Feed(&b, 1);
-  EXPECT_EQ(counter.Finish(), c.expected) << "byte by byte";
-
-  for (size_t cut = 1; cut < c.bytes.size(); ++cut) {
     counter.Begin(syntax);
-    counter.Feed(c.bytes.data(), cut);
-    counter.Feed(c.bytes.data() + cut, c.bytes.size() - cut);
-    EXPECT_EQ(counter.Finish(), c.expected) << "cut at " << cut;
+    for (char b : c.bytes) counter.Feed(&b, 1);
+    EXPECT_EQ(counter.Finish(), c.expected) << "byte by byte";
+
+    for (size_t cut = 1; cut < c.bytes.size(); ++cut) {
+      counter.Begin(syntax);
+      counter.Feed(c.bytes.data(), cut);
+      counter.Feed(c.bytes.data() + cut, c.bytes.size() - cut);
+      EXPECT_EQ(counter.Finish(), c.expected) << "cut at " << cut;
+    }
   }
+}
+
+// `line` `times` times over.
+std::string Repeat(const std::string& line, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += line;
+  return text;
 }
 
 std::string S(const char* bytes, size_t n) { return std::string(bytes, n); }
@@ -133,6 +158,50 @@ TEST(StepCounterTest, ObjectPascalLines) {
   for (const Case& c : cases) ExpectCounts(Syntax::kObjectPascal, c);
 }
 
+// Texts longer than 64 bytes, counted 64 bytes at a time where the only
+// control bytes are line feeds (and CRs before them): lines across the
+// 64-byte boundaries, comments and literals left open over many lines.
+TEST(StepCounterTest, LongTexts) {
+  const std::string x63(63, 'x');
+  const Case cFamily[] = {
+      {"line feed at byte 63, then an empty line", x63 + "\n\n", {3, 1, 0}},
+      {"CR LF across byte 64", x63 + "\r\nb\n", {3, 2, 0}},
+      {"backslash before CR LF across byte 64", std::string(61, ' ') + "//\\\r\nnext\n", {3, 0, 2}},
+      {"blank lines and code", Repeat("  \t \n\nx;\n", 20), {61, 20, 0}},
+      {"block comment over many lines", "/*\n" + Repeat("  text\n\n", 15) + "*/ x;\n", {33, 1, 31}},
+      {"literal left open over many lines", "\"\n" + Repeat("a*b\n  \n", 12), {26, 13, 0}},
+      {"code count below zero, repeated", Repeat("/* a *//* b */\n", 10), {11, 10, 0}},
+      {"comment markers over a boundary",
+       std::string(62, ' ') + "/* c */\n" + x63 + "// c\n",
+       {3, 1, 1}},
+      {"continued // comments", Repeat("// a\\\n", 12) + "x\n", {14, 0, 13}},
+      {"mixed lines", Repeat("int a; // c\n/* c */\n\n  s = \"//\";\n", 6), {25, 12, 6}},
+  };
+  for (const Case& c : cFamily) ExpectCounts(Syntax::kCFamily, c);
+
+  const Case pascal[] = {
+      {"brace comment over many lines",
+       "{\n" + Repeat(" text (* x\n\n", 10) + "} x;\n",
+       {23, 1, 21}},
+      {"string left open over many lines", "'\n" + Repeat("a{b\n  \n", 12), {26, 13, 0}},
+      {"paren-star comments, repeated", Repeat("(* a *) x := (a * b);\n(*)\n", 8), {17, 8, 8}},
+      {"// ends with its line", Repeat("// c\\\nx\n", 10), {21, 10, 10}},
+  };
+  for (const Case& c : pascal) ExpectCounts(Syntax::kObjectPascal, c);
+}
+
+TEST(StepCounterTest, UseVectorsOnlyWhereSupported) {
+  for (Vectors vectors : {Vectors::kNone, Vectors::kSse2, Vectors::kAvx2}) {
+    CStepCounter counter;
+    EXPECT_EQ(counter.UseVectors(vectors), CStepCounter::Supports(vectors));
+    // Whatever it uses, a counter counts right.
+    const std::string text = Repeat("x = 1; /* c */\n// c\n", 10);
+    EXPECT_EQ(counter.CountBytes(Syntax::kCFamily, text.data(), text.size()),
+              (StepCounts{21, 10, 10}));
+  }
+  EXPECT_TRUE(CStepCounter::Supports(Vectors::kNone));
+}
+
 TEST(StepCounterTest, BeginResetsEverything) {
   CStepCounter counter;
   counter.CountBytes(Syntax::kCFamily, "/* open\n\"", 9);
@@ -152,6 +221,7 @@ TEST(StepCounterTest, AgreesWithReferenceOnRandomInput) {
       "/*'\"{}()\\ \t\r\n\x1a"
       "ab;\x81\x40\x5c///**/  xx\n\n";
   const std::string alphabet = std::string(kBytes, sizeof kBytes - 1) + std::string(1, '\0');
+  const std::vector<Vectors> supported = SupportedVectors();
   std::mt19937 random(20261215);
   CStepCounter counter;
   for (int round = 0; round < 20000; ++round) {
@@ -160,10 +230,50 @@ TEST(StepCounterTest, AgreesWithReferenceOnRandomInput) {
     // Long plain runs exercise the bulk scanning.
     if (round % 7 == 0) text.insert(random() % (text.size() + 1), std::string(random() % 70, 'q'));
     for (Syntax syntax : {Syntax::kCFamily, Syntax::kObjectPascal}) {
+      counter.UseVectors(supported[round % supported.size()]);
       counter.Begin(syntax);
       size_t at = 0;
       while (at < text.size()) {
         size_t n = std::min<size_t>(text.size() - at, 1 + random() % 40);
+        counter.Feed(text.data() + at, n);
+        at += n;
+      }
+      ASSERT_EQ(counter.Finish(), ReferenceCount(syntax, text))
+          << "syntax " << static_cast<int>(syntax) << " text: " << ::testing::PrintToString(text);
+    }
+  }
+}
+
+// Random source-like text, long enough and fed in blocks large enough that
+// most of it is counted 64 bytes at a time; a few NULs, 0x1A, lone CRs and
+// other control bytes send some 64-byte pieces down the byte-by-byte rules.
+// The classifier changes from block to block, which must not matter either.
+TEST(StepCounterTest, AgreesWithReferenceOnLongRandomInput) {
+  static const char* const kTokens[] = {"//", "/*", "*/", "(*", "*)",   "{", "}",    "'",     "\"",
+                                        "\\", "\n", "\n", "\n", "\r\n", " ", "  ",   "\t",    "x",
+                                        "ab", "*",  "/",  "(",  ")",    ";", "\\\n", "\\\r\n"};
+  static const char* const kRare[] = {"\r", std::string_view("\0", 1).data(), "\x1a", "\f"};
+  const std::vector<Vectors> supported = SupportedVectors();
+  std::mt19937 random(20261216);
+  CStepCounter counter;
+  for (int round = 0; round < 10000; ++round) {
+    std::string text;
+    const size_t length = random() % 700;
+    const bool rare = round % 4 == 0;
+    while (text.size() < length) {
+      if (rare && random() % 150 == 0) {
+        const char* token = kRare[random() % std::size(kRare)];
+        text += token[0] == '\0' ? std::string(1, '\0') : std::string(token);
+      } else {
+        text += kTokens[random() % std::size(kTokens)];
+      }
+    }
+    for (Syntax syntax : {Syntax::kCFamily, Syntax::kObjectPascal}) {
+      counter.Begin(syntax);
+      size_t at = 0;
+      while (at < text.size()) {
+        counter.UseVectors(supported[random() % supported.size()]);
+        const size_t n = std::min<size_t>(text.size() - at, 1 + random() % 300);
         counter.Feed(text.data() + at, n);
         at += n;
       }
