@@ -2,6 +2,12 @@
 // options: every option --help lists is a tagged entry of the page's OPTIONS
 // section, with the same value words, and the page names no option that
 // --help does not know.
+// GCC 12 warns, wrongly, that std::regex's internals may be used
+// uninitialised when built with the sanitizers at -O2.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 #include <gtest/gtest.h>
 
 #include <cctype>
