@@ -4,17 +4,13 @@
 # rendered to PNG with pdftoppm (poppler-utils), for a look at the layout.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-"$here/scripts/install-deps.sh"
 if ! command -v pdftoppm >/dev/null; then
   echo "make-print-page: installing poppler-utils (pdftoppm)"
   sudo=""
   [ "$(id -u)" -eq 0 ] || sudo=sudo
   $sudo apt-get install -y --no-install-recommends poppler-utils >/dev/null
 fi
-if [ ! -f "$here/build/CMakeCache.txt" ]; then
-  cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-fi
-cmake --build "$here/build" --target quorvix-screenshot >/dev/null
+"$here/scripts/build-targets.sh" quorvix-screenshot
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 "$here/build/tools/quorvix-screenshot" --print "$scratch/list.pdf" 2>/dev/null

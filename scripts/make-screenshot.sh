@@ -3,9 +3,7 @@
 # drawn on the offscreen platform (no display needed).
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-"$here/scripts/install-deps.sh"
-cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$here/build" --target quorvix-screenshot >/dev/null
+"$here/scripts/build-targets.sh" quorvix-screenshot
 mkdir -p "$here/docs"
 "$here/build/tools/quorvix-screenshot" "$here/docs/screenshot.png" 2>/dev/null
 echo "wrote docs/screenshot.png"
