@@ -40,6 +40,35 @@ bool ParseMode(const std::string& value, int32_t* lang) {
   return true;
 }
 
+bool ParseSummary(const std::string& value, SummarySpec* spec) {
+  if (value == "syntax") {
+    spec->kind = SummaryKind::kSyntax;
+  } else if (value == "ext") {
+    spec->kind = SummaryKind::kExtension;
+  } else if (value == "folder") {
+    spec->kind = SummaryKind::kFolder;
+  } else if (value.rfind("folder:", 0) == 0) {
+    const char* begin = value.data() + 7;
+    const char* end = value.data() + value.size();
+    int depth = -1;
+    auto [stop, ec] = std::from_chars(begin, end, depth);
+    if (ec != std::errc() || stop != end || begin == end || depth < 0 || depth > 4096) return false;
+    spec->kind = SummaryKind::kFolder;
+    spec->depth = depth;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// A percentage from 0 to 100 written as a plain decimal number.
+bool ParsePercent(const std::string& value, double* percent) {
+  const char* end = value.data() + value.size();
+  auto [stop, ec] = std::from_chars(value.data(), end, *percent, std::chars_format::fixed);
+  return ec == std::errc() && stop == end && !value.empty() && *percent >= 0.0 &&
+         *percent <= 100.0;
+}
+
 }  // namespace
 
 bool ParseCliOptions(const std::vector<std::string>& args, CliOptions* options,
@@ -70,8 +99,12 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions* options,
         options->format = OutputFormat::kCsv;
       else if (value == "table")
         options->format = OutputFormat::kTable;
+      else if (value == "json")
+        options->format = OutputFormat::kJson;
+      else if (value == "md")
+        options->format = OutputFormat::kMarkdown;
       else if (error->empty())
-        *error = "--format takes csv or table, not '" + value + "'";
+        *error = "--format takes csv, table, json or md, not '" + value + "'";
     } else if (TakeValue(args, &i, "--encoding", &value, error)) {
       if (value == "utf-8" || value == "utf8")
         options->encoding = OutputEncoding::kUtf8;
@@ -90,6 +123,35 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions* options,
           (ec != std::errc() || end != value.data() + value.size() || jobs < 1 || jobs > 256))
         *error = "--jobs takes a number from 1 to 256, not '" + value + "'";
       options->jobs = jobs;
+    } else if (TakeValue(args, &i, "--summary", &value, error)) {
+      if (error->empty() && !ParseSummary(value, &options->summary))
+        *error = "--summary takes syntax, ext, folder or folder:DEPTH, not '" + value + "'";
+    } else if (arg == "--no-rows") {
+      options->noRows = true;
+    } else if (TakeValue(args, &i, "--exclude", &value, error)) {
+      if (error->empty() && value.empty()) *error = "--exclude needs a pattern";
+      options->excludes.push_back(value);
+    } else if (TakeValue(args, &i, "--exclude-dir", &value, error)) {
+      if (error->empty() && (value.empty() || value.find('/') != std::string::npos))
+        *error = "--exclude-dir takes a folder name without '/', not '" + value + "'";
+      options->excludeDirs.push_back(value);
+    } else if (arg == "--gitignore") {
+      options->gitignore = true;
+    } else if (TakeValue(args, &i, "--files-from", &value, error)) {
+      options->filesFrom = value;
+    } else if (arg == "-0" || arg == "--null") {
+      options->nulSeparated = true;
+    } else if (TakeValue(args, &i, "--min-ratio", &value, error)) {
+      double percent = 0;
+      if (error->empty() && !ParsePercent(value, &percent))
+        *error = "--min-ratio takes a percentage from 0 to 100, not '" + value + "'";
+      options->minRatio = percent;
+    } else if (arg == "--quiet" || arg == "-q") {
+      options->quiet = true;
+    } else if (arg == "--show-settings") {
+      options->showSettings = true;
+    } else if (arg == "--no-saved-settings") {
+      options->noSavedSettings = true;
     } else {
       *error = "unknown option '" + arg + "'";
     }
@@ -97,7 +159,15 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions* options,
   const bool reading = options->readList.has_value();
   if (error->empty() && reading && !options->paths.empty())
     *error = "--read-list prints a saved list and measures no PATH";
-  if (error->empty() && !reading && options->paths.empty() && !options->help && !options->version)
+  if (error->empty() && reading && options->filesFrom)
+    *error = "--read-list prints a saved list and reads no --files-from";
+  if (error->empty() && options->nulSeparated && !options->filesFrom)
+    *error = "-0 goes with --files-from";
+  if (error->empty() && options->encoding == OutputEncoding::kCp932 &&
+      (options->format == OutputFormat::kJson || options->format == OutputFormat::kMarkdown))
+    *error = "--format json and md are always UTF-8; --encoding cp932 goes with csv and table";
+  if (error->empty() && !reading && options->paths.empty() && !options->filesFrom &&
+      !options->help && !options->version && !options->showSettings)
     *error = "no PATH given";
   return error->empty();
 }

@@ -9,7 +9,14 @@
 
 namespace quorvix::cli {
 
-enum class OutputFormat { kTable, kCsv };
+enum class OutputFormat { kTable, kCsv, kJson, kMarkdown };
+
+// --summary: how rows are grouped into summary lines.
+enum class SummaryKind { kNone, kSyntax, kExtension, kFolder };
+struct SummarySpec {
+  SummaryKind kind = SummaryKind::kNone;
+  int depth = -1;  // folder:DEPTH, levels below the named folder; -1: the row's own folder
+};
 enum class OutputEncoding { kUtf8, kCp932 };
 
 struct CliOptions {
@@ -21,6 +28,17 @@ struct CliOptions {
   int jobs = 0;                         // 0: one per core
   std::optional<std::string> saveList;  // --save-list: also write the rows as a list file
   std::optional<std::string> readList;  // --read-list: print a list file's rows as stored
+  SummarySpec summary;                   // --summary
+  bool noRows = false;                   // --no-rows: totals (and summary) only
+  std::vector<std::string> excludes;     // --exclude PATTERN, gitignore syntax
+  std::vector<std::string> excludeDirs;  // --exclude-dir NAME
+  bool gitignore = false;                // --gitignore
+  std::optional<std::string> filesFrom;  // --files-from FILE ("-": standard input)
+  bool nulSeparated = false;             // -0: --files-from names end in NUL, not LF
+  std::optional<double> minRatio;        // --min-ratio PCT
+  bool quiet = false;                    // --quiet: no progress, no per-file warnings
+  bool showSettings = false;             // --show-settings
+  bool noSavedSettings = false;          // --no-saved-settings
   bool help = false;
   bool version = false;
   std::vector<std::string> paths;

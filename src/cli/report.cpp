@@ -1,135 +1,386 @@
 #include "cli/report.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "cli/display_width.h"
+#include "cli/json_text.h"
+#include "cli/terminal_text.h"
 #include "core/list/column_table.h"
-#include "core/list/row_text.h"
 #include "core/listfile/csv_export.h"
 #include "core/text/cp932.h"
 
 namespace quorvix::cli {
 namespace {
 
-// Writes `utf8` in the chosen encoding: code page 932 when it can hold all
-// of it, else UTF-8 with a byte-order mark so that no character is lost.
-void WriteEncoded(std::ostream& out, OutputEncoding encoding, const std::string& utf8) {
-  if (encoding == OutputEncoding::kUtf8) {
-    out << utf8;
-    return;
-  }
-  std::string cp932;
-  if (Utf8ToCp932(utf8, &cp932))
-    out << cp932;
-  else
-    out << kUtf8ByteOrderMark << utf8;
+using Aligns = std::array<ColumnAlign, kColumnCount>;
+
+// The summary's eight columns: group, file count, size, A, B, C, C÷B, C÷A.
+RowTexts SummaryTitles(SummaryKind kind) {
+  return {SummaryGroupTitle(kind),         "ファイル数",
+          std::string(kColumns[1].title),  std::string(kColumns[3].title),
+          std::string(kColumns[4].title),  std::string(kColumns[5].title),
+          std::string(kColumns[6].title),  std::string(kColumns[7].title)};
+}
+
+RowTexts SummaryTexts(const SummaryLine& line) {
+  const Tally& t = line.tally;
+  return {line.group,           CountText(t.files),     CountText(t.size),
+          CountText(t.all),     CountText(t.effective), CountText(t.comment),
+          t.RatioCbText(),      t.RatioCaText()};
+}
+
+constexpr Aligns kSummaryAligns = {ColumnAlign::kLeft,  ColumnAlign::kRight, ColumnAlign::kRight,
+                                   ColumnAlign::kRight, ColumnAlign::kRight, ColumnAlign::kRight,
+                                   ColumnAlign::kRight, ColumnAlign::kRight};
+
+Aligns RowAligns() {
+  Aligns aligns{};
+  for (size_t i = 0; i < kColumnCount; ++i) aligns[i] = kColumns[i].align;
+  return aligns;
+}
+
+RowTexts RowTitles() {
+  RowTexts titles;
+  for (size_t i = 0; i < kColumnCount; ++i) titles[i] = std::string(kColumns[i].title);
+  return titles;
+}
+
+// The totals line as the table and the Markdown table show it.
+RowTexts TotalsTexts(const Tally& totals) {
+  RowTexts texts;
+  texts[0] = "ファイル数 計 = " + CountText(totals.files);
+  texts[1] = CountText(totals.size);
+  texts[3] = CountText(totals.all);
+  texts[4] = CountText(totals.effective);
+  texts[5] = CountText(totals.comment);
+  texts[6] = totals.RatioCbText();
+  texts[7] = totals.RatioCaText();
+  return texts;
+}
+
+// ---- csv -------------------------------------------------------------------
+
+std::string CsvSummaryText(SummaryKind kind, const std::vector<SummaryLine>& lines) {
+  std::string text(kCsvLineEnd);
+  text.append(CsvRowLine(SummaryTitles(kind))).append(kCsvLineEnd);
+  for (const SummaryLine& line : lines) text.append(CsvRowLine(SummaryTexts(line))).append(kCsvLineEnd);
+  return text;
 }
 
 class CsvUtf8Report : public Report {
  public:
-  explicit CsvUtf8Report(std::ostream& out) : m_out(out) {
+  CsvUtf8Report(std::ostream& out, SummaryKind kind) : m_out(out), m_kind(kind) {
     m_out << CsvHeaderLine() << kCsvLineEnd;
   }
-  void AddRow(const RowTexts& texts) override { m_out << CsvRowLine(texts) << kCsvLineEnd; }
-  void Finish() override {}
+  void AddRow(const RowTexts& texts, const RowOrigin&) override {
+    m_out << CsvRowLine(texts) << kCsvLineEnd;
+  }
+  void Finish(const Tally&, const std::vector<SummaryLine>* summary) override {
+    if (summary != nullptr) m_out << CsvSummaryText(m_kind, *summary);
+  }
 
  private:
   std::ostream& m_out;
+  SummaryKind m_kind;
 };
 
 class CsvCp932Report : public Report {
  public:
-  explicit CsvCp932Report(std::ostream& out) : m_out(out) {}
-  void AddRow(const RowTexts& texts) override { m_rows.push_back(texts); }
-  void Finish() override { m_out << MakeCsvFile(m_rows).bytes; }
+  CsvCp932Report(std::ostream& out, SummaryKind kind) : m_out(out), m_kind(kind) {}
+  void AddRow(const RowTexts& texts, const RowOrigin&) override { m_rows.push_back(texts); }
+  void Finish(const Tally&, const std::vector<SummaryLine>* summary) override {
+    if (summary == nullptr) {
+      m_out << MakeCsvFile(m_rows).bytes;
+      return;
+    }
+    // One file, one encoding: the summary block decides together with the rows.
+    const std::string utf8 = MakeCsvUtf8Text(m_rows) + CsvSummaryText(m_kind, *summary);
+    std::string cp932;
+    if (Utf8ToCp932(utf8, &cp932))
+      m_out << cp932;
+    else
+      m_out << kUtf8ByteOrderMark << utf8;
+  }
 
  private:
   std::ostream& m_out;
+  SummaryKind m_kind;
   std::vector<RowTexts> m_rows;
 };
 
-// The whole number a count text shows; 0 for anything else.
-int64_t ParseCount(std::string_view text) {
-  int64_t value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return ec == std::errc() && end == text.data() + text.size() ? value : 0;
+// ---- table -----------------------------------------------------------------
+
+// Lines of texts aligned in columns, two blanks apart, trailing blanks cut.
+std::string AlignedLine(const RowTexts& line, const std::array<size_t, kColumnCount>& widths,
+                        const Aligns& aligns) {
+  std::string row;
+  for (size_t i = 0; i < kColumnCount; ++i) {
+    const std::string padding(widths[i] - DisplayWidth(line[i]), ' ');
+    if (i > 0) row += "  ";
+    if (aligns[i] == ColumnAlign::kLeft)
+      row.append(line[i]).append(padding);
+    else
+      row.append(padding).append(line[i]);
+  }
+  row = TrimEnd(std::move(row));
+  row += '\n';
+  return row;
 }
 
-std::string TrimEnd(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
+void Widen(std::array<size_t, kColumnCount>* widths, const RowTexts& line) {
+  for (size_t i = 0; i < kColumnCount; ++i)
+    (*widths)[i] = std::max((*widths)[i], DisplayWidth(line[i]));
 }
+
+// Closes a temporary file.
+struct FileCloser {
+  void operator()(FILE* file) const { std::fclose(file); }
+};
 
 class TableReport : public Report {
  public:
-  TableReport(std::ostream& out, OutputEncoding encoding) : m_out(out), m_encoding(encoding) {
-    RowTexts titles;
-    for (size_t i = 0; i < kColumnCount; ++i) titles[i] = std::string(kColumns[i].title);
-    m_lines.push_back(titles);
+  TableReport(std::ostream& out, const ReportStyle& style)
+      : m_out(out), m_style(style), m_spill(std::tmpfile()) {
+    Widen(&m_widths, RowTitles());
   }
 
-  void AddRow(const RowTexts& row) override {
-    ++m_nFiles;
-    m_nSize += ParseCount(row[1]);
-    m_nAll += ParseCount(row[3]);
-    m_nEffective += ParseCount(row[4]);
-    m_nComment += ParseCount(row[5]);
+  void AddRow(const RowTexts& row, const RowOrigin&) override {
     RowTexts texts = row;
     for (std::string& text : texts) text = TrimEnd(std::move(text));
-    m_lines.push_back(std::move(texts));
+    if (m_style.escapeControls) texts[0] = EscapeControls(texts[0]);
+    Widen(&m_widths, texts);
+    if (m_style.encoding == OutputEncoding::kCp932) m_cp932Holds = m_cp932Holds && Holds(texts);
+    if (!m_spill) {
+      m_rows.push_back(std::move(texts));
+      return;
+    }
+    for (const std::string& text : texts) {
+      std::fwrite(text.data(), 1, text.size(), m_spill.get());
+      std::fputc('\0', m_spill.get());
+    }
   }
 
-  void Finish() override {
-    RowTexts totals;
-    totals[0] = "ファイル数 計 = " + CountText(m_nFiles);
-    totals[1] = CountText(m_nSize);
-    totals[3] = CountText(m_nAll);
-    totals[4] = CountText(m_nEffective);
-    totals[5] = CountText(m_nComment);
-    totals[6] = TrimEnd(Ratio(m_nComment, m_nEffective));
-    totals[7] = TrimEnd(Ratio(m_nComment, m_nAll));
-    m_lines.push_back(totals);
-
-    std::vector<size_t> widths(kColumnCount, 0);
-    for (const RowTexts& line : m_lines)
-      for (size_t i = 0; i < kColumnCount; ++i)
-        widths[i] = std::max(widths[i], DisplayWidth(line[i]));
-    std::string text;
-    for (const RowTexts& line : m_lines) {
-      std::string row;
-      for (size_t i = 0; i < kColumnCount; ++i) {
-        const std::string padding(widths[i] - DisplayWidth(line[i]), ' ');
-        if (i > 0) row += "  ";
-        row += kColumns[i].align == ColumnAlign::kLeft ? line[i] + padding : padding + line[i];
+  void Finish(const Tally& totals, const std::vector<SummaryLine>* summary) override {
+    const RowTexts totalsLine = TotalsTexts(totals);
+    Widen(&m_widths, totalsLine);
+    std::vector<RowTexts> summaryLines;
+    std::array<size_t, kColumnCount> summaryWidths{};
+    if (summary != nullptr) {
+      summaryLines.push_back(SummaryTitles(m_style.summary));
+      for (const SummaryLine& line : *summary) {
+        summaryLines.push_back(SummaryTexts(line));
+        if (m_style.escapeControls) summaryLines.back()[0] = EscapeControls(summaryLines.back()[0]);
       }
-      text += TrimEnd(std::move(row));
-      text += '\n';
+      for (const RowTexts& line : summaryLines) {
+        Widen(&summaryWidths, line);
+        if (m_style.encoding == OutputEncoding::kCp932) m_cp932Holds = m_cp932Holds && Holds(line);
+      }
     }
-    WriteEncoded(m_out, m_encoding, text);
+    if (m_style.encoding == OutputEncoding::kCp932 && !m_cp932Holds) m_out << kUtf8ByteOrderMark;
+
+    const Aligns aligns = RowAligns();
+    Write(AlignedLine(RowTitles(), m_widths, aligns));
+    if (m_spill) {
+      std::rewind(m_spill.get());
+      char* field = nullptr;
+      size_t capacity = 0;
+      RowTexts texts;
+      size_t column = 0;
+      ssize_t length;
+      while ((length = getdelim(&field, &capacity, '\0', m_spill.get())) > 0) {
+        texts[column].assign(field, static_cast<size_t>(length - 1));
+        if (++column == kColumnCount) {
+          Write(AlignedLine(texts, m_widths, aligns));
+          column = 0;
+          if (!m_out) break;
+        }
+      }
+      std::free(field);
+    }
+    for (const RowTexts& texts : m_rows) Write(AlignedLine(texts, m_widths, aligns));
+    Write(AlignedLine(totalsLine, m_widths, aligns));
+    if (summary != nullptr) {
+      Write("\n");
+      for (const RowTexts& line : summaryLines)
+        Write(AlignedLine(line, summaryWidths, kSummaryAligns));
+    }
   }
 
  private:
-  static std::string Ratio(int64_t comment, int64_t divisor) {
-    if (divisor == 0) return std::string(kUnmeasurableText);
-    return RatioText(static_cast<double>(comment) / static_cast<double>(divisor) * 100.0);
+  static bool Holds(const RowTexts& texts) {
+    std::string ignored;
+    for (const std::string& text : texts)
+      if (!Utf8ToCp932(text, &ignored)) return false;
+    return true;
+  }
+
+  // Writes one line in the report's encoding (UTF-8 when code page 932
+  // cannot hold every text of the report).
+  void Write(const std::string& utf8) {
+    if (m_style.encoding == OutputEncoding::kCp932 && m_cp932Holds) {
+      std::string cp932;
+      Utf8ToCp932(utf8, &cp932);
+      m_out << cp932;
+    } else {
+      m_out << utf8;
+    }
   }
 
   std::ostream& m_out;
-  OutputEncoding m_encoding;
-  std::vector<RowTexts> m_lines;  // titles first, then one per row
-  int64_t m_nFiles = 0, m_nSize = 0, m_nAll = 0, m_nEffective = 0, m_nComment = 0;
+  ReportStyle m_style;
+  std::unique_ptr<FILE, FileCloser> m_spill;  // the rows, until the widths are known
+  std::vector<RowTexts> m_rows;               // the rows when no temporary file could be made
+  std::array<size_t, kColumnCount> m_widths{};
+  bool m_cp932Holds = true;
+};
+
+// ---- md --------------------------------------------------------------------
+
+// A table cell: '|' and '\' escaped, control characters written visibly
+// (a table cell cannot hold a line break), the ratio's blanks cut.
+std::string MarkdownCell(const std::string& text) {
+  std::string cell;
+  for (char c : EscapeControls(TrimEnd(text))) {
+    if (c == '|' || c == '\\') cell.push_back('\\');
+    cell.push_back(c);
+  }
+  return cell;
+}
+
+std::string MarkdownLine(const RowTexts& texts) {
+  std::string line = "|";
+  for (const std::string& text : texts) line.append(" ").append(MarkdownCell(text)).append(" |");
+  line += '\n';
+  return line;
+}
+
+std::string MarkdownRule(const Aligns& aligns) {
+  std::string line = "|";
+  for (ColumnAlign align : aligns) line += align == ColumnAlign::kLeft ? " :--- |" : " ---: |";
+  line += '\n';
+  return line;
+}
+
+class MarkdownReport : public Report {
+ public:
+  MarkdownReport(std::ostream& out, SummaryKind kind) : m_out(out), m_kind(kind) {
+    m_out << MarkdownLine(RowTitles()) << MarkdownRule(RowAligns());
+  }
+  void AddRow(const RowTexts& texts, const RowOrigin&) override { m_out << MarkdownLine(texts); }
+  void Finish(const Tally& totals, const std::vector<SummaryLine>* summary) override {
+    m_out << MarkdownLine(TotalsTexts(totals));
+    if (summary == nullptr) return;
+    m_out << '\n' << MarkdownLine(SummaryTitles(m_kind)) << MarkdownRule(kSummaryAligns);
+    for (const SummaryLine& line : *summary) m_out << MarkdownLine(SummaryTexts(line));
+  }
+
+ private:
+  std::ostream& m_out;
+  SummaryKind m_kind;
+};
+
+// ---- json ------------------------------------------------------------------
+
+// "size": ..., "A": ..., "B": ..., "C": ..., "ratio_cb": ..., "ratio_ca": ...
+// (with "mtime" between size and A when `mtime` is given).
+void AppendJsonCounts(std::string* out, const std::string& size, const std::string& all,
+                      const std::string& effective, const std::string& comment,
+                      const std::string& ratioCb, const std::string& ratioCa,
+                      const std::string* mtime = nullptr) {
+  out->append("\"size\":");
+  AppendJsonNumber(out, size);
+  if (mtime != nullptr) out->append(",\"mtime\":").append(*mtime);
+  out->append(",\"A\":");
+  AppendJsonNumber(out, all);
+  out->append(",\"B\":");
+  AppendJsonNumber(out, effective);
+  out->append(",\"C\":");
+  AppendJsonNumber(out, comment);
+  out->append(",\"ratio_cb\":");
+  AppendJsonNumber(out, TrimEnd(ratioCb));
+  out->append(",\"ratio_ca\":");
+  AppendJsonNumber(out, TrimEnd(ratioCa));
+}
+
+void AppendJsonTally(std::string* out, const Tally& t) {
+  out->append("\"files\":").append(CountText(t.files)).append(",");
+  AppendJsonCounts(out, CountText(t.size), CountText(t.all), CountText(t.effective),
+                   CountText(t.comment), t.RatioCbText(), t.RatioCaText());
+}
+
+class JsonReport : public Report {
+ public:
+  explicit JsonReport(std::ostream& out) : m_out(out) { m_out << "{\"rows\":["; }
+
+  void AddRow(const RowTexts& row, const RowOrigin& origin) override {
+    m_text.assign(m_first ? "\n{\"path\":" : ",\n{\"path\":");
+    m_first = false;
+    if (!AppendJsonString(&m_text, row[0])) {
+      // Not UTF-8: the exact bytes go beside the readable form.
+      m_text.append(",\"path_base64\":\"");
+      AppendBase64(&m_text, row[0]);
+      m_text.push_back('"');
+    }
+    m_text.push_back(',');
+    std::optional<std::string> time = Rfc3339Time(origin.mtime, row[2]);
+    const std::string mtime = time ? "\"" + *time + "\"" : "null";
+    AppendJsonCounts(&m_text, row[1], row[3], row[4], row[5], row[6], row[7], &mtime);
+    m_text.append(",\"syntax\":");
+    if (origin.syntax)
+      m_text.append("\"").append(SyntaxName(*origin.syntax)).append("\"");
+    else
+      m_text.append("null");
+    m_text.push_back('}');
+    m_out << m_text;
+  }
+
+  void Finish(const Tally& totals, const std::vector<SummaryLine>* summary) override {
+    std::string text = m_first ? "],\n\"totals\":{" : "\n],\n\"totals\":{";
+    AppendJsonTally(&text, totals);
+    text.push_back('}');
+    if (summary != nullptr) {
+      text.append(",\n\"summary\":[");
+      bool first = true;
+      for (const SummaryLine& line : *summary) {
+        text.append(first ? "\n{\"group\":" : ",\n{\"group\":");
+        first = false;
+        AppendJsonString(&text, line.group);
+        text.push_back(',');
+        AppendJsonTally(&text, line.tally);
+        text.push_back('}');
+      }
+      text.append(first ? "]" : "\n]");
+    }
+    text.append("}\n");
+    m_out << text;
+  }
+
+ private:
+  std::ostream& m_out;
+  std::string m_text;  // one row's text, reused
+  bool m_first = true;
 };
 
 }  // namespace
 
-std::unique_ptr<Report> MakeReport(OutputFormat format, OutputEncoding encoding,
-                                   std::ostream& out) {
-  if (format == OutputFormat::kTable) return std::make_unique<TableReport>(out, encoding);
-  if (encoding == OutputEncoding::kUtf8) return std::make_unique<CsvUtf8Report>(out);
-  return std::make_unique<CsvCp932Report>(out);
+std::unique_ptr<Report> MakeReport(const ReportStyle& style, std::ostream& out) {
+  switch (style.format) {
+    case OutputFormat::kTable:
+      return std::make_unique<TableReport>(out, style);
+    case OutputFormat::kMarkdown:
+      return std::make_unique<MarkdownReport>(out, style.summary);
+    case OutputFormat::kJson:
+      return std::make_unique<JsonReport>(out);
+    case OutputFormat::kCsv:
+      break;
+  }
+  if (style.encoding == OutputEncoding::kUtf8)
+    return std::make_unique<CsvUtf8Report>(out, style.summary);
+  return std::make_unique<CsvCp932Report>(out, style.summary);
 }
 
 }  // namespace quorvix::cli

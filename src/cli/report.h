@@ -1,10 +1,15 @@
-// The report quorvix-cli prints: rows as CSV lines or as an aligned table.
+// The report quorvix-cli prints: rows as CSV lines, an aligned table, a
+// Markdown table or one JSON object, then the totals and, with --summary,
+// one line per group.
 #pragma once
 
 #include <memory>
 #include <ostream>
+#include <vector>
 
 #include "cli/cli_options.h"
+#include "cli/summary.h"
+#include "cli/tally.h"
 #include "core/list/row_text.h"
 
 namespace quorvix::cli {
@@ -13,18 +18,32 @@ class Report {
  public:
   virtual ~Report() = default;
   // Adds one row, its eight texts as the result list shows them, in output
-  // order.
-  virtual void AddRow(const RowTexts& texts) = 0;
-  // Writes whatever is still held back. Called once, after the last row.
-  virtual void Finish() = 0;
+  // order. Not called with --no-rows.
+  virtual void AddRow(const RowTexts& texts, const RowOrigin& origin) = 0;
+  // Writes the totals of every row, the summary lines (null without
+  // --summary) and whatever is still held back. Called once, at the end.
+  virtual void Finish(const Tally& totals, const std::vector<SummaryLine>* summary) = 0;
+};
+
+struct ReportStyle {
+  OutputFormat format = OutputFormat::kTable;
+  OutputEncoding encoding = OutputEncoding::kUtf8;
+  SummaryKind summary = SummaryKind::kNone;
+  bool escapeControls = false;  // table to a terminal: names' control characters escaped
 };
 
 // csv: the CSV export's lines, header first, CR LF after each. In UTF-8 they
 // go out as the rows come; in code page 932 the whole export is written at
 // the end, as the export file would be (UTF-8 with a byte-order mark when
-// code page 932 cannot hold some text).
+// code page 932 cannot hold some text). A summary follows after an empty
+// line, as a CSV block of its own with its own header.
 // table: the eight columns aligned for a terminal, a totals line under them
-// (sums of the numbers the rows show).
-std::unique_ptr<Report> MakeReport(OutputFormat format, OutputEncoding encoding, std::ostream& out);
+// (sums of the numbers the rows show), then the summary as a second table.
+// The rows wait in a temporary file, not in memory, until the column widths
+// are known.
+// md: a Markdown table with a totals row, then the summary table.
+// json: {"rows": [...], "totals": {...}, "summary": [...]}, rows written as
+// they come.
+std::unique_ptr<Report> MakeReport(const ReportStyle& style, std::ostream& out);
 
 }  // namespace quorvix::cli

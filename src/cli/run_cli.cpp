@@ -4,25 +4,77 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <thread>
 
+#include "cli/progress.h"
 #include "cli/report.h"
+#include "cli/summary.h"
+#include "cli/terminal_text.h"
 #include "core/listfile/list_file_io.h"
 #include "core/listfile/quor_element.h"
+#include "core/measure/absolute_path.h"
 #include "core/measure/folder_walk.h"
+#include "core/measure/long_path.h"
 #include "core/measure/ordered_measure.h"
 #include "core/measure/source_file.h"
+#include "core/measure/walk_exclusion.h"
 
 namespace quorvix::cli {
 namespace {
 
 constexpr const char* kProgram = "quorvix-cli";
 
-// Hands every path of the command line to the measurer in output order: a
-// measured file as it is, a folder's measured files in walk order.
+// What the producer tells the consumer in order with the rows (AddNote tags).
+enum NoteTag : int {
+  kNoteBase = 1,          // the rows that follow come from the named folder given as the path
+  kNoteFolderUnread = 2,  // a folder that could not be opened (outcome.error)
+  kNoteMissing = 3,       // a named PATH that does not exist (outcome.error)
+  kNoteSkipped = 4,       // a named file that no extension list takes
+  kNoteBadExclusion = 5,  // the exclusion rules could not be set up for a named folder
+};
+
+// Messages name paths; on a terminal their control characters are escaped.
+class Messages {
+ public:
+  Messages(std::ostream& err, const CliStreams& streams, bool quiet)
+      : m_err(err), m_escape(streams.errIsTerminal), m_quiet(quiet), m_progress(err, streams.errIsTerminal && !quiet) {}
+
+  // A message about one path; --quiet silences it.
+  void AboutPath(const std::string& path, const std::string& text) {
+    if (m_quiet) return;
+    m_progress.Clear();
+    m_err << kProgram << ": " << (m_escape ? EscapeControls(path) : path) << ": " << text << '\n';
+  }
+  // A message about the whole run; always shown.
+  void AboutRun(const std::string& text) {
+    m_progress.Clear();
+    m_err << kProgram << ": " << text << '\n';
+  }
+  Progress& progress() { return m_progress; }
+
+ private:
+  std::ostream& m_err;
+  bool m_escape;
+  bool m_quiet;
+  Progress m_progress;
+};
+
+ExclusionSettings ExclusionOf(const CliOptions& options) {
+  ExclusionSettings settings;
+  settings.patterns = options.excludes;
+  settings.folderNames = options.excludeDirs;
+  settings.gitignore = options.gitignore;
+  return settings;
+}
+
+// Hands every named path to the measurer in output order: a folder (whatever
+// its name) as the files of its walk, any other path as itself when a list
+// takes it; what cannot be walked or is passed over becomes a note in its place.
 void ProduceJobs(const std::vector<std::string>& paths, const MeasureTargets& targets,
-                 OrderedMeasurer& measurer) {
+                 const ExclusionSettings& exclusion, OrderedMeasurer& measurer) {
   auto add = [&](const std::string& path) {
     switch (DispatchPath(path, targets.lang, targets.cFamily, targets.objectPascal)) {
       case Dispatch::kCFamily:
@@ -33,87 +85,205 @@ void ProduceJobs(const std::vector<std::string>& paths, const MeasureTargets& ta
         return true;  // a name without extension inside a walk, or an unlisted one
     }
   };
+  WalkHooks hooks;
+  hooks.onError = [&](const std::string& folder, int error) {
+    measurer.AddNote(folder, kNoteFolderUnread, {CountFailure::kCannotOpen, error});
+  };
+  bool baseSet = false;
   for (const std::string& path : paths) {
-    bool go_on =
-        DispatchPath(path, targets.lang, targets.cFamily, targets.objectPascal) == Dispatch::kFolder
-            ? WalkFolder(path, add)
-            : add(path);
+    struct stat st {};
+    const bool exists = StatAnyLength(path, &st) == 0;
+    const int statError = errno;
+    bool go_on = true;
+    if (exists && S_ISDIR(st.st_mode)) {
+      std::unique_ptr<WalkExclusion> rules;
+      std::string error;
+      if (exclusion.Any()) {
+        rules = WalkExclusion::Make(exclusion, path, &error);
+        if (!rules) {
+          measurer.AddNote(path + ": " + error, kNoteBadExclusion);
+          continue;
+        }
+      }
+      hooks.skip = rules ? WalkSkipCallback([&](const std::string& relative, bool isFolder) {
+        return rules->Skip(relative, isFolder);
+      })
+                         : WalkSkipCallback();
+      go_on = measurer.AddNote(MakeAbsolutePath(path), kNoteBase) && WalkFolder(path, add, hooks);
+      baseSet = true;
+    } else {
+      if (baseSet) {
+        go_on = measurer.AddNote(std::string(), kNoteBase);
+        baseSet = false;
+      }
+      switch (DispatchPath(path, targets.lang, targets.cFamily, targets.objectPascal)) {
+        case Dispatch::kCFamily:
+        case Dispatch::kObjectPascal:
+          go_on = go_on && add(path);
+          break;
+        default:
+          go_on = go_on && (exists ? measurer.AddNote(path, kNoteSkipped)
+                                   : measurer.AddNote(path, kNoteMissing,
+                                                      {CountFailure::kCannotOpen, statError}));
+      }
+    }
     if (!go_on) break;
   }
   measurer.Close();
 }
 
-// A PATH taken for a folder that cannot be walked is named on stderr: the
-// walk itself passes over such folders without a word.
-bool CheckFolders(const std::vector<std::string>& paths, const MeasureTargets& targets,
-                  std::ostream& err) {
-  bool allReadable = true;
-  for (const std::string& path : paths) {
-    if (DispatchPath(path, targets.lang, targets.cFamily, targets.objectPascal) !=
-        Dispatch::kFolder)
-      continue;
-    struct stat st {};
-    const char* reason = nullptr;
-    if (stat(path.c_str(), &st) != 0)
-      reason = std::strerror(errno);
-    else if (!S_ISDIR(st.st_mode))
-      reason = "not a folder, and its name has no extension";
-    if (reason != nullptr) {
-      err << kProgram << ": " << path << ": " << reason << '\n';
-      allReadable = false;
-    }
-  }
-  return allReadable;
+// The text of a skipped file's message.
+std::string SkippedText(const std::string& path) {
+  const std::string_view ext = TakeExtension(path);
+  if (ext.empty()) return "skipped: no extension list takes a name without an extension";
+  return "skipped: no extension list takes " + std::string(ext);
 }
+
+using EmitRow = std::function<void(const RowTexts&, const RowOrigin&)>;
 
 // Measures the PATHs and hands each row to `emit` in output order. Sets
 // *outputBroken when the report's stream failed (its reader went away).
-int MeasurePaths(const CliOptions& options, const MeasureTargets& targets,
-                 const std::function<void(const RowTexts&)>& emit, std::ostream& out,
-                 std::ostream& err, bool* outputBroken) {
-  int status = CheckFolders(options.paths, targets, err) ? kExitOk : kExitSomeUnread;
+int MeasurePaths(const CliOptions& options, const std::vector<std::string>& paths,
+                 const MeasureTargets& targets, const EmitRow& emit, std::ostream& out,
+                 Messages& messages, bool* outputBroken) {
+  int status = kExitOk;
   const int jobs = options.jobs > 0
                        ? options.jobs
                        : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const ExclusionSettings exclusion = ExclusionOf(options);
   OrderedMeasurer measurer(jobs);
-  std::thread producer([&] { ProduceJobs(options.paths, targets, measurer); });
+  std::thread producer([&] { ProduceJobs(paths, targets, exclusion, measurer); });
   MeasureResult result;
+  RowOrigin origin;
+  long long done = 0;
   while (measurer.Next(&result)) {
+    const std::string& path = result.measurement.m_strPath;
+    switch (result.tag) {
+      case kNoteBase:
+        origin.base = path.size();
+        continue;
+      case kNoteFolderUnread:
+        messages.AboutPath(path, "cannot open folder: " + DescribeFailure(result.outcome));
+        status = kExitSomeUnread;
+        continue;
+      case kNoteMissing:
+        messages.AboutPath(path, DescribeFailure(result.outcome));
+        status = kExitSomeUnread;
+        continue;
+      case kNoteSkipped:
+        messages.AboutPath(path, SkippedText(path));
+        continue;
+      case kNoteBadExclusion:
+        messages.AboutRun(path);
+        status = kExitSomeUnread;
+        continue;
+      default:
+        break;
+    }
     if (result.ok()) {
-      emit(MakeRowTexts(result.measurement));
+      const Dispatch d =
+          DispatchPath(path, targets.lang, targets.cFamily, targets.objectPascal);
+      origin.syntax = d == Dispatch::kObjectPascal ? Syntax::kObjectPascal : Syntax::kCFamily;
+      origin.mtime = result.measurement.m_fileStatus.m_mtime;
+      emit(MakeRowTexts(result.measurement), origin);
     } else {
-      err << kProgram << ": " << result.measurement.m_strPath << ": "
-          << DescribeFailure(result.outcome) << '\n';
+      messages.AboutPath(path, DescribeFailure(result.outcome));
       status = kExitSomeUnread;
     }
+    messages.progress().Update(++done, path);
     if (!out) {
       *outputBroken = true;
       measurer.Cancel();
     }
   }
   producer.join();
+  messages.progress().Clear();
   return status;
 }
 
-// Hands the rows of a saved list file to `emit`, as stored.
-int ReadList(const std::string& path, const std::function<void(const RowTexts&)>& emit,
-             std::ostream& err) {
+// Hands the rows of a saved list file to `emit`, as stored. A row's syntax
+// is the one the lists in force give its name, if any.
+int ReadList(const std::string& path, const MeasureTargets& targets, const EmitRow& emit,
+             Messages& messages) {
   ListFileReadResult read;
   std::string error;
   if (!LoadListFile(path, &read, &error)) {
-    err << kProgram << ": " << path << ": " << error << '\n';
+    messages.AboutRun(path + ": " + error);
     return kExitSomeUnread;
   }
-  for (const CQuorElement& element : read.elements) emit(ElementToRow(element));
+  for (const CQuorElement& element : read.elements) {
+    RowTexts row = ElementToRow(element);
+    RowOrigin origin;
+    switch (DispatchPath(row[0], kLangAuto, targets.cFamily, targets.objectPascal)) {
+      case Dispatch::kCFamily:
+        origin.syntax = Syntax::kCFamily;
+        break;
+      case Dispatch::kObjectPascal:
+        origin.syntax = Syntax::kObjectPascal;
+        break;
+      default:
+        break;
+    }
+    emit(row, origin);
+  }
   if (read.ok()) return kExitOk;
-  err << kProgram << ": " << path << ": " << ListFileStopText(read) << '\n';
+  messages.AboutRun(path + ": " + ListFileStopText(read));
   return kExitSomeUnread;
+}
+
+// Adds the paths of --files-from to *paths: one per line, or NUL-separated
+// with -0; empty entries are passed over. Returns false with *error when
+// the list cannot be read.
+bool ReadFilesFrom(const CliOptions& options, const CliStreams& streams,
+                   std::vector<std::string>* paths, std::string* error) {
+  std::ifstream file;
+  std::istream* in = streams.in;
+  if (*options.filesFrom != "-") {
+    file.open(*options.filesFrom, std::ios::binary);
+    if (!file) {
+      *error = "cannot read " + *options.filesFrom + ": " + std::strerror(errno);
+      return false;
+    }
+    in = &file;
+  }
+  if (in == nullptr) {
+    *error = "no standard input to read paths from";
+    return false;
+  }
+  const char separator = options.nulSeparated ? '\0' : '\n';
+  for (std::string line; std::getline(*in, line, separator);)
+    if (!line.empty()) paths->push_back(std::move(line));
+  if (in->bad()) {
+    *error = "reading " + *options.filesFrom + " failed";
+    return false;
+  }
+  return true;
+}
+
+// --min-ratio: exit status 3 when the totals' C÷B, as the report shows it,
+// is below the given percentage or cannot be computed (B is 0).
+int CheckMinRatio(const CliOptions& options, const Tally& totals, Messages& messages) {
+  if (!options.minRatio) return kExitOk;
+  const std::optional<double> ratio = totals.ShownRatioCb();
+  char wanted[32];
+  std::snprintf(wanted, sizeof wanted, "%g", *options.minRatio);
+  if (!ratio) {
+    messages.AboutRun(std::string("comment ratio C/B cannot be computed (no code lines), minimum ") +
+                      wanted + "%");
+    return kExitBelowMinRatio;
+  }
+  if (*ratio < *options.minRatio) {
+    messages.AboutRun("comment ratio C/B " + totals.RatioCbText() + "% is below the minimum " +
+                      wanted + "%");
+    return kExitBelowMinRatio;
+  }
+  return kExitOk;
 }
 
 }  // namespace
 
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-           const SavedTargets& saved) {
+           const SavedTargets& saved, const CliStreams& streams) {
   CliOptions options;
   std::string error;
   if (!ParseCliOptions(args, &options, &error)) {
@@ -128,29 +298,54 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     out << kProgram << " " << QUORVIX_VERSION << '\n';
     return out.flush() ? kExitOk : kExitBrokenPipe;
   }
+  const SavedTargets inForce = options.noSavedSettings ? SavedTargets{} : saved;
+  const MeasureTargets targets = ChooseTargets(options, inForce);
+  if (options.showSettings) {
+    out << DescribeTargets(options, inForce, SavedSettingsFile());
+    return out.flush() ? kExitOk : kExitBrokenPipe;
+  }
+  std::vector<std::string> paths = options.paths;
+  if (options.filesFrom && !ReadFilesFrom(options, streams, &paths, &error)) {
+    err << kProgram << ": " << error << '\n';
+    return kExitSomeUnread;
+  }
 
-  std::unique_ptr<Report> report = MakeReport(options.format, options.encoding, out);
+  Messages messages(err, streams, options.quiet);
+  ReportStyle style;
+  style.format = options.format;
+  style.encoding = options.encoding;
+  style.summary = options.summary.kind;
+  style.escapeControls = streams.outIsTerminal;
+  std::unique_ptr<Report> report = MakeReport(style, out);
+  Tally totals;
+  std::optional<Summarizer> summarizer;
+  if (options.summary.kind != SummaryKind::kNone) summarizer.emplace(options.summary);
   std::vector<RowTexts> kept;  // the rows for --save-list
-  auto emit = [&](const RowTexts& row) {
-    report->AddRow(row);
+  auto emit = [&](const RowTexts& row, const RowOrigin& origin) {
+    totals.Add(row);
+    if (summarizer) summarizer->Add(row, origin);
+    if (!options.noRows) report->AddRow(row, origin);
     if (options.saveList) kept.push_back(row);
   };
   bool outputBroken = false;
-  int status = options.readList ? ReadList(*options.readList, emit, err)
-                                : MeasurePaths(options, ChooseTargets(options, saved), emit, out,
-                                               err, &outputBroken);
+  int status = options.readList
+                   ? ReadList(*options.readList, targets, emit, messages)
+                   : MeasurePaths(options, paths, targets, emit, out, messages, &outputBroken);
   if (outputBroken) return kExitBrokenPipe;
-  report->Finish();
+  std::vector<SummaryLine> summary;
+  if (summarizer) summary = summarizer->Lines();
+  report->Finish(totals, summarizer ? &summary : nullptr);
   out.flush();
   if (!out) return kExitBrokenPipe;
   if (options.saveList) {
     const SaveResult result = SaveListFile(*options.saveList, kept);
     if (!result.ok()) {
-      err << kProgram << ": cannot save " << *options.saveList << ": " << result.reason << '\n';
+      messages.AboutRun("cannot save " + *options.saveList + ": " + result.reason);
       status = kExitSomeUnread;
     }
   }
-  return status;
+  const int gate = CheckMinRatio(options, totals, messages);
+  return status != kExitOk ? status : gate;
 }
 
 }  // namespace quorvix::cli

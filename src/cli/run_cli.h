@@ -1,6 +1,7 @@
 // quorvix-cli's whole run, callable in-process by tests.
 #pragma once
 
+#include <istream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -13,12 +14,20 @@ namespace quorvix::cli {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitSomeUnread = 1;  // a file or folder could not be read
 inline constexpr int kExitUsage = 2;
-inline constexpr int kExitBrokenPipe = 141;  // as if ended by SIGPIPE: the reader went away
+inline constexpr int kExitBelowMinRatio = 3;  // --min-ratio: the totals' C÷B is below it
+inline constexpr int kExitBrokenPipe = 141;   // as if ended by SIGPIPE: the reader went away
+
+// What the run knows about its surroundings.
+struct CliStreams {
+  bool outIsTerminal = false;  // the report goes to a terminal
+  bool errIsTerminal = false;  // messages go to a terminal (progress shows)
+  std::istream* in = nullptr;  // standard input, for --files-from -
+};
 
 // Runs with `args` (without the program name), the report on `out` and
 // messages on `err`. `saved` stands for the user's stored settings.
 // Returns the exit status.
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-           const SavedTargets& saved);
+           const SavedTargets& saved, const CliStreams& streams = {});
 
 }  // namespace quorvix::cli

@@ -5,7 +5,15 @@
 
 #include "core/frame/settings_names.h"
 
+#include <string>
+
 namespace quorvix::cli {
+
+std::string SavedSettingsFile() {
+  return QSettings(QSettings::NativeFormat, QSettings::UserScope, "Quorvix", "Quorvix")
+      .fileName()
+      .toStdString();
+}
 
 SavedTargets ReadSavedTargets() {
   // The store of the Quorvix window: organisation and application "Quorvix"
@@ -55,6 +63,59 @@ MeasureTargets ChooseTargets(const CliOptions& options, const SavedTargets& save
   }
   targets.lang = options.lang.value_or(saved.lang.value_or(kDefaultLang));
   return targets;
+}
+
+}  // namespace quorvix::cli
+
+namespace quorvix::cli {
+namespace {
+
+const char* ModeName(int32_t lang) {
+  switch (lang) {
+    case kLangAuto:
+      return "auto";
+    case kLangCFamily:
+      return "c";
+    case kLangObjectPascal:
+      return "pascal";
+    case kLangVbScript:
+      return "vbscript";
+    default:
+      return "none (an unknown mode measures nothing)";
+  }
+}
+
+std::string ListText(const ExtList& list) {
+  std::string text;
+  for (const std::string& entry : list) text.append(entry).append(",");
+  return text.empty() ? "(empty)" : text;
+}
+
+}  // namespace
+
+std::string DescribeTargets(const CliOptions& options, const SavedTargets& saved,
+                            const std::string& settingsFile) {
+  const MeasureTargets targets = ChooseTargets(options, saved);
+  const std::string store = "the window's saved settings (" + settingsFile + ")";
+  std::string listsFrom;
+  if (options.ext || options.opext) {
+    listsFrom = "the options --ext and --opext";
+  } else {
+    ExtList c, pascal;
+    UnpackExtList(saved.ext.value_or(""), &c);
+    UnpackExtList(saved.opext.value_or(""), &pascal);
+    listsFrom = c.empty() && pascal.empty() ? "the built-in lists" : store;
+  }
+  const std::string modeFrom = options.lang ? "the option --mode"
+                               : saved.lang ? store
+                                            : "the built-in default";
+  std::string text;
+  text += "C-family list:     " + ListText(targets.cFamily) + "\n";
+  text += "ObjectPascal list: " + ListText(targets.objectPascal) + "\n";
+  text += "  from " + listsFrom + "\n";
+  text += std::string("mode:              ") + ModeName(targets.lang) + "\n";
+  text += "  from " + modeFrom + "\n";
+  return text;
 }
 
 }  // namespace quorvix::cli

@@ -23,6 +23,9 @@ struct SavedTargets {
   std::optional<int32_t> lang;
 };
 
+// The file of the user's settings store (~/.config/Quorvix/Quorvix.conf).
+std::string SavedSettingsFile();
+
 // Reads the user's settings store. Reads only: nothing is created or written.
 SavedTargets ReadSavedTargets();
 
@@ -30,6 +33,12 @@ SavedTargets ReadSavedTargets();
 // lists when either holds an entry; else the built-in lists. The mode: the
 // option, else the saved mode, else auto.
 MeasureTargets ChooseTargets(const CliOptions& options, const SavedTargets& saved);
+
+// What --show-settings prints: the lists and the mode ChooseTargets picks,
+// each with where it came from (an option, the window's saved settings and
+// their file `settingsFile`, or the built-in lists).
+std::string DescribeTargets(const CliOptions& options, const SavedTargets& saved,
+                            const std::string& settingsFile);
 
 // The built-in lists, for a first run with nothing saved.
 ExtList DefaultCFamilyList();

@@ -132,11 +132,13 @@ TEST_F(RunCliTest, ExitStatuses) {
     const char* errorMentions;
   } cases[] = {
       {{root}, kExitOk, ""},
-      {{root + "/notes.txt"}, kExitOk, ""},  // not measured: no row, no failure
+      // Not measured: no row, no failure, one line saying why.
+      {{root + "/notes.txt"}, kExitOk, "notes.txt: skipped: no extension list takes .txt\n"},
       {{root + "/missing.c", root + "/a.c"}, kExitSomeUnread, "missing.c: No such file"},
-      {{root + "/sub/folder.c"}, kExitSomeUnread, "folder.c"},
+      // A named folder is walked whatever its name.
+      {{root + "/sub/folder.c"}, kExitOk, ""},
       {{root + "/nowhere"}, kExitSomeUnread, "nowhere: No such file"},
-      {{root + "/Makefile"}, kExitSomeUnread, "not a folder"},
+      {{root + "/Makefile"}, kExitOk, "Makefile: skipped: no extension list takes a name"},
       {{"--mode", "x", root}, kExitUsage, "--mode"},
       {{}, kExitUsage, "no PATH"},
   };

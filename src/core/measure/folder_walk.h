@@ -6,13 +6,16 @@
 // Hidden entries are included; "." and ".." are not. Entries are told apart
 // by their type, not their name, so a folder called release.2 is walked; a
 // link to a folder counts as a folder, and a folder reached again (through a
-// link back to an ancestor, say) is not walked twice, so no walk loops. A
-// folder that cannot be listed (missing, not a folder, no right to read)
-// contributes nothing and reports nothing.
+// link back to an ancestor, say) is not walked twice, so no walk loops.
+// Every folder is opened relative to its parent when its path is longer than
+// PATH_MAX, so depth sets no limit. A folder that cannot be listed (missing,
+// not a folder, no right to read) contributes nothing; it is reported only
+// to a caller that asks (WalkHooks::onError).
 #pragma once
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace quorvix {
 
@@ -21,9 +24,24 @@ namespace quorvix {
 // down to the entry. Returning false stops the walk.
 using WalkFileCallback = std::function<bool(const std::string& path)>;
 
+// Told about a folder that could not be listed: its full path (as above; the
+// walked folder itself included) and the errno value.
+using WalkErrorCallback = std::function<void(const std::string& folder, int error)>;
+
+// Asked about every entry below the walked folder before it is handed on or
+// entered: its path relative to the walked folder ("sub/a.c") and whether it
+// is a folder. Returning true leaves it out, a folder with all it holds.
+using WalkSkipCallback = std::function<bool(const std::string& relative, bool isFolder)>;
+
+struct WalkHooks {
+  WalkErrorCallback onError;  // empty: folders that cannot be listed pass silently
+  WalkSkipCallback skip;      // empty: nothing is left out
+};
+
 // Walks `folder` (relative paths are taken from the current folder; "." and
 // ".." components are resolved by name, as a path is written). Returns false
 // when a callback stopped the walk, true when it ran to the end.
-bool WalkFolder(const std::string& folder, const WalkFileCallback& onFile);
+bool WalkFolder(const std::string& folder, const WalkFileCallback& onFile,
+                const WalkHooks& hooks = {});
 
 }  // namespace quorvix

@@ -29,6 +29,14 @@ bool OrderedMeasurer::AddProbe(std::string path) {
   return Queue(std::move(slot));
 }
 
+bool OrderedMeasurer::AddNote(std::string path, int tag, CountOutcome outcome) {
+  auto slot = std::make_unique<Slot>();
+  slot->path = std::move(path);
+  slot->tag = tag;
+  slot->outcome = outcome;
+  return Queue(std::move(slot));
+}
+
 bool OrderedMeasurer::Queue(std::unique_ptr<Slot> slot) {
   std::unique_lock lock(m_mutex);
   m_roomFree.wait(lock, [this] { return m_bCancelled || m_slots.size() < m_window; });
@@ -81,7 +89,11 @@ void OrderedMeasurer::Work() {
     MeasureResult& result = slot->result;
     result.measurement.m_strPath = std::move(slot->path);
     StepCounts counts;
-    if (slot->probe) {
+    if (slot->tag != 0) {
+      result.counted = false;
+      result.tag = slot->tag;
+      result.outcome = slot->outcome;
+    } else if (slot->probe) {
       result.counted = false;
       result.probe = ProbeForReading(result.measurement.m_strPath);
     } else if (counter.Count(slot->syntax, result.measurement.m_strPath,

@@ -32,6 +32,8 @@ struct MeasureResult {
   // `probe` says whether the file could be opened for reading.
   bool counted = true;
   std::optional<FileIdentity> probe;
+  // The tag of a result handed in with AddNote (never 0); 0 for the others.
+  int tag = 0;
   bool ok() const { return outcome.failure == CountFailure::kNone; }
 };
 
@@ -50,6 +52,11 @@ class OrderedMeasurer {
   // (ProbeForReading) instead of counted, so that a consumer that must treat
   // every file of a walk in order gets the uncounted ones in their place too.
   bool AddProbe(std::string path);
+  // Producer: queues a result that needs no work, delivered in its place
+  // among the others: `path` with `outcome` and the caller's `tag` (not 0),
+  // so that what a producer learns about a path (a folder it could not
+  // open, a file it passed over) comes out in order with the rows.
+  bool AddNote(std::string path, int tag, CountOutcome outcome = {});
   // Producer: no more paths will come.
   void Close();
   // Any thread: stop soon; Add refuses, Next ends after the results in hand.
@@ -65,6 +72,8 @@ class OrderedMeasurer {
     std::string path;
     Syntax syntax = Syntax::kCFamily;
     bool probe = false;
+    int tag = 0;
+    CountOutcome outcome;
     bool done = false;
     MeasureResult result;
   };

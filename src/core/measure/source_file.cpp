@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "core/measure/absolute_path.h"
+#include "core/measure/long_path.h"
 
 namespace quorvix {
 namespace {
@@ -55,7 +56,7 @@ SourceFile::~SourceFile() {
 
 CountOutcome SourceFile::Open(const std::string& path, FileStatus* status) {
   // O_NONBLOCK: opening a named pipe must not wait for a writer.
-  m_fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  m_fd = OpenAnyLength(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (m_fd < 0) return {CountFailure::kCannotOpen, errno};
   struct stat st {};
   int error = 0;  // 0: open, but not a regular file
@@ -77,7 +78,7 @@ CountOutcome SourceFile::Open(const std::string& path, FileStatus* status) {
 }
 
 std::optional<FileIdentity> ProbeForReading(const std::string& path) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  const int fd = OpenAnyLength(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return std::nullopt;
   struct stat st {};
   std::optional<FileIdentity> identity;

@@ -1,0 +1,55 @@
+// --summary: rows grouped by syntax, extension or folder, one tally each.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/cli_options.h"
+#include "cli/tally.h"
+#include "core/measure/step_counter.h"
+
+namespace quorvix::cli {
+
+struct SummaryLine {
+  std::string group;
+  Tally tally;
+};
+
+// What a report knows about a row besides its texts.
+struct RowOrigin {
+  std::optional<Syntax> syntax;  // nullopt for a stored row whose syntax no list gives
+  size_t base = 0;  // length of the named folder's part of the path; 0 for a named file
+  std::optional<int64_t> mtime;  // the last-write time, when the row was measured now
+};
+
+// "c-family" or "object-pascal".
+const char* SyntaxName(Syntax syntax);
+
+class Summarizer {
+ public:
+  explicit Summarizer(SummarySpec spec) : m_spec(spec) {}
+
+  // Adds a row to its group:
+  //   syntax: "c-family", "object-pascal" ("unknown" for a stored row of no list)
+  //   ext:    the extension with its dot, ASCII letters in lower case (".cpp")
+  //   folder: the folder part of the path; with DEPTH, the named folder and at
+  //           most DEPTH levels below it (for a named file, the first DEPTH
+  //           components of its folder)
+  void Add(const RowTexts& row, const RowOrigin& origin);
+
+  // One line per group, ordered by the group's bytes.
+  std::vector<SummaryLine> Lines() const;
+
+ private:
+  std::string GroupOf(const std::string& path, const RowOrigin& origin) const;
+
+  SummarySpec m_spec;
+  std::map<std::string, Tally> m_groups;
+};
+
+// The title of the group column: "構文", "拡張子" or "フォルダ".
+const char* SummaryGroupTitle(SummaryKind kind);
+
+}  // namespace quorvix::cli
