@@ -174,12 +174,13 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions* options,
 
 const char* CliUsage() {
   return R"(Usage: quorvix-cli [options] PATH...
+       quorvix-cli [options] --files-from FILE [PATH...]
        quorvix-cli [options] --read-list FILE
 Measures C-family (C, C++, C#, Java) and ObjectPascal source files: for each
 file its size, time stamp, all lines A, code lines B, comment lines C and the
-comment ratios C/B and C/A. A PATH whose last component has no extension is
-walked as a folder, breadth-first; any other PATH is measured when its
-extension is in a list the mode allows.
+comment ratios C/B and C/A. A PATH that is a folder is walked, breadth-first,
+whatever its name; any other PATH is measured when its extension is in a
+list the mode allows (else one line on standard error says it was skipped).
 
 Options:
   --mode auto|c|pascal|vbscript   analysis-target mode: auto consults the
@@ -189,28 +190,60 @@ Options:
   --ext LIST, --opext LIST        C-family and ObjectPascal extension lists in
                                   their stored form: every entry followed by a
                                   comma, without dots ("c,cpp,h,")
-  --format csv|table              csv: the CSV export (header and one line per
-                                  file, CR LF line ends); table: aligned
-                                  columns and a totals line (default)
-  --encoding utf-8|cp932          output encoding (default utf-8); when code
-                                  page 932 cannot hold some text, the whole
-                                  output is UTF-8 with a byte-order mark
+  --format table|csv|json|md      table: aligned columns and a totals line
+                                  (default); csv: the CSV export (header and
+                                  one line per file, CR LF line ends); json:
+                                  one object {"rows", "totals", "summary"};
+                                  md: a Markdown table with a totals row
+  --summary syntax|ext|folder[:DEPTH]
+                                  also one line per syntax, extension or
+                                  folder (DEPTH: levels below the named
+                                  folder): file count, sums of A, B, C and
+                                  the ratios of the sums
+  --no-rows                       leave out the per-file rows (totals and
+                                  summary only)
+  --exclude PATTERN               leave out what a gitignore PATTERN matches,
+                                  relative to the named folder (repeatable)
+  --exclude-dir NAME              leave out folders named NAME (repeatable)
+  --gitignore                     leave out what git ignores: .gitignore
+                                  files, .git/info/exclude, the global
+                                  excludes file, and .git itself
+  --files-from FILE               measure the paths listed in FILE ("-":
+                                  standard input), one per line, in order
+  --null, -0                      --files-from paths end in NUL, not LF
+  --min-ratio PCT                 exit status 3 when the totals' C/B is below
+                                  PCT percent (or cannot be computed)
+  --quiet, -q                     no progress line, no per-file messages
+  --encoding utf-8|cp932          output encoding of table and csv (default
+                                  utf-8); when code page 932 cannot hold some
+                                  text, the whole output is UTF-8 with a
+                                  byte-order mark
   --jobs N                        measuring threads (default: one per core);
                                   the output never depends on N
   --save-list FILE                also save the rows as a Quorvix list file
                                   (replaced whole, or left as it was on failure)
   --read-list FILE                print the rows of a saved list file as
                                   stored, measuring nothing
+  --show-settings                 print the extension lists and mode in force
+                                  and where they come from, then exit
+  --no-saved-settings             ignore the settings the Quorvix window saved
   --help, --version
 
 Without --ext and --opext the lists saved by the Quorvix window are used, and
 when those are empty too: C family c,cpp,cc,cxx,h,hpp,hh,hxx,cs,java and
 ObjectPascal pas,pp,dpr,dpk,lpr. The mode is the saved one, else auto.
 
-Exit status: 0 when every file was measured, 1 when a file or folder could
-not be read (each one is named on standard error), a list file is damaged
-(its complete rows are printed, and where reading stopped is said on
-standard error) or the list file could not be saved, 2 for bad usage.
+In json, a path that is not valid UTF-8 shows each stray byte as U+FFFD in
+"path", and "path_base64" holds its exact bytes. In a table written to a
+terminal, control characters in names are shown escaped (\e, \r, \n, \xNN).
+While a run lasts over half a second and standard error is a terminal, one
+progress line shows there (files done, current folder).
+
+Exit status: 0 when every file was measured; 1 when a file or folder could
+not be read (each one is named on standard error, the run goes on), a list
+file is damaged (its complete rows are printed, and where reading stopped is
+said on standard error) or the list file could not be saved; 2 for bad
+usage; 3 when --min-ratio is not met (1 comes first when both hold).
 )";
 }
 
