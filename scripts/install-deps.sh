@@ -14,6 +14,8 @@ packages=(
   fonts-ipafont-gothic
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # the command line's tests: a JSON parser, and git to list a tree's files
+  nlohmann-json3-dev git
   # sanitizer and fuzzer builds
   clang libclang-rt-dev
   # packaging: the icon renderer's SVG output, the .deb's dependency scan, and
