@@ -6,8 +6,9 @@
 namespace quorvix::platform {
 namespace {
 
-constexpr std::array<std::pair<int, std::string_view>, 31> kNames = {{
+constexpr std::array<std::pair<int, std::string_view>, 32> kNames = {{
     {kCmdExtSettings, "extSettings"},
+    {kCmdExcludeSettings, "excludeSettings"},
     {kCmdFileOpen, "fileOpen"},
     {kCmdOpenList, "openList"},
     {kCmdOpenListRecount, "openListRecount"},

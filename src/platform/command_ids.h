@@ -44,6 +44,7 @@ inline constexpr int kCmdSelectAll = 57634;
 inline constexpr int kCmdCopyToClipboard = 32783;
 inline constexpr int kCmdViewToolBar = 59392;
 inline constexpr int kCmdViewStatusBar = 59393;
+inline constexpr int kCmdExcludeSettings = 33101;  // 除外設定(&X)...: what a walk leaves out
 
 // Help menu.
 inline constexpr int kCmdAbout = 57664;

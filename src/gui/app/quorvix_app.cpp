@@ -221,12 +221,27 @@ void CQuorvixApp::ShowCountFailure(const std::string& path, const CountOutcome& 
 }
 
 void CQuorvixApp::MeasureFolder(std::string folder) {
+  // What the exclusion settings leave out (除外設定); with all of them off,
+  // or rules that cannot be set up, the walk takes every file.
+  std::unique_ptr<WalkExclusion> exclusion;
+  WalkHooks hooks;
+  if (m_exclusion.Any()) {
+    std::string ignored;
+    exclusion = WalkExclusion::Make(m_exclusion, folder, &ignored);
+    if (exclusion)
+      hooks.skip = [&exclusion](const std::string& relative, bool isFolder) {
+        return exclusion->Skip(relative, isFolder);
+      };
+  }
   if (m_bWalking || !m_opener) {
     // A walk inside a walk (or before the window exists) goes file by file.
-    WalkFolder(folder, [this](const std::string& file) {
-      OpenDocumentFile(file);
-      return true;
-    });
+    WalkFolder(
+        folder,
+        [this](const std::string& file) {
+          OpenDocumentFile(file);
+          return true;
+        },
+        hooks);
     return;
   }
   // The files are counted on worker threads while this thread takes the
@@ -240,16 +255,19 @@ void CQuorvixApp::MeasureFolder(std::string folder) {
   const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   OrderedMeasurer measurer(threads);
   std::thread producer([&] {
-    WalkFolder(folder, [&](const std::string& file) {
-      switch (DispatchPath(file, lang, cFamily, objectPascal)) {
-        case Dispatch::kCFamily:
-          return measurer.Add(file, Syntax::kCFamily);
-        case Dispatch::kObjectPascal:
-          return measurer.Add(file, Syntax::kObjectPascal);
-        default:
-          return measurer.AddProbe(file);
-      }
-    });
+    WalkFolder(
+        folder,
+        [&](const std::string& file) {
+          switch (DispatchPath(file, lang, cFamily, objectPascal)) {
+            case Dispatch::kCFamily:
+              return measurer.Add(file, Syntax::kCFamily);
+            case Dispatch::kObjectPascal:
+              return measurer.Add(file, Syntax::kObjectPascal);
+            default:
+              return measurer.AddProbe(file);
+          }
+        },
+        hooks);
     measurer.Close();
   });
 

@@ -24,6 +24,7 @@
 #include "core/frame/ext_list.h"
 #include "core/measure/file_status.h"
 #include "core/measure/source_file.h"
+#include "core/measure/walk_exclusion.h"
 #include "gui/list/quorvix_doc.h"
 #include "platform/command_line.h"
 #include "platform/command_target.h"
@@ -104,6 +105,7 @@ class CQuorvixApp {
   int32_t m_nLaunchMode = 1;          // 1, or 150 after the workspace switch
   std::string m_strWorkspacePath;     // with launch mode 150
   int32_t m_nLang = 0;                // analysis-target mode (Lang); loaded with the settings
+  ExclusionSettings m_exclusion;      // what a folder walk leaves out; all off by default
   // The measurement record: the latest path handed to OpenDocumentFile
   // (as given) and the latest count.
   std::string m_strPath;

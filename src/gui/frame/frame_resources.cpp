@@ -1,5 +1,6 @@
 #include "gui/frame/frame_resources.h"
 
+#include <QtGlobal>
 #include <map>
 
 #include "platform/command_ids.h"
@@ -39,6 +40,7 @@ const std::vector<MenuResource>& MainMenuResource() {
         {kCmdLangAuto, "拡張子で自動判別(&A)"}}},
       {"表示(&V)",
        {{kCmdExtSettings, "詳細設定(&E)..."},
+        {kCmdExcludeSettings, QT_TRANSLATE_NOOP("CMainFrame", "除外設定(&X)...")},
         {0, nullptr},
         {kCmdRecount, "表示ﾌｧｲﾙを再ｶｳﾝﾄ(&R)"},
         {kCmdTotal, "選択項目のﾄｰﾀﾙ計算(&C)..."},
@@ -104,6 +106,8 @@ QString CommandPromptAndTip(int id) {
        "解析対象を登録されている拡張子で判別する\n解析対象を登録されている拡張子で判別する"},
       {kCmdOpenList, "以前保存した一覧を開きます\n以前保存した一覧情報を開きます"},
       {kCmdExtSettings, "詳細設定\n詳細設定"},
+      {kCmdExcludeSettings,
+       QT_TRANSLATE_NOOP("CMainFrame", "フォルダを開くときに除外するファイルを設定\n除外設定")},
       {kCmdFileOpen, "測定対象 （ｿｰｽﾌｧｲﾙ） を開く\n測定対象 （ｿｰｽﾌｧｲﾙ） を開く"},
       {kCmdTotal, "選択されたファイルのトータル計算\n選択されたファイルのトータル計算"},
       {kCmdSelectAll, "全選択/選択解除\n全選択/選択解除"},

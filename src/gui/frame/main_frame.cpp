@@ -12,9 +12,11 @@
 #include <QToolBar>
 #include <algorithm>
 
+#include "core/frame/exclusion_settings.h"
 #include "core/list/column_table.h"
 #include "core/measure/dispatch.h"
 #include "gui/app/quorvix_app.h"
+#include "gui/frame/exclude_setting_dlg.h"
 #include "gui/frame/ext_setting_dlg.h"
 #include "gui/frame/frame_resources.h"
 #include "gui/frame/toolbar_icons.h"
@@ -66,6 +68,7 @@ void CMainFrame::OnCreate() {
 
   SettingsProfile profile;
   LoadPersistedSettings(profile, *this, State());
+  m_app.m_exclusion = LoadExclusionSettings(profile);
 }
 
 void CMainFrame::OnDestroy() {
@@ -77,6 +80,7 @@ void CMainFrame::OnDestroy() {
   m_view->OnActivateView(false);
   SettingsProfile profile;
   SavePersistedSettings(profile, *this, State());
+  SaveExclusionSettings(profile, m_app.m_exclusion);
 }
 
 PersistedState CMainFrame::State() {
@@ -85,6 +89,10 @@ PersistedState CMainFrame::State() {
 
 void CMainFrame::BuildCommandMap() {
   m_commands.On(kCmdExtSettings, [this] { OnExtSettings(); });
+  m_commands.On(kCmdExcludeSettings, [this] {
+    CExcludeSettingDlg dialog(m_app.m_exclusion);
+    RunModalDialog(dialog);
+  });
   // Delete-all reaches the frame only while the view does not take it.
   m_commands.On(kCmdClear,
                 [] { platform::ShowMessage(QString::fromUtf8(kUnderDevelopmentNotice)); });
