@@ -6,9 +6,11 @@
 # Builds the corpus if needed (/tmp/qcorpus, the workspace's corpus script)
 # and quorvix-cli, then runs csv, json, csv with --summary ext, json with
 # --summary ext and table in turn RUNS times each (page cache warm, --jobs 2)
-# and prints each one's median and its ratio to csv's. The goal: json and
-# --summary ext at most 1.10 x csv. Absolute times drift on shared machines:
-# the ratios, measured side by side, are what counts.
+# and prints each one's median wall time and median CPU time (user + system)
+# with their ratios to csv's. The goal: json and --summary ext at most
+# 1.10 x csv. Absolute times drift on shared machines: the ratios, measured
+# side by side, are what counts, and CPU time drifts less than wall time
+# when other work shares the cores.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 runs=${1:-7}
@@ -30,27 +32,34 @@ declare -A args=(
 )
 order=(csv json csv+summary-ext json+summary-ext table)
 
-wall() {
-  local start end
-  start=$(date +%s.%N)
-  "$@" >/dev/null 2>&1 || true
-  end=$(date +%s.%N)
-  echo "$end - $start" | bc -l
+# "WALL CPU" of one run, output discarded.
+measure() {
+  /usr/bin/time -f '%e %U %S' "$@" 2>&1 >/dev/null | tail -1 | awk '{ print $1, $2 + $3 }'
 }
 median() { sort -g | awk '{ v[NR] = $1 } END { m = int((NR + 1) / 2); if (NR % 2) print v[m]; else print (v[m] + v[m + 1]) / 2 }'; }
 
 # shellcheck disable=SC2086
 "${cli[@]}" ${args[csv]} "$corpus" >/dev/null 2>&1 || true  # warm the page cache
-declare -A times
+declare -A walls cpus
 for ((i = 0; i < runs; i++)); do
   for name in "${order[@]}"; do
     # shellcheck disable=SC2086
-    times[$name]+="$(wall "${cli[@]}" ${args[$name]} "$corpus") "
+    read -r w c < <(measure "${cli[@]}" ${args[$name]} "$corpus")
+    walls[$name]+="$w "
+    cpus[$name]+="$c "
   done
 done
-csv_median=$(printf '%s\n' ${times[csv]} | median)
+# shellcheck disable=SC2086
+csv_wall=$(printf '%s\n' ${walls[csv]} | median)
+# shellcheck disable=SC2086
+csv_cpu=$(printf '%s\n' ${cpus[csv]} | median)
 printf 'corpus: %s, %s runs each, load: %s\n' "$corpus" "$runs" "$(uptime | sed 's/.*load average: //')"
+printf '%-18s %9s %8s %9s %8s\n' "" "wall" "x csv" "cpu" "x csv"
 for name in "${order[@]}"; do
-  m=$(printf '%s\n' ${times[$name]} | median)
-  printf '%-18s %8.3f s  %6.3f x csv\n' "$name" "$m" "$(echo "$m / $csv_median" | bc -l)"
+  # shellcheck disable=SC2086
+  w=$(printf '%s\n' ${walls[$name]} | median)
+  # shellcheck disable=SC2086
+  c=$(printf '%s\n' ${cpus[$name]} | median)
+  printf '%-18s %7.3f s %8.3f %7.3f s %8.3f\n' "$name" "$w" "$(echo "$w / $csv_wall" | bc -l)" \
+    "$c" "$(echo "$c / $csv_cpu" | bc -l)"
 done
