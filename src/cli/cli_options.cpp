@@ -65,8 +65,7 @@ bool ParseSummary(const std::string& value, SummarySpec* spec) {
 bool ParsePercent(const std::string& value, double* percent) {
   const char* end = value.data() + value.size();
   auto [stop, ec] = std::from_chars(value.data(), end, *percent, std::chars_format::fixed);
-  return ec == std::errc() && stop == end && !value.empty() && *percent >= 0.0 &&
-         *percent <= 100.0;
+  return ec == std::errc() && stop == end && !value.empty() && *percent >= 0.0 && *percent <= 100.0;
 }
 
 }  // namespace

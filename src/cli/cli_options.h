@@ -25,9 +25,9 @@ struct CliOptions {
   std::optional<std::string> opext;  // --opext
   OutputFormat format = OutputFormat::kTable;
   OutputEncoding encoding = OutputEncoding::kUtf8;
-  int jobs = 0;                         // 0: one per core
-  std::optional<std::string> saveList;  // --save-list: also write the rows as a list file
-  std::optional<std::string> readList;  // --read-list: print a list file's rows as stored
+  int jobs = 0;                          // 0: one per core
+  std::optional<std::string> saveList;   // --save-list: also write the rows as a list file
+  std::optional<std::string> readList;   // --read-list: print a list file's rows as stored
   SummarySpec summary;                   // --summary
   bool noRows = false;                   // --no-rows: totals (and summary) only
   std::vector<std::string> excludes;     // --exclude PATTERN, gitignore syntax

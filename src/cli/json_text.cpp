@@ -155,9 +155,8 @@ std::optional<std::string> Rfc3339Time(std::optional<int64_t> t, std::string_vie
   const long magnitude = offset < 0 ? -offset : offset;
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d%c%02ld:%02ld",
-                local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                local.tm_min, local.tm_sec, offset < 0 ? '-' : '+', magnitude / 3600,
-                magnitude / 60 % 60);
+                local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                local.tm_sec, offset < 0 ? '-' : '+', magnitude / 3600, magnitude / 60 % 60);
   return std::string(buffer);
 }
 

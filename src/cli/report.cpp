@@ -20,17 +20,17 @@ using Aligns = std::array<ColumnAlign, kColumnCount>;
 
 // The summary's eight columns: group, file count, size, A, B, C, C÷B, C÷A.
 RowTexts SummaryTitles(SummaryKind kind) {
-  return {SummaryGroupTitle(kind),         "ファイル数",
-          std::string(kColumns[1].title),  std::string(kColumns[3].title),
-          std::string(kColumns[4].title),  std::string(kColumns[5].title),
-          std::string(kColumns[6].title),  std::string(kColumns[7].title)};
+  return {SummaryGroupTitle(kind),        "ファイル数",
+          std::string(kColumns[1].title), std::string(kColumns[3].title),
+          std::string(kColumns[4].title), std::string(kColumns[5].title),
+          std::string(kColumns[6].title), std::string(kColumns[7].title)};
 }
 
 RowTexts SummaryTexts(const SummaryLine& line) {
   const Tally& t = line.tally;
-  return {line.group,           CountText(t.files),     CountText(t.size),
-          CountText(t.all),     CountText(t.effective), CountText(t.comment),
-          t.RatioCbText(),      t.RatioCaText()};
+  return {line.group,       CountText(t.files),     CountText(t.size),
+          CountText(t.all), CountText(t.effective), CountText(t.comment),
+          t.RatioCbText(),  t.RatioCaText()};
 }
 
 constexpr Aligns kSummaryAligns = {ColumnAlign::kLeft,  ColumnAlign::kRight, ColumnAlign::kRight,
@@ -67,7 +67,8 @@ RowTexts TotalsTexts(const Tally& totals) {
 std::string CsvSummaryText(SummaryKind kind, const std::vector<SummaryLine>& lines) {
   std::string text(kCsvLineEnd);
   text.append(CsvRowLine(SummaryTitles(kind))).append(kCsvLineEnd);
-  for (const SummaryLine& line : lines) text.append(CsvRowLine(SummaryTexts(line))).append(kCsvLineEnd);
+  for (const SummaryLine& line : lines)
+    text.append(CsvRowLine(SummaryTexts(line))).append(kCsvLineEnd);
   return text;
 }
 

@@ -40,7 +40,10 @@ enum NoteTag : int {
 class Messages {
  public:
   Messages(std::ostream& err, const CliStreams& streams, bool quiet)
-      : m_err(err), m_escape(streams.errIsTerminal), m_quiet(quiet), m_progress(err, streams.errIsTerminal && !quiet) {}
+      : m_err(err),
+        m_escape(streams.errIsTerminal),
+        m_quiet(quiet),
+        m_progress(err, streams.errIsTerminal && !quiet) {}
 
   // A message about one path; --quiet silences it.
   void AboutPath(const std::string& path, const std::string& text) {
@@ -181,8 +184,7 @@ int MeasurePaths(const CliOptions& options, const std::vector<std::string>& path
         break;
     }
     if (result.ok()) {
-      const Dispatch d =
-          DispatchPath(path, targets.lang, targets.cFamily, targets.objectPascal);
+      const Dispatch d = DispatchPath(path, targets.lang, targets.cFamily, targets.objectPascal);
       origin.syntax = d == Dispatch::kObjectPascal ? Syntax::kObjectPascal : Syntax::kCFamily;
       origin.mtime = result.measurement.m_fileStatus.m_mtime;
       emit(MakeRowTexts(result.measurement), origin);
@@ -268,8 +270,9 @@ int CheckMinRatio(const CliOptions& options, const Tally& totals, Messages& mess
   char wanted[32];
   std::snprintf(wanted, sizeof wanted, "%g", *options.minRatio);
   if (!ratio) {
-    messages.AboutRun(std::string("comment ratio C/B cannot be computed (no code lines), minimum ") +
-                      wanted + "%");
+    messages.AboutRun(
+        std::string("comment ratio C/B cannot be computed (no code lines), minimum ") + wanted +
+        "%");
     return kExitBelowMinRatio;
   }
   if (*ratio < *options.minRatio) {

@@ -2,10 +2,9 @@
 
 #include <QSettings>
 #include <QStringList>
+#include <string>
 
 #include "core/frame/settings_names.h"
-
-#include <string>
 
 namespace quorvix::cli {
 

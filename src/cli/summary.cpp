@@ -45,7 +45,9 @@ std::string Summarizer::GroupOf(const std::string& path, const RowOrigin& origin
     }
     default: {
       const size_t slash = path.find_last_of('/');
-      std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+      std::string folder = slash == std::string::npos ? "."
+                           : slash == 0               ? "/"
+                                                      : path.substr(0, slash);
       if (m_spec.depth < 0 || folder == "." || folder == "/") return folder;
       return CutFolder(folder, origin.base, m_spec.depth);
     }

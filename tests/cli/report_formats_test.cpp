@@ -143,13 +143,15 @@ TEST_F(ReportFormatsTest, SummarySumsEqualTheRowSumsInEveryFormat) {
   EXPECT_EQ(byFolder["summary"][1]["group"], root + "/sub");
   EXPECT_EQ(byFolder["summary"][1]["files"], 3);  // sub/ and sub/deep/
 
-  const json noRows = json::parse(RunTool({"--format=json", "--summary=syntax", "--no-rows", root}).out);
+  const json noRows =
+      json::parse(RunTool({"--format=json", "--summary=syntax", "--no-rows", root}).out);
   EXPECT_TRUE(noRows["rows"].empty());
   EXPECT_EQ(noRows["summary"][0]["group"], "c-family");
   EXPECT_EQ(noRows["summary"][0]["files"], 4);
 
   for (const char* format : {"table", "csv", "md"}) {
-    const Outcome o = RunTool({std::string("--format=") + format, "--summary=syntax", "--no-rows", root});
+    const Outcome o =
+        RunTool({std::string("--format=") + format, "--summary=syntax", "--no-rows", root});
     EXPECT_EQ(o.status, kExitOk);
     EXPECT_EQ(o.out.find("a.c"), std::string::npos) << format << "\n" << o.out;
     EXPECT_NE(o.out.find("object-pascal"), std::string::npos) << format;
@@ -175,8 +177,8 @@ TEST_F(ReportFormatsTest, MarkdownIsOneTableWithATotalsRow) {
 }
 
 TEST_F(ReportFormatsTest, JsonHoldsAnyNameExactly) {
-  const std::vector<std::string> names = {"tab\there.c", "quote\"back\\slash.c", "esc\x1b[2J.c",
-                                          "bad\xff\xfe.c", "line\nbreak.c", "日本.c"};
+  const std::vector<std::string> names = {"tab\there.c",   "quote\"back\\slash.c", "esc\x1b[2J.c",
+                                          "bad\xff\xfe.c", "line\nbreak.c",        "日本.c"};
   std::vector<std::string> paths;
   for (const std::string& name : names) paths.push_back(dir.Write("odd/" + name, "x;\n"));
   std::vector<std::string> args = {"--format=json"};
@@ -217,7 +219,9 @@ TEST_F(ReportFormatsTest, ControlCharactersAreEscapedOnATerminalOnly) {
   EXPECT_NE(RunTool({path}).out.find(path), std::string::npos);
   EXPECT_NE(RunTool({"--format=csv", path}, terminal).out.find("\x1b[31m"), std::string::npos);
 
-  EXPECT_EQ(EscapeControls("a\nb\x01\xc2\x9b" "c"), "a\\nb\\x01\\u009bc");
+  EXPECT_EQ(EscapeControls("a\nb\x01\xc2\x9b"
+                           "c"),
+            "a\\nb\\x01\\u009bc");
   EXPECT_EQ(EscapeControls("日本\t"), "日本\\t");
 }
 
@@ -249,7 +253,7 @@ TEST(JsonTextTest, NumbersAndTimes) {
   const struct {
     const char* text;
     const char* json;
-  } numbers[] = {{"12", "12"}, {"33.3", "33.3"}, {"-4", "-4"}, {"計測不能", "null"},
+  } numbers[] = {{"12", "12"}, {"33.3", "33.3"}, {"-4", "-4"},    {"計測不能", "null"},
                  {"", "null"}, {"1.", "null"},   {"007", "null"}, {"0.0", "0.0"}};
   for (const auto& n : numbers) {
     std::string out;

@@ -115,7 +115,8 @@ TEST(WalkChoiceTest, FoldersThatCannotBeOpenedAreNamedAndTheRunGoesOn) {
   EXPECT_EQ(o->status, kExitSomeUnread);
   EXPECT_EQ(o->err, "quorvix-cli: " + (dir / "tree/locked") +
                         ": cannot open folder: Permission denied\n"
-                        "quorvix-cli: " + (dir / "named") + ": cannot open folder: Permission denied\n");
+                        "quorvix-cli: " +
+                        (dir / "named") + ": cannot open folder: Permission denied\n");
   EXPECT_EQ(CsvPaths(o->out), (std::vector<std::string>{dir / "tree/a.c", dir / "tree/open/b.c",
                                                         dir / "tree/open/b.c"}));
 }
@@ -166,7 +167,8 @@ TEST(WalkChoiceTest, FoldersDeeperThanPathMaxAreWalked) {
   close(top);
   EXPECT_EQ(walked.status, kExitOk) << walked.err;
   EXPECT_EQ(CsvPaths(walked.out), std::vector<std::string>{file});
-  EXPECT_NE(walked.out.find(",3,1,1,100.0,33.3 "), std::string::npos) << walked.out.substr(walked.out.size() - 80);
+  EXPECT_NE(walked.out.find(",3,1,1,100.0,33.3 "), std::string::npos)
+      << walked.out.substr(walked.out.size() - 80);
   EXPECT_EQ(named.status, kExitOk) << named.err;
   EXPECT_EQ(CsvPaths(named.out), std::vector<std::string>{file});
 }
@@ -190,12 +192,12 @@ std::set<std::string> GitCFiles(const std::string& listing) {
 class ExclusionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!Capture("git --version >/dev/null 2>&1 && echo ok")) GTEST_SKIP() << "git is not installed";
+    if (!Capture("git --version >/dev/null 2>&1 && echo ok"))
+      GTEST_SKIP() << "git is not installed";
     root = dir.MakeDir("repo");
-    for (const char* file :
-         {"a.c", "b.gen.c", "build/out.c", "src/main.c", "src/build/keep.c", "src/x.gen.c",
-          "src/tracked.gen.c", "docs/n.c", "docs/keep.c", "logs/one.c", "vendor/lib/v.c",
-          "sub.d/z.c", "deep/er/still.c"})
+    for (const char* file : {"a.c", "b.gen.c", "build/out.c", "src/main.c", "src/build/keep.c",
+                             "src/x.gen.c", "src/tracked.gen.c", "docs/n.c", "docs/keep.c",
+                             "logs/one.c", "vendor/lib/v.c", "sub.d/z.c", "deep/er/still.c"})
       dir.Write(std::string("repo/") + file, "x;\n");
     ASSERT_TRUE(Capture("cd '" + root + "' && git init -q . && echo ok"));
   }
@@ -249,7 +251,8 @@ TEST_F(ExclusionTest, ExcludePatternsMeanWhatTheyMeanToGit) {
   EXPECT_EQ(o.status, kExitOk) << o.err;
   EXPECT_EQ(Relative(CsvPaths(o.out), root), GitCFiles(*listing));
 
-  const Outcome dirs = RunTool({"--format=csv", "--exclude-dir=build", "--exclude-dir", "er", root});
+  const Outcome dirs =
+      RunTool({"--format=csv", "--exclude-dir=build", "--exclude-dir", "er", root});
   const std::set<std::string> left = Relative(CsvPaths(dirs.out), root);
   EXPECT_EQ(left.size(), 10u);
   EXPECT_FALSE(left.count("build/out.c") || left.count("src/build/keep.c") ||
@@ -311,9 +314,9 @@ TEST(ShowSettingsTest, SaysWhichListsAreInForceAndWhereTheyCameFrom) {
   EXPECT_NE(out.str().find("mode:              c\n"), std::string::npos);
 
   std::ostringstream ignored, err2;
-  ASSERT_EQ(RunCli({"--show-settings", "--no-saved-settings"}, ignored, err2,
-                   SavedTargets{"h,", "", 0}),
-            kExitOk);
+  ASSERT_EQ(
+      RunCli({"--show-settings", "--no-saved-settings"}, ignored, err2, SavedTargets{"h,", "", 0}),
+      kExitOk);
   EXPECT_NE(ignored.str().find("from the built-in lists"), std::string::npos) << ignored.str();
   EXPECT_NE(ignored.str().find("mode:              auto\n  from the built-in default"),
             std::string::npos);

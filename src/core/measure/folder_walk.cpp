@@ -47,8 +47,7 @@ bool IsFolderEntry(DIR* dir, const dirent* entry) {
 
 }  // namespace
 
-bool WalkFolder(const std::string& folder, const WalkFileCallback& onFile,
-                const WalkHooks& hooks) {
+bool WalkFolder(const std::string& folder, const WalkFileCallback& onFile, const WalkHooks& hooks) {
   std::set<std::pair<dev_t, ino_t>> visited;
   const std::string root = MakeAbsolutePath(folder);
   // Where the part relative to the walked folder starts in a full path.

@@ -19,7 +19,8 @@ void InitGit() {
 
 std::string GitErrorText(const char* what) {
   const git_error* e = git_error_last();
-  return std::string(what) + (e != nullptr && e->message != nullptr ? ": " + std::string(e->message) : "");
+  return std::string(what) +
+         (e != nullptr && e->message != nullptr ? ": " + std::string(e->message) : "");
 }
 
 struct RepoCloser {
@@ -46,7 +47,8 @@ class PatternRules {
   }
 
   bool Init(const std::vector<std::string>& patterns, std::string* error) {
-    std::string scratch = (std::filesystem::temp_directory_path() / "quorvix-exclude-XXXXXX").string();
+    std::string scratch =
+        (std::filesystem::temp_directory_path() / "quorvix-exclude-XXXXXX").string();
     if (mkdtemp(scratch.data()) == nullptr) {
       *error = "cannot make a scratch folder for --exclude";
       return false;
@@ -114,8 +116,8 @@ class GitRules {
   bool Ignored(const std::string& relative, bool isFolder) {
     const std::string path = m_prefix + relative;
     int ignored = 0;
-    if (git_ignore_path_is_ignored(&ignored, m_repo.get(), (isFolder ? path + "/" : path).c_str()) !=
-            0 ||
+    if (git_ignore_path_is_ignored(&ignored, m_repo.get(),
+                                   (isFolder ? path + "/" : path).c_str()) != 0 ||
         ignored == 0)
       return false;
     // A tracked file stays, however the rules read, and so does a folder
