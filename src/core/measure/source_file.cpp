@@ -68,9 +68,6 @@ CountOutcome SourceFile::Open(const std::string& path, FileStatus* status) {
     m_fd = -1;
     return {CountFailure::kCannotOpen, error};
   }
-  m_expected = st.st_size;
-  m_read = 0;
-  m_bShortRead = false;
   FillFileStatus(m_fd, path, status);
   status->m_identity = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
   return {};
@@ -88,14 +85,12 @@ std::optional<FileIdentity> ProbeForReading(const std::string& path) {
 }
 
 long SourceFile::Read(ReadBuffer& buffer) {
-  // A regular file that has delivered its whole size in a short read is at
-  // its end: skip the read() that would only return 0.
-  if (m_bShortRead && m_read >= m_expected) return 0;
+  // The end is where read() says so, never at the size the status gave:
+  // files under /proc report 0 or a wrong size, and a file may grow while
+  // it is read.
   for (;;) {
     ssize_t n = read(m_fd, buffer.data(), buffer.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n > 0) m_read += n;
-    m_bShortRead = n >= 0 && static_cast<size_t>(n) < buffer.size();
     return static_cast<long>(n);
   }
 }
