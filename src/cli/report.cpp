@@ -97,18 +97,24 @@ class TableReport : public Report {
     for (const RowTexts& line : m_lines)
       for (size_t i = 0; i < kColumnCount; ++i)
         widths[i] = std::max(widths[i], DisplayWidth(line[i]));
+    // In UTF-8 each line goes out as it is made, so printing needs little
+    // memory beyond the rows; code page 932 needs the whole text to tell
+    // whether it can hold all of it.
     std::string text;
     for (const RowTexts& line : m_lines) {
-      std::string row;
       for (size_t i = 0; i < kColumnCount; ++i) {
         const std::string padding(widths[i] - DisplayWidth(line[i]), ' ');
-        if (i > 0) row += "  ";
-        row += kColumns[i].align == ColumnAlign::kLeft ? line[i] + padding : padding + line[i];
+        if (i > 0) text += "  ";
+        text += kColumns[i].align == ColumnAlign::kLeft ? line[i] + padding : padding + line[i];
       }
-      text += TrimEnd(std::move(row));
+      text = TrimEnd(std::move(text));
       text += '\n';
+      if (m_encoding == OutputEncoding::kUtf8) {
+        m_out << text;
+        text.clear();
+      }
     }
-    WriteEncoded(m_out, m_encoding, text);
+    if (!text.empty()) WriteEncoded(m_out, m_encoding, text);
   }
 
  private:

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <new>
 #include <thread>
 
 #include "cli/report.h"
@@ -78,18 +79,27 @@ int MeasurePaths(const CliOptions& options, const MeasureTargets& targets,
   OrderedMeasurer measurer(jobs);
   std::thread producer([&] { ProduceJobs(options.paths, targets, measurer); });
   MeasureResult result;
-  while (measurer.Next(&result)) {
-    if (result.ok()) {
-      emit(MakeRowTexts(result.measurement));
-    } else {
-      err << kProgram << ": " << result.measurement.m_strPath << ": "
-          << DescribeFailure(result.outcome) << '\n';
-      status = kExitSomeUnread;
+  try {
+    while (measurer.Next(&result)) {
+      if (result.ok()) {
+        emit(MakeRowTexts(result.measurement));
+      } else {
+        err << kProgram << ": " << result.measurement.m_strPath << ": "
+            << DescribeFailure(result.outcome) << '\n';
+        status = kExitSomeUnread;
+      }
+      if (!out) {
+        *outputBroken = true;
+        measurer.Cancel();
+      }
     }
-    if (!out) {
-      *outputBroken = true;
-      measurer.Cancel();
+  } catch (const std::bad_alloc&) {
+    // The walk and the workers end before the caller deals with it.
+    measurer.Cancel();
+    while (measurer.Next(&result)) {
     }
+    producer.join();
+    throw;
   }
   producer.join();
   return status;
@@ -131,17 +141,39 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
 
   std::unique_ptr<Report> report = MakeReport(options.format, options.encoding, out);
   std::vector<RowTexts> kept;  // the rows for --save-list
+  size_t rows = 0;
   auto emit = [&](const RowTexts& row) {
     report->AddRow(row);
+    ++rows;
     if (options.saveList) kept.push_back(row);
   };
   bool outputBroken = false;
-  int status = options.readList ? ReadList(*options.readList, emit, err)
-                                : MeasurePaths(options, ChooseTargets(options, saved), emit, out,
-                                               err, &outputBroken);
+  bool outOfMemory = false;
+  int status = kExitOk;
+  try {
+    status = options.readList ? ReadList(*options.readList, emit, err)
+                              : MeasurePaths(options, ChooseTargets(options, saved), emit, out,
+                                             err, &outputBroken);
+  } catch (const std::bad_alloc&) {
+    // The rows taken so far are complete: they are printed, and a list
+    // file is not saved with part of the rows in place of the whole.
+    outOfMemory = true;
+    status = kExitSomeUnread;
+    kept = {};
+  }
   if (outputBroken) return kExitBrokenPipe;
-  report->Finish();
+  try {
+    report->Finish();
+  } catch (const std::bad_alloc&) {
+    outOfMemory = true;
+    status = kExitSomeUnread;
+  }
   out.flush();
+  if (outOfMemory) {
+    err << kProgram << ": out of memory after " << rows << " rows; the rows before are "
+        << (options.saveList ? "printed and nothing is saved\n" : "printed\n");
+    return status;
+  }
   if (!out) return kExitBrokenPipe;
   if (options.saveList) {
     const SaveResult result = SaveListFile(*options.saveList, kept);
