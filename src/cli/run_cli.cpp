@@ -152,8 +152,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   int status = kExitOk;
   try {
     status = options.readList ? ReadList(*options.readList, emit, err)
-                              : MeasurePaths(options, ChooseTargets(options, saved), emit, out,
-                                             err, &outputBroken);
+                              : MeasurePaths(options, ChooseTargets(options, saved), emit, out, err,
+                                             &outputBroken);
   } catch (const std::bad_alloc&) {
     // The rows taken so far are complete: they are printed, and a list
     // file is not saved with part of the rows in place of the whole.

@@ -49,7 +49,8 @@ bool QuitOnTerminationSignals() {
   // SIGHUP too: a closed terminal session ends the program in order, after
   // a save that is under way has finished.
   bool ok = true;
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) ok = ::sigaction(signal, &action, nullptr) == 0 && ok;
+  for (int signal : {SIGINT, SIGTERM, SIGHUP})
+    ok = ::sigaction(signal, &action, nullptr) == 0 && ok;
   return ok;
 }
 

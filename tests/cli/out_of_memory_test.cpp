@@ -1,11 +1,10 @@
 // Running out of memory while a list is read and printed keeps the complete
 // rows: they are printed, one line on stderr says what happened, and the
 // exit status is 1 (not an abort with nothing printed).
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
@@ -45,9 +44,9 @@ TEST(OutOfMemoryTest, ReadingAListKeepsAndPrintsTheCompleteRows) {
   // 400,000 rows: about 20 MB on disk, several times the memory left below.
   const std::string list = dir / "big.qvl";
   {
-    std::vector<RowTexts> rows(400000, RowTexts{"/src/project/module/file_name.cpp", "1234",
-                                                "2026.12.16 09:30:00", "50", "40", "10",
-                                                "25.0 ", "20.0 "});
+    std::vector<RowTexts> rows(
+        400000, RowTexts{"/src/project/module/file_name.cpp", "1234", "2026.12.16 09:30:00", "50",
+                         "40", "10", "25.0 ", "20.0 "});
     ASSERT_TRUE(SaveListFile(list, rows).ok());
   }
   const std::string outPath = dir / "out.txt";

@@ -58,8 +58,8 @@ WindowRect PlaceOnScreens(const WindowRect& rect, const std::vector<WindowRect>&
   const int64_t top = std::max<int64_t>(
       screen->top, Settle(wanted.top, height, screen->top, screen->bottom, kVisibleHeight));
   // Every value lies within the screen's own 32-bit edges.
-  return {static_cast<int32_t>(left), static_cast<int32_t>(top),
-          static_cast<int32_t>(left + width), static_cast<int32_t>(top + height)};
+  return {static_cast<int32_t>(left), static_cast<int32_t>(top), static_cast<int32_t>(left + width),
+          static_cast<int32_t>(top + height)};
 }
 
 }  // namespace quorvix

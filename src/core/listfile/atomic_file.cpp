@@ -51,7 +51,8 @@ mode_t NewFileMode() {
 }
 
 std::string RandomSuffix() {
-  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  static constexpr char kLetters[] =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   std::random_device device;
   std::string suffix = ".";
   for (int i = 0; i < 8; ++i) suffix += kLetters[device() % (sizeof kLetters - 1)];

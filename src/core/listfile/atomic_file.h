@@ -21,8 +21,9 @@
 //   A named pipe with no reader is refused rather than waited on.
 #pragma once
 
-#include <string>
 #include <sys/types.h>
+
+#include <string>
 
 #include "core/listfile/byte_stream.h"
 
@@ -64,9 +65,9 @@ class AtomicFileSink final : public ByteSink {
 
   Mode m_mode = Mode::kReplace;
   std::string m_target;
-  std::string m_temp;      // the temporary file's name while it has one
-  int m_tempToken = -1;    // its place among the names a signal removes
-  int m_fd = -1;           // where Append writes
+  std::string m_temp;    // the temporary file's name while it has one
+  int m_tempToken = -1;  // its place among the names a signal removes
+  int m_fd = -1;         // where Append writes
   off_t m_written = 0;
   int m_error = 0;
   bool m_bUnnamedAllowed = true;

@@ -247,8 +247,8 @@ void CMainFrame::MoveWindow(const WindowRect& rect) {
   if (QScreen* primary = QGuiApplication::primaryScreen()) all.prepend(primary);
   for (const QScreen* screen : all) {
     const QRect area = screen->availableGeometry();
-    screens.push_back({area.left(), area.top(), area.left() + area.width(),
-                       area.top() + area.height()});
+    screens.push_back(
+        {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()});
   }
   const WindowRect placed =
       PlaceOnScreens(rect, screens, {kDefaultLeft, kDefaultTop, kDefaultRight, kDefaultBottom});

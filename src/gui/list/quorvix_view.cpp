@@ -1,10 +1,10 @@
 #include "gui/list/quorvix_view.h"
 
 #include <QFile>
-#include <new>
 #include <QPrinter>
 #include <algorithm>
 #include <cerrno>
+#include <new>
 #include <vector>
 
 #include "core/list/row_source.h"
