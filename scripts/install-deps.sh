@@ -10,8 +10,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   # the Japanese interface font
   fonts-ipafont-gothic
-  # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev
+  # tests and benchmarks (strace: system-call counts beside the times)
+  libgtest-dev libgmock-dev libbenchmark-dev strace time bc
   # sanitizer and fuzzer builds
   clang libclang-rt-dev
   # packaging: the icon renderer's SVG output, the .deb's dependency scan, and
