@@ -25,13 +25,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::ReadWholeFile;
+using testing::EntriesIn;
 using testing::TempDir;
-
-size_t EntriesIn(const std::string& folder) {
-  size_t n = 0;
-  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) ++n;
-  return n;
-}
 
 TEST(AtomicFile, ASymlinkChainIsFollowedAndStaysAChain) {
   TempDir dir;
