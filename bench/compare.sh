@@ -26,6 +26,7 @@ cmake --build "$build" --target quorvix-cli gui_bench >/dev/null
 
 cexts="h,hpp,hh,hxx,c,cc,cpp,cxx,ipp,tcc,"
 pexts="pas,pp,inc,dpr,lpr,"
+cli1=("$build/src/cli/quorvix-cli" --jobs 1 --mode auto --ext "$cexts" --opext "$pexts" --format csv "$corpus")
 cli=("$build/src/cli/quorvix-cli" --jobs 2 --mode auto --ext "$cexts" --opext "$pexts" --format csv "$corpus")
 
 # Wall time of a command in seconds, output discarded.
@@ -38,23 +39,54 @@ wall() {
 }
 median() { sort -g | awk '{ v[NR] = $1 } END { m = int((NR + 1) / 2); if (NR % 2) print v[m]; else print (v[m] + v[m + 1]) / 2 }'; }
 
+load=$(uptime | sed 's/.*load average: //')
 # Warm the page cache once.
 /tmp/readall -j 2 "$corpus" >/dev/null
 "${cli[@]}" >/dev/null 2>&1 || true
 
-readall_times=() cli_times=()
+readall_times=() cli_times=() readall1_times=() cli1_times=()
 for ((i = 0; i < runs; i++)); do
   readall_times+=("$(wall /tmp/readall -j 2 "$corpus")")
   cli_times+=("$(wall "${cli[@]}")")
+  readall1_times+=("$(wall /tmp/readall -j 1 "$corpus")")
+  cli1_times+=("$(wall "${cli1[@]}")")
 done
 readall_median=$(printf '%s\n' "${readall_times[@]}" | median)
 cli_median=$(printf '%s\n' "${cli_times[@]}" | median)
+readall1_median=$(printf '%s\n' "${readall1_times[@]}" | median)
+cli1_median=$(printf '%s\n' "${cli1_times[@]}" | median)
 files=$("${cli[@]}" 2>/dev/null | tail -n +2 | wc -l)
 
-printf 'corpus: %s (%s measured files)\n' "$corpus" "$files"
+printf 'corpus: %s (%s measured files); load before the runs: %s\n' "$corpus" "$files" "$load"
 printf '%-34s %8.3f s\n' "readall -j 2 (the limit), median" "$readall_median"
 printf '%-34s %8.3f s\n' "quorvix-cli --jobs 2, median" "$cli_median"
-printf '%-34s %8.2f x (goal: at most 1.5)\n' "quorvix-cli / readall" "$(echo "$cli_median / $readall_median" | bc -l)"
+printf '%-34s %8.2f x (goal: at most 1.25)\n' "quorvix-cli / readall" "$(echo "$cli_median / $readall_median" | bc -l)"
+printf '%-34s %8.3f s\n' "readall -j 1, median" "$readall1_median"
+printf '%-34s %8.3f s\n' "quorvix-cli --jobs 1, median" "$cli1_median"
+printf '%-34s %8.2f x (goal: at most 1.3)\n' "quorvix-cli / readall, one thread" "$(echo "$cli1_median / $readall1_median" | bc -l)"
+
+# User and system time of one run of each, one thread, and the system calls
+# behind them (strace -c, when strace is installed).
+cpu() { /usr/bin/time -f '%U %S' "$@" 2>&1 >/dev/null | tail -n 1; }
+read -r ru rs <<<"$(cpu /tmp/readall -j 1 "$corpus")"
+read -r cu cs <<<"$(cpu "${cli1[@]}")"
+printf '%-34s user %5.2f s  system %5.2f s\n' "readall -j 1" "$ru" "$rs"
+printf '%-34s user %5.2f s  system %5.2f s (system: %.2f x)\n' "quorvix-cli --jobs 1" "$cu" "$cs" \
+  "$(echo "$cs / $rs" | bc -l)"
+if command -v strace >/dev/null; then
+  calls() {  # prints "name count" for each system call of a run
+    strace -f -c -o /tmp/compare-strace.txt "$@" >/dev/null 2>&1 || true
+    awk '$NF ~ /^[a-z_0-9]+$/ && $4 ~ /^[0-9]+$/ { print $NF, $4 }' /tmp/compare-strace.txt
+  }
+  calls /tmp/readall -j 1 "$corpus" >/tmp/compare-readall.calls
+  calls "${cli1[@]}" >/tmp/compare-cli.calls
+  printf '%-12s %12s %12s   (system calls, one thread)\n' call readall quorvix-cli
+  for name in futex newfstatat statx openat close read getdents64 total; do
+    r=$(awk -v n="$name" '$1 == n { print $2 }' /tmp/compare-readall.calls)
+    c=$(awk -v n="$name" '$1 == n { print $2 }' /tmp/compare-cli.calls)
+    printf '%-12s %12s %12s\n' "$name" "${r:-0}" "${c:-0}"
+  done
+fi
 
 # The window's walk of the same corpus, against the CLI measured just before.
 gui_times=()

@@ -12,8 +12,8 @@ packages=(
   libgit2-dev
   # the Japanese interface font
   fonts-ipafont-gothic
-  # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev
+  # tests and benchmarks (strace: system-call counts beside the times)
+  libgtest-dev libgmock-dev libbenchmark-dev strace time bc
   # the command line's tests: a JSON parser, and git to list a tree's files
   nlohmann-json3-dev git
   # sanitizer and fuzzer builds

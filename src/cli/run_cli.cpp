@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <new>
 #include <thread>
 
 #include "cli/progress.h"
@@ -159,44 +160,53 @@ int MeasurePaths(const CliOptions& options, const std::vector<std::string>& path
   MeasureResult result;
   RowOrigin origin;
   long long done = 0;
-  while (measurer.Next(&result)) {
-    const std::string& path = result.measurement.m_strPath;
-    switch (result.tag) {
-      case kNoteBase:
-        origin.base = path.size();
-        continue;
-      case kNoteFolderUnread:
-        messages.AboutPath(path, "cannot open folder: " + DescribeFailure(result.outcome));
-        status = kExitSomeUnread;
-        continue;
-      case kNoteMissing:
+  try {
+    while (measurer.Next(&result)) {
+      const std::string& path = result.measurement.m_strPath;
+      switch (result.tag) {
+        case kNoteBase:
+          origin.base = path.size();
+          continue;
+        case kNoteFolderUnread:
+          messages.AboutPath(path, "cannot open folder: " + DescribeFailure(result.outcome));
+          status = kExitSomeUnread;
+          continue;
+        case kNoteMissing:
+          messages.AboutPath(path, DescribeFailure(result.outcome));
+          status = kExitSomeUnread;
+          continue;
+        case kNoteSkipped:
+          messages.AboutPath(path, SkippedText(path));
+          continue;
+        case kNoteBadExclusion:
+          messages.AboutRun(path);
+          status = kExitSomeUnread;
+          continue;
+        default:
+          break;
+      }
+      if (result.ok()) {
+        const Dispatch d = DispatchPath(path, targets.lang, targets.cFamily, targets.objectPascal);
+        origin.syntax = d == Dispatch::kObjectPascal ? Syntax::kObjectPascal : Syntax::kCFamily;
+        origin.mtime = result.measurement.m_fileStatus.m_mtime;
+        emit(MakeRowTexts(result.measurement), origin);
+      } else {
         messages.AboutPath(path, DescribeFailure(result.outcome));
         status = kExitSomeUnread;
-        continue;
-      case kNoteSkipped:
-        messages.AboutPath(path, SkippedText(path));
-        continue;
-      case kNoteBadExclusion:
-        messages.AboutRun(path);
-        status = kExitSomeUnread;
-        continue;
-      default:
-        break;
+      }
+      messages.progress().Update(++done, path);
+      if (!out) {
+        *outputBroken = true;
+        measurer.Cancel();
+      }
     }
-    if (result.ok()) {
-      const Dispatch d = DispatchPath(path, targets.lang, targets.cFamily, targets.objectPascal);
-      origin.syntax = d == Dispatch::kObjectPascal ? Syntax::kObjectPascal : Syntax::kCFamily;
-      origin.mtime = result.measurement.m_fileStatus.m_mtime;
-      emit(MakeRowTexts(result.measurement), origin);
-    } else {
-      messages.AboutPath(path, DescribeFailure(result.outcome));
-      status = kExitSomeUnread;
+  } catch (const std::bad_alloc&) {
+    // The walk and the workers end before the caller deals with it.
+    measurer.Cancel();
+    while (measurer.Next(&result)) {
     }
-    messages.progress().Update(++done, path);
-    if (!out) {
-      *outputBroken = true;
-      measurer.Cancel();
-    }
+    producer.join();
+    throw;
   }
   producer.join();
   messages.progress().Clear();
@@ -324,21 +334,43 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   std::optional<Summarizer> summarizer;
   if (options.summary.kind != SummaryKind::kNone) summarizer.emplace(options.summary);
   std::vector<RowTexts> kept;  // the rows for --save-list
+  size_t rows = 0;
   auto emit = [&](const RowTexts& row, const RowOrigin& origin) {
     totals.Add(row);
     if (summarizer) summarizer->Add(row, origin);
     if (!options.noRows) report->AddRow(row, origin);
+    ++rows;
     if (options.saveList) kept.push_back(row);
   };
   bool outputBroken = false;
-  int status = options.readList
-                   ? ReadList(*options.readList, targets, emit, messages)
-                   : MeasurePaths(options, paths, targets, emit, out, messages, &outputBroken);
+  bool outOfMemory = false;
+  int status = kExitOk;
+  try {
+    status = options.readList
+                 ? ReadList(*options.readList, targets, emit, messages)
+                 : MeasurePaths(options, paths, targets, emit, out, messages, &outputBroken);
+  } catch (const std::bad_alloc&) {
+    // The rows taken so far are complete: they are printed, and a list
+    // file is not saved with part of the rows in place of the whole.
+    outOfMemory = true;
+    status = kExitSomeUnread;
+    kept = {};
+  }
   if (outputBroken) return kExitBrokenPipe;
-  std::vector<SummaryLine> summary;
-  if (summarizer) summary = summarizer->Lines();
-  report->Finish(totals, summarizer ? &summary : nullptr);
+  try {
+    std::vector<SummaryLine> summary;
+    if (summarizer) summary = summarizer->Lines();
+    report->Finish(totals, summarizer ? &summary : nullptr);
+  } catch (const std::bad_alloc&) {
+    outOfMemory = true;
+    status = kExitSomeUnread;
+  }
   out.flush();
+  if (outOfMemory) {
+    messages.AboutRun("out of memory after " + std::to_string(rows) + " rows; the rows before are " +
+                      (options.saveList ? "printed and nothing is saved" : "printed"));
+    return status;
+  }
   if (!out) return kExitBrokenPipe;
   if (options.saveList) {
     const SaveResult result = SaveListFile(*options.saveList, kept);

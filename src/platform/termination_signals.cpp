@@ -46,7 +46,12 @@ bool QuitOnTerminationSignals() {
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  return ::sigaction(SIGINT, &action, nullptr) == 0 && ::sigaction(SIGTERM, &action, nullptr) == 0;
+  // SIGHUP too: a closed terminal session ends the program in order, after
+  // a save that is under way has finished.
+  bool ok = true;
+  for (int signal : {SIGINT, SIGTERM, SIGHUP})
+    ok = ::sigaction(signal, &action, nullptr) == 0 && ok;
+  return ok;
 }
 
 bool TerminationRequested() { return g_terminationRequested; }

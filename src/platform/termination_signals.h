@@ -1,4 +1,4 @@
-// Ending the program in order when it is told to: SIGINT and SIGTERM quit
+// Ending the program in order when it is told to: SIGINT, SIGTERM and SIGHUP quit
 // the event loop, so the start-up's caller goes on to its normal exit (the
 // main window saves the settings, the recent-file list is written). An
 // automation start, which shows no window, waits for exactly this. A signal
@@ -14,7 +14,7 @@ namespace quorvix::platform {
 // their default effect).
 bool QuitOnTerminationSignals();
 
-// True once SIGINT or SIGTERM has been taken.
+// True once one of those signals has been taken.
 bool TerminationRequested();
 
 }  // namespace quorvix::platform

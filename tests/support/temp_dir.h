@@ -1,6 +1,7 @@
 // A temporary folder for one test, removed with everything in it at the end.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -39,5 +40,8 @@ class ScopedCurrentFolder {
 
 // The whole contents of a file ("" when it cannot be read).
 std::string ReadWholeFile(const std::string& path);
+
+// How many entries `folder` holds (a temporary file left behind shows here).
+size_t EntriesIn(const std::string& folder);
 
 }  // namespace quorvix::testing

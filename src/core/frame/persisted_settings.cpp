@@ -20,9 +20,13 @@ void LoadPersistedSettings(Profile& profile, SettingsFrame& frame, const Persist
   rect.bottom = profile.GetProfileInt(kSectionSettings, kEntryBottom, kDefaultBottom);
 
   constexpr ColumnWidths kDefaultWidths = DefaultColumnWidths();
-  for (size_t i = 0; i < kColumnCount; ++i)
-    state.columnWidths[i] =
+  for (size_t i = 0; i < kColumnCount; ++i) {
+    const int32_t width =
         profile.GetProfileInt(kSectionView, kEntryColumnWidths[i], kDefaultWidths[i]);
+    // A width no column can have would be saved back as 0 and hide the
+    // column for good: it takes the default.
+    state.columnWidths[i] = width < 0 || width > kMaxStoredColumnWidth ? kDefaultWidths[i] : width;
+  }
 
   LoadList(profile, kEntryExt, state.ext);
   LoadList(profile, kEntryVbExt, state.vbExt);

@@ -22,6 +22,9 @@ namespace quorvix {
 // before the extension settings dialog opens.
 inline constexpr std::string_view kFirstRunMessage = "計測対象ファイルの拡張子を指定してください。";
 
+// The widest column width taken from the settings.
+inline constexpr int32_t kMaxStoredColumnWidth = 32767;
+
 // A window rectangle in pixels; right and bottom are exclusive.
 struct WindowRect {
   int32_t left = 0;
@@ -47,8 +50,8 @@ class SettingsFrame {
   // minimized.
   virtual WindowRect NormalRect() = 0;
 
-  // Moves and sizes the window to `rect`, as given: the settings do not
-  // clamp it to a screen.
+  // Moves and sizes the window to `rect`, brought onto a screen of the
+  // desktop (PlaceOnScreens).
   virtual void MoveWindow(const WindowRect& rect) = 0;
 
   // Shows `text` in the message box (OK button) and returns when it is
@@ -72,15 +75,17 @@ struct PersistedState {
 
 // In this order:
 //  1. reads the rectangle (left, top, right, bottom);
-//  2. reads the eight column widths into state.columnWidths;
+//  2. reads the eight column widths into state.columnWidths (a width below 0
+//     or above kMaxStoredColumnWidth takes the column's default);
 //  3. reads and unpacks ext, vbext and opext, replacing state.ext,
 //     state.vbExt and state.opExt;
 //  4. if all three lists are empty: shows kFirstRunMessage, then runs the
 //     extension settings dialog (whatever lists it leaves, the load goes on);
-//  5. moves the window to the rectangle read in 1, as read;
+//  5. moves the window to the rectangle read in 1 (the frame brings it
+//     onto a screen: window_placement.h);
 //  6. reads the mode into state.lang.
-// A missing or unreadable value takes its default; no value is range-checked
-// (a mode outside -1..2 is kept as read). Never fails.
+// A missing or unreadable value takes its default; other values are kept as
+// read (a mode outside -1..2 too). Never fails.
 void LoadPersistedSettings(Profile& profile, SettingsFrame& frame, const PersistedState& state);
 
 // In this order: writes the window's normal rectangle (left, top, right,

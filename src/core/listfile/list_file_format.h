@@ -31,6 +31,9 @@ inline constexpr uint16_t kUtf16Mark16 = 0xFFFE;
 inline constexpr uint16_t kLongLength16 = 0xFFFF;
 // The writer keeps 32-bit lengths below this value.
 inline constexpr uint32_t kLengthLimit32 = 0xFFFFFFFF;
+// No string the program writes is longer than this many bytes (a path is at
+// most 4096): a longer one is damage, and the reader stops before reading it.
+inline constexpr uint64_t kStringByteLimit = 64 * 1024;
 
 // Bytes of an entry's fixed-width fields: size, A, B, C, two ratios.
 inline constexpr int kNumberBytes = 4;

@@ -201,8 +201,10 @@ class Parser {
       }
       if (length == kLongLength16 && !ReadU32(&length)) return false;
     }
+    const uint64_t bytes = utf16 ? length * 2 : length;
+    if (bytes > kStringByteLimit) return Stop(ListFileStatus::kStringTooLong, item_offset_);
     std::string raw;
-    if (!Check(in_.Append(utf16 ? length * 2 : length, &raw))) return false;
+    if (!Check(in_.Append(bytes, &raw))) return false;
     if (utf16) {
       std::u16string units(raw.size() / 2, u'\0');
       for (size_t i = 0; i < units.size(); ++i) {
@@ -299,6 +301,8 @@ const char* ListFileStatusText(ListFileStatus status) {
       return "the tag announces no new object";
     case ListFileStatus::kTooLarge:
       return "it does not fit in memory";
+    case ListFileStatus::kStringTooLong:
+      return "the string claims more than 64 KiB, longer than any path";
   }
   return "unknown status";
 }

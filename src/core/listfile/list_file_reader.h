@@ -9,8 +9,9 @@
 // stopped and why, for callers that want to tell the user.
 //
 // Nothing the file merely claims is allocated: a count of four billion
-// entries or a string of four gigabytes in a short file costs no more
-// memory than the bytes actually there, and fails as soon as they run out.
+// entries in a short file costs no more memory than the bytes actually
+// there, and fails as soon as they run out. A string that claims more than
+// 64 KiB is damage: reading stops at its length, before its bytes.
 //
 // Strings: code page 932 strings become UTF-8; bytes that are not code page
 // 932 (an unassigned code, a lead byte without its second byte) are kept as
@@ -39,6 +40,7 @@ enum class ListFileStatus {
   kBadClassIndex,     // a class tag whose index is 0, not yet handed out, or an object's
   kObjectTag,         // a tag without the class flag (no object, or an earlier object)
   kTooLarge,          // a string or the entries do not fit in memory
+  kStringTooLong,     // a string claims more than 64 KiB, longer than any path can be
 };
 
 struct ListFileReadResult {

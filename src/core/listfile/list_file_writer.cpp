@@ -56,13 +56,13 @@ void PutLength(uint32_t length, std::string* out) {
 bool PutString(std::string_view text, std::string* out) {
   std::string cp932;
   if (Utf8ToCp932(text, &cp932)) {
-    if (cp932.size() >= kLengthLimit32) return false;
+    if (cp932.size() > kStringByteLimit) return false;
     PutLength(static_cast<uint32_t>(cp932.size()), out);
     out->append(cp932);
     return true;
   }
   const std::u16string units = BytesToUtf16Form(text);
-  if (units.size() >= kLengthLimit32) return false;
+  if (units.size() * 2 > kStringByteLimit) return false;
   PutU8(kLongLength8, out);
   PutU16(kUtf16Mark16, out);
   PutLength(static_cast<uint32_t>(units.size()), out);

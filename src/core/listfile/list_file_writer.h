@@ -23,7 +23,7 @@ namespace quorvix {
 enum class ListFileWriteStatus {
   kOk,          // every entry was written
   kSinkFailed,  // the sink refused bytes
-  kTooLarge,    // 2^32 - 1 elements or more, or a string of 2^32 - 1 bytes
+  kTooLarge,    // 2^32 - 1 elements or more, or a string of more than 64 KiB
                 // (or UTF-16 units) or more: the layout cannot count them
 };
 

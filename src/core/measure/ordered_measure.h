@@ -5,10 +5,20 @@
 // threads count them, and one consumer takes the results back (Next) in
 // exactly the order of Add, whatever the number of threads: the output of a
 // run never depends on how many threads measured it. Each worker reuses one
-// read buffer for all its files. At most `window` results wait between
-// producer and consumer, so memory stays bounded on trees of any size.
+// read buffer for all its files. At most `window` results (and one batch)
+// wait between producer and consumer, so memory stays bounded on trees of
+// any size.
+//
+// Paths and results cross between the threads in batches: the producer
+// hands in up to 256 paths at a time (sooner when the first of them has
+// waited 20 ms, and at Close), a worker takes a run of consecutive paths at
+// once, and the consumer takes every result that is ready in one go. A lock
+// per batch instead of several per file keeps the threads' hand-off off the
+// measuring's path.
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -46,7 +56,8 @@ class OrderedMeasurer {
   OrderedMeasurer& operator=(const OrderedMeasurer&) = delete;
 
   // Producer: queues `path` for counting with `syntax`. Blocks while the
-  // window is full. Returns false once Cancel has been called.
+  // window is full. Returns false once Cancel has been called. The paths
+  // reach the workers batch by batch (see above).
   bool Add(std::string path, Syntax syntax);
   // Producer: queues `path` to be opened for reading and closed again
   // (ProbeForReading) instead of counted, so that a consumer that must treat
@@ -78,19 +89,32 @@ class OrderedMeasurer {
     MeasureResult result;
   };
 
-  bool Queue(std::unique_ptr<Slot> slot);
+  bool Queue(Slot slot);
+  bool Flush();  // producer: hands the batch in; false once cancelled
   void Work();
+  static void Measure(Slot& slot, CStepCounter& counter, ReadBuffer& buffer);
 
   std::mutex m_mutex;
-  std::condition_variable m_jobReady;         // workers wait for a slot to count
-  std::condition_variable m_slotDone;         // the consumer waits for the front slot
-  std::condition_variable m_roomFree;         // the producer waits for room in the window
-  std::deque<std::unique_ptr<Slot>> m_slots;  // front: the next result to deliver
-  size_t m_nextJob = 0;                       // index in m_slots of the first uncounted slot
+  std::condition_variable m_jobReady;  // workers wait for a slot to count
+  std::condition_variable m_slotDone;  // the consumer waits for the front slot
+  std::condition_variable m_roomFree;  // the producer waits for room in the window
+  // Front: the next result to deliver. A deque never moves its elements, so
+  // a worker counts its slots outside the lock while more are appended.
+  std::deque<Slot> m_slots;
+  size_t m_nextJob = 0;  // index in m_slots of the first uncounted slot
   size_t m_window;
+  size_t m_batch;
+  size_t m_threads;
   bool m_bClosed = false;
-  bool m_bCancelled = false;
+  std::atomic<bool> m_bCancelled = false;
   std::vector<std::thread> m_workers;
+
+  // The producer's own, touched by no other thread.
+  std::vector<Slot> m_pending;  // paths not handed in yet
+  std::chrono::steady_clock::time_point m_pendingSince;
+
+  // The consumer's own: results taken from the front of m_slots.
+  std::deque<MeasureResult> m_ready;
 };
 
 }  // namespace quorvix

@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <climits>
@@ -21,12 +22,17 @@ bool IsHiddenName(const std::string& path) {
   return !name.empty() && name[0] == '.';
 }
 
-}  // namespace
+// The status of an open file in one call: its type, size, times and
+// identity together.
+bool StatusOf(int fd, struct statx* sx) {
+  return statx(fd, "", AT_EMPTY_PATH, STATX_BASIC_STATS | STATX_BTIME, sx) == 0;
+}
 
-void FillFileStatus(int fd, const std::string& path, FileStatus* status) {
-  struct statx sx {};
+// Fills *status from `sx`, or with zeros when `known` is false.
+void FillFromStatx(bool known, const struct statx& sx, const std::string& path,
+                   FileStatus* status) {
   int64_t btime = 0;
-  if (statx(fd, "", AT_EMPTY_PATH, STATX_BASIC_STATS | STATX_BTIME, &sx) == 0) {
+  if (known) {
     status->m_mtime = sx.stx_mtime.tv_sec;
     status->m_atime = sx.stx_atime.tv_sec;
     status->m_size = static_cast<int64_t>(sx.stx_size);
@@ -50,6 +56,13 @@ void FillFileStatus(int fd, const std::string& path, FileStatus* status) {
   status->m_strFullName = !path.empty() && path[0] == '/' ? path : MakeAbsolutePath(path);
 }
 
+}  // namespace
+
+void FillFileStatus(int fd, const std::string& path, FileStatus* status) {
+  struct statx sx {};
+  FillFromStatx(StatusOf(fd, &sx), sx, path, status);
+}
+
 SourceFile::~SourceFile() {
   if (m_fd >= 0) close(m_fd);
 }
@@ -58,22 +71,20 @@ CountOutcome SourceFile::Open(const std::string& path, FileStatus* status) {
   // O_NONBLOCK: opening a named pipe must not wait for a writer.
   m_fd = OpenAnyLength(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (m_fd < 0) return {CountFailure::kCannotOpen, errno};
-  struct stat st {};
+  struct statx sx {};
   int error = 0;  // 0: open, but not a regular file
-  if (fstat(m_fd, &st) != 0)
+  if (!StatusOf(m_fd, &sx))
     error = errno;
-  else if (S_ISDIR(st.st_mode))
+  else if (S_ISDIR(sx.stx_mode))
     error = EISDIR;
-  if (error != 0 || !S_ISREG(st.st_mode)) {
+  if (error != 0 || !S_ISREG(sx.stx_mode)) {
     close(m_fd);
     m_fd = -1;
     return {CountFailure::kCannotOpen, error};
   }
-  m_expected = st.st_size;
-  m_read = 0;
-  m_bShortRead = false;
-  FillFileStatus(m_fd, path, status);
-  status->m_identity = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+  FillFromStatx(true, sx, path, status);
+  status->m_identity = {static_cast<uint64_t>(makedev(sx.stx_dev_major, sx.stx_dev_minor)),
+                        static_cast<uint64_t>(sx.stx_ino)};
   return {};
 }
 
@@ -89,14 +100,12 @@ std::optional<FileIdentity> ProbeForReading(const std::string& path) {
 }
 
 long SourceFile::Read(ReadBuffer& buffer) {
-  // A regular file that has delivered its whole size in a short read is at
-  // its end: skip the read() that would only return 0.
-  if (m_bShortRead && m_read >= m_expected) return 0;
+  // The end is where read() says so, never at the size the status gave:
+  // files under /proc report 0 or a wrong size, and a file may grow while
+  // it is read.
   for (;;) {
     ssize_t n = read(m_fd, buffer.data(), buffer.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n > 0) m_read += n;
-    m_bShortRead = n >= 0 && static_cast<size_t>(n) < buffer.size();
     return static_cast<long>(n);
   }
 }

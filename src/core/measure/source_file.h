@@ -47,9 +47,6 @@ class SourceFile {
 
  private:
   int m_fd = -1;
-  long long m_expected = 0;  // the size seen at open: lets the last read be skipped
-  long long m_read = 0;
-  bool m_bShortRead = false;
 };
 
 // Opens `path` for reading as a document is opened, without waiting (a

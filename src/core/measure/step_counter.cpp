@@ -488,7 +488,15 @@ struct CStepCounter::Kernels {
   // processors with a population-count instruction, and the better one
   // chosen when the program loads; the AVX2 one is only run on processors
   // that have AVX2, BMI1 and population counts.
-#if defined(__x86_64__) && defined(__GNUC__)
+  // Not under the thread sanitizer: the choice between clones runs while
+  // the program loads, before the sanitizer's runtime is ready, and crashes.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define QUORVIX_THREAD_SANITIZER 1
+#endif
+#endif
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(QUORVIX_THREAD_SANITIZER) && \
+    !defined(__SANITIZE_THREAD__)
 #define QUORVIX_POPCOUNT_CLONES __attribute__((target_clones("popcnt", "default")))
 #else
 #define QUORVIX_POPCOUNT_CLONES

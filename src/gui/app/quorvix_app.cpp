@@ -37,6 +37,7 @@ namespace {
 
 // Shown when a file to be measured cannot be opened.
 constexpr char kFileAccessMessage[] = "ファイルにアクセスできません。";
+constexpr char kSettingsNotSavedMessage[] = "設定を保存できませんでした。\n%1";
 // Shown (with the path and the cause) when a file fails part way through
 // being read: the count would be wrong, so the file gets no row.
 constexpr char kOpenListRecountTitle[] = "保存した一覧ファイルを開く（再計算あり）";
@@ -168,6 +169,10 @@ int CQuorvixApp::ExitInstance() {
       m_cmdInfo.shellCommand != ShellCommand::kAppUnregister) {
     SettingsProfile profile;
     m_recentFiles->Save(profile);
+    // The window's settings went to the same file just before: one message
+    // when it cannot take them, instead of losing them without a word.
+    if (!profile.Sync())
+      ShowMessage(QString::fromUtf8(kSettingsNotSavedMessage).arg(profile.fileName()));
   }
   m_pExt.reset();
   m_pVbExt.reset();

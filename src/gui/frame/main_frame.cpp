@@ -2,10 +2,12 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
@@ -13,6 +15,8 @@
 #include <algorithm>
 
 #include "core/frame/exclusion_settings.h"
+#include "core/frame/settings_names.h"
+#include "core/frame/window_placement.h"
 #include "core/list/column_table.h"
 #include "core/measure/dispatch.h"
 #include "gui/app/quorvix_app.h"
@@ -245,11 +249,19 @@ WindowRect CMainFrame::NormalRect() {
 }
 
 void CMainFrame::MoveWindow(const WindowRect& rect) {
-  // Applied as read; only a size no window can have is brought into range.
-  auto extent = [](int64_t v) {
-    return static_cast<int>(std::clamp<int64_t>(v, 0, QWIDGETSIZE_MAX));
-  };
-  setGeometry(rect.left, rect.top, extent(rect.Width()), extent(rect.Height()));
+  std::vector<WindowRect> screens;
+  QList<QScreen*> all = QGuiApplication::screens();
+  // The primary screen first: a window off every screen goes there.
+  if (QScreen* primary = QGuiApplication::primaryScreen()) all.prepend(primary);
+  for (const QScreen* screen : all) {
+    const QRect area = screen->availableGeometry();
+    screens.push_back(
+        {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()});
+  }
+  const WindowRect placed =
+      PlaceOnScreens(rect, screens, {kDefaultLeft, kDefaultTop, kDefaultRight, kDefaultBottom});
+  setGeometry(placed.left, placed.top, static_cast<int>(placed.Width()),
+              static_cast<int>(placed.Height()));
 }
 
 void CMainFrame::ShowMessage(std::string_view text) {

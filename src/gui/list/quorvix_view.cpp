@@ -4,6 +4,7 @@
 #include <QPrinter>
 #include <algorithm>
 #include <cerrno>
+#include <new>
 #include <vector>
 
 #include "core/list/row_source.h"
@@ -47,6 +48,8 @@ constexpr char kWriteFailed[] = "%1 への書き込み中にｴﾗｰが発生�
 // the number of rows read.
 constexpr char kListUnreadable[] = "一覧ファイル %1 を開けません。(%2)";
 constexpr char kListDamaged[] = "一覧ファイル %1 は壊れています。読み込めた %2 件を表示しました。";
+constexpr char kListOutOfMemory[] =
+    "一覧ファイル %1 の途中でメモリが足りなくなりました。読み込めた %2 件を表示しました。";
 // Printing could not be done (no printer, a file that cannot be written).
 constexpr char kPrintFailed[] = "印刷できませんでした。";
 constexpr char kNoPrinter[] = "プリンタが見つかりません。";
@@ -188,17 +191,24 @@ void CQuorvixView::OnSaveList() {
 void CQuorvixView::OnOpenList() {
   const QString path = GetOpenFilePath(window(), QString::fromUtf8(kOpenListTitle), QString());
   if (path.isEmpty()) return;
-  const std::vector<CQuorElement> elements = LoadListElements(path);
-  std::vector<RowTexts> piece;
-  piece.reserve(std::min(elements.size(), kOpenedRowsPiece));
-  for (const CQuorElement& element : elements) {
-    piece.push_back(ElementToRow(element));
-    if (piece.size() == kOpenedRowsPiece) {
-      Rows().AppendRows(piece);
-      piece.clear();
+  size_t shown = 0;
+  try {
+    const std::vector<CQuorElement> elements = LoadListElements(path);
+    std::vector<RowTexts> piece;
+    piece.reserve(std::min(elements.size(), kOpenedRowsPiece));
+    for (const CQuorElement& element : elements) {
+      piece.push_back(ElementToRow(element));
+      if (piece.size() == kOpenedRowsPiece) {
+        Rows().AppendRows(piece);
+        shown += piece.size();
+        piece.clear();
+      }
     }
+    Rows().AppendRows(piece);
+  } catch (const std::bad_alloc&) {
+    // The rows appended so far stay; the rest did not fit in memory.
+    ShowStatus(QString::fromUtf8(kListOutOfMemory).arg(path).arg(shown));
   }
-  Rows().AppendRows(piece);
 }
 
 std::vector<CQuorElement> CQuorvixView::LoadListElements(const QString& path) {

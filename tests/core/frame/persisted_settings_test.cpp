@@ -124,10 +124,11 @@ TEST_F(PersistedSettingsTest, FirstRunReadsDefaultsInOrderAndOpensTheDialog) {
   EXPECT_EQ(ext, ExtList{"c"});  // what the dialog entered stays
 }
 
-TEST_F(PersistedSettingsTest, StoredValuesAreTakenAsStored) {
+TEST_F(PersistedSettingsTest, StoredValuesAreTakenAsStoredButImpossibleWidths) {
   profile.values = {
       {"Settings/left", -1280}, {"Settings/top", -20},         {"Settings/right", -100},
       {"Settings/bottom", 700}, {"View/colmun3", 77},          {"View/colmun8", -5},
+      {"View/colmun2", 32768},  {"View/colmun4", 32767},       {"View/colmun5", 0},
       {"Target/ext", "c,cpp"},  {"Target/opext", "pas,,dpr,"}, {"Mode/lang", 5},
   };
   ext = {"stale"};
@@ -135,7 +136,8 @@ TEST_F(PersistedSettingsTest, StoredValuesAreTakenAsStored) {
   LoadPersistedSettings(profile, frame, state);
   EXPECT_EQ(std::count(log.begin(), log.end(), "Dialog"), 0);
   EXPECT_EQ(std::count(log.begin(), log.end(), "Move -1280 -20 -100 700"), 1);
-  EXPECT_EQ(widths, (ColumnWidths{350, 90, 77, 100, 120, 100, 150, -5}));
+  // A width below 0 or above 32767 would hide the column for good: default.
+  EXPECT_EQ(widths, (ColumnWidths{350, 90, 77, 32767, 0, 100, 150, 150}));
   EXPECT_EQ(ext, ExtList{"c"});  // text after the last comma is no entry
   EXPECT_EQ(vbExt, ExtList{});   // replaced, not appended to
   EXPECT_EQ(opExt, (ExtList{"pas", "", "dpr"}));

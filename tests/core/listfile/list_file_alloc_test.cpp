@@ -46,7 +46,9 @@ size_t LargestAllocationReading(const std::string& bytes, size_t* rows) {
   const ListFileReadResult result = ReadListFile(bytes);
   const size_t largest = g_largest_request;
   *rows = result.elements.size();
-  EXPECT_EQ(result.status, ListFileStatus::kTruncated) << ListFileStopText(result);
+  EXPECT_TRUE(result.status == ListFileStatus::kTruncated ||
+              result.status == ListFileStatus::kStringTooLong)
+      << ListFileStopText(result);
   return largest;
 }
 

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <filesystem>
 #include <string>
 
 #include "support/temp_dir.h"
@@ -13,14 +12,10 @@
 namespace quorvix {
 namespace {
 
+using testing::EntriesIn;
+
 RowTexts Row(const std::string& path) {
   return {path, "1234", "2007.04.21 15:07:17", "5", "3", "1", "33.3 ", "20.0 "};
-}
-
-size_t EntriesIn(const std::string& folder) {
-  size_t n = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++n;
-  return n;
 }
 
 TEST(ListFileIo, SavedRowsLoadBackAndReplaceTheOldFile) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -196,8 +197,12 @@ TEST(ListFileReaderTest, Utf16StringsReadBack) {
   EXPECT_EQ(PathRead(Hex("FF FE FF FF 06 00") + cafe), "café😀");
   EXPECT_EQ(PathRead(Hex("FF FE FF FF FF FF 06 00 00 00") + cafe), "café😀");
   std::string units;
-  for (int i = 0; i < 0xFFFE; ++i) units += Hex("4100");
-  EXPECT_EQ(PathRead(Hex("FF FE FF FF FE FF") + units), std::string(0xFFFE, 'A'));
+  for (int i = 0; i < 0x8000; ++i) units += Hex("4100");
+  EXPECT_EQ(PathRead(Hex("FF FE FF FF 00 80") + units), std::string(0x8000, 'A'));
+  // 0xFFFE units are 128 KiB, longer than any path: a length, and too long.
+  for (int i = 0x8000; i < 0xFFFE; ++i) units += Hex("4100");
+  EXPECT_EQ(ReadListFile(FileWithPathField(Hex("FF FE FF FF FE FF") + units)).status,
+            ListFileStatus::kStringTooLong);
   // Code-page-932 characters may come as UTF-16 too.
   EXPECT_EQ(PathRead(Hex("FF FE FF 04 088A 2C6E 0D4E FD80")), "計測不能");
   // Lone U+DC80..U+DCFF stand for bytes that are not UTF-8.
@@ -291,20 +296,34 @@ TEST(ListFileReaderTest, FlippedNumberBytesChangeOnlyTheirField) {
   EXPECT_EQ(result.elements[1], expected);
 }
 
-TEST(ListFileReaderTest, HugeClaimsInAShortFileFailWhenTheBytesRunOut) {
+TEST(ListFileReaderTest, HugeClaimsStopAtTheClaimOrWhenTheBytesRunOut) {
   const CQuorElement e = ExampleElement();
   const std::string head = FileBuilder().U16(0xFFFF).U32(0xFFFFFFFF).ClassDescription().bytes();
+  constexpr ListFileStatus kTruncated = ListFileStatus::kTruncated;
+  constexpr ListFileStatus kTooLong = ListFileStatus::kStringTooLong;
   const struct {
     std::string bytes;
     size_t rows;
     const char* item;
+    ListFileStatus status;
   } cases[] = {
       // Four billion entries, one there.
-      {FileBuilder().Raw(head).Fields(e).bytes(), 1, "tag"},
-      // A path of 4 GiB - 2 bytes, and one of 2^32 - 1 UTF-16 units.
-      {FileBuilder().Raw(head).Raw(Hex("FF FF FF FE FF FF FF")).Raw("abc").bytes(), 0, "path"},
+      {FileBuilder().Raw(head).Fields(e).bytes(), 1, "tag", kTruncated},
+      // A path of 4 GiB - 2 bytes, and one of 2^32 - 1 UTF-16 units: longer
+      // than any path, so the claim alone stops reading.
+      {FileBuilder().Raw(head).Raw(Hex("FF FF FF FE FF FF FF")).Raw("abc").bytes(), 0, "path",
+       kTooLong},
       {FileBuilder().Raw(head).Raw(Hex("FF FE FF FF FF FF FF FF FF FF")).Raw("abcd").bytes(), 0,
-       "path"},
+       "path", kTooLong},
+      // 64 KiB is still a string (the bytes are missing); one byte more is not.
+      {FileBuilder().Raw(head).Raw(Hex("FF FF FF 00 00 01 00")).Raw("abc").bytes(), 0, "path",
+       kTruncated},
+      {FileBuilder().Raw(head).Raw(Hex("FF FF FF 01 00 01 00")).Raw("abc").bytes(), 0, "path",
+       kTooLong},
+      {FileBuilder().Raw(head).Raw(Hex("FF FE FF FF 00 80")).Raw("ab").bytes(), 0, "path",
+       kTruncated},
+      {FileBuilder().Raw(head).Raw(Hex("FF FE FF FF 01 80")).Raw("ab").bytes(), 0, "path",
+       kTooLong},
       // The same for the time stamp of a second entry.
       {FileBuilder()
            .Raw(head)
@@ -314,15 +333,51 @@ TEST(ListFileReaderTest, HugeClaimsInAShortFileFailWhenTheBytesRunOut) {
            .U32(1)
            .Raw(Hex("FF FF FF FF FF FF FF"))
            .bytes(),
-       1, "time stamp"},
+       1, "time stamp", kTooLong},
   };
   for (const auto& c : cases) {
     const ListFileReadResult result = ReadListFile(c.bytes);
     EXPECT_EQ(result.elements.size(), c.rows) << c.item;
-    EXPECT_EQ(result.status, ListFileStatus::kTruncated) << c.item;
+    EXPECT_EQ(result.status, c.status) << ListFileStopText(result);
     EXPECT_EQ(result.stop_item, c.item);
     EXPECT_EQ(result.claimed_count, 0xFFFFFFFFu);
   }
+}
+
+// A sparse file: a few real bytes, then as many zeros as anyone reads.
+class EndlessZeros final : public ByteSource {
+ public:
+  explicit EndlessZeros(std::string head) : head_(std::move(head)) {}
+  bool Read(char* buffer, size_t size, size_t* count) override {
+    const size_t from_head = head_.copy(buffer, size, std::min(pos_, head_.size()));
+    std::fill(buffer + from_head, buffer + size, '\0');
+    *count = size;
+    pos_ += size;
+    return true;
+  }
+  uint64_t delivered() const { return pos_; }
+
+ private:
+  std::string head_;
+  uint64_t pos_ = 0;
+};
+
+TEST(ListFileReaderTest, AStringLongerThanAnyPathIsDamageAndNotRead) {
+  // One complete entry, then a second whose path claims 4 GiB, all of
+  // which the file could deliver.
+  EndlessZeros source(FileBuilder()
+                          .U16(2)
+                          .ClassDescription()
+                          .Fields(ExampleElement())
+                          .U16(0x8001)
+                          .Raw(Hex("FF FF FF 00 00 00 F0"))
+                          .bytes());
+  const ListFileReadResult result = ReadListFile(&source);
+  EXPECT_EQ(result.status, ListFileStatus::kStringTooLong);
+  EXPECT_EQ(result.elements.size(), 1u);
+  EXPECT_EQ(result.stop_entry, 2u);
+  EXPECT_EQ(result.stop_item, "path");
+  EXPECT_LE(source.delivered(), 64u * 1024);  // one buffer, not the claimed gigabytes
 }
 
 // Delivers its bytes a few at a time, then reports an error.
@@ -379,7 +434,7 @@ TEST(ListFileRoundTripTest, WrittenElementsReadBackUnchanged) {
   extremes.m_fRatioCB = std::bit_cast<float>(uint32_t{0x7FC12345});  // NaN with a payload
   extremes.m_fRatioCA = -std::numeric_limits<float>::infinity();
   CQuorElement long_path = ExampleElement();
-  long_path.m_strPath = std::string(70000, 'l') + "é";
+  long_path.m_strPath = std::string(30000, 'l') + "é";  // UTF-16: 60 KiB
 
   const std::vector<CQuorElement> elements = {plain,    empty,    japanese, not_cp932,
                                               not_utf8, extremes, long_path};

@@ -60,7 +60,7 @@ TEST(ListFileWriterTest, StringLengthTakesItsShortestForm) {
       {300, "FF 2C 01"},
       {65533, "FF FD FF"},
       {65534, "FF FF FF FE FF 00 00"},  // 0xFFFE after 0xFF would mark UTF-16
-      {70000, "FF FF FF 70 11 01 00"},
+      {65536, "FF FF FF 00 00 01 00"},  // the longest string written
   };
   for (const auto& c : cases) {
     const std::string path(c.length, 'p');

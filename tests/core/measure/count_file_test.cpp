@@ -1,7 +1,10 @@
 // Counting real files: the status record, and failures that write nothing.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include "core/measure/source_file.h"
 #include "core/measure/step_counter.h"
@@ -104,6 +107,30 @@ TEST(CountFileTest, NoReadPermission) {
   CountOutcome outcome;
   EXPECT_EQ(counter.Count(Syntax::kCFamily, path, &status, &counts, &outcome), -1);
   EXPECT_EQ(outcome.error, EACCES);
+}
+
+// Files under /proc report a size of 0 and deliver their text a page at a
+// time: counting reads on until the file itself says it has ended.
+TEST(CountFileTest, ReadsToTheEndWhateverTheReportedSize) {
+  const std::string path = "/proc/kallsyms";
+  struct stat st {};
+  const int fd = open(path.c_str(), O_RDONLY);
+  if (fd < 0 || stat(path.c_str(), &st) != 0 || st.st_size != 0) {
+    if (fd >= 0) close(fd);
+    GTEST_SKIP() << "no /proc/kallsyms of size 0 to read here";
+  }
+  int32_t lines = 0;
+  char buffer[65536];
+  for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
+    lines += static_cast<int32_t>(std::count(buffer, buffer + n, '\n'));
+  close(fd);
+  if (lines < 1000) GTEST_SKIP() << "/proc/kallsyms is too short here to show it";
+
+  CStepCounter counter;
+  FileStatus status;
+  int32_t a = 0, b = 0, c = 0;
+  ASSERT_EQ(counter.CountCFamily(path, &status, &a, &b, &c), 0);
+  EXPECT_NEAR(a, lines, lines / 100);  // modules may come and go between the two reads
 }
 
 }  // namespace

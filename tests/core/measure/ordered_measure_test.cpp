@@ -95,5 +95,51 @@ TEST(OrderedMeasureTest, EmptyRunAndCancel) {
   EXPECT_FALSE(measurer.Next(&r));
 }
 
+// Many tiny files through many threads and a window smaller than a batch:
+// every hand-off between producer, workers and consumer is exercised, the
+// order holds, and a cancel part-way ends all three sides. (The thread
+// sanitizer's build runs this too.)
+TEST(OrderedMeasureTest, ManyTinyFilesInOrderAndACancelPartWay) {
+  TempDir dir;
+  std::vector<std::string> paths;
+  for (int i = 0; i < 3000; ++i) {
+    std::string name = std::to_string(i);  // "f" + ... + ".c" trips GCC 12's -Wrestrict
+    name += ".c";
+    paths.push_back(dir.Write(name, i % 3 == 0 ? "// c\n" : "x;\n"));
+  }
+  for (const size_t window : {size_t{7}, size_t{4096}}) {
+    for (const int threads : {2, 8}) {
+      OrderedMeasurer measurer(threads, window);
+      std::thread producer([&] {
+        for (const std::string& p : paths)
+          if (!measurer.Add(p, Syntax::kCFamily)) break;
+        measurer.Close();
+      });
+      MeasureResult r;
+      size_t taken = 0;
+      while (measurer.Next(&r)) {
+        ASSERT_EQ(r.measurement.m_strPath, paths[taken]);
+        EXPECT_EQ(r.measurement.m_nCommentLines, taken % 3 == 0 ? 1 : 0);
+        ++taken;
+      }
+      producer.join();
+      EXPECT_EQ(taken, paths.size());
+
+      OrderedMeasurer cancelled(threads, window);
+      std::thread producer2([&] {
+        for (const std::string& p : paths)
+          if (!cancelled.Add(p, Syntax::kCFamily)) break;
+        cancelled.Close();
+      });
+      for (size_t i = 0; i < 1000 && cancelled.Next(&r); ++i) {
+        ASSERT_EQ(r.measurement.m_strPath, paths[i]);
+      }
+      cancelled.Cancel();
+      EXPECT_FALSE(cancelled.Next(&r));
+      producer2.join();  // the producer is not left waiting for room
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quorvix

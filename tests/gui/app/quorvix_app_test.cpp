@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
@@ -371,6 +372,23 @@ TEST_F(QuorvixAppTest, FilesDroppedOnTheListOpenInTheOrderGiven) {
   EXPECT_EQ(RowPath(0), second);
   EXPECT_EQ(RowPath(1), first);
   EXPECT_EQ(RowPath(2), files / "more/m.c");
+}
+
+TEST_F(QuorvixAppTest, SettingsThatCannotBeWrittenAtExitAreToldOnce) {
+  WriteUsualSettings();
+  ASSERT_TRUE(Start());
+  // A file where the settings folder should be: not even root can write.
+  const QString folder = QFileInfo(SettingsFile()).path();
+  ASSERT_TRUE(QDir(folder).removeRecursively());
+  QFile blocker(folder);
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  messages.ExpectOk();
+  app->ExitInstance();
+  ASSERT_EQ(messages.texts().size(), 1);
+  EXPECT_TRUE(messages.texts()[0].startsWith("設定を保存できませんでした。\n"))
+      << messages.texts()[0].toStdString();
+  EXPECT_TRUE(messages.texts()[0].endsWith("Quorvix.conf"));
 }
 
 TEST_F(QuorvixAppTest, AutomationRecordAndAutomationStart) {

@@ -3,9 +3,11 @@
 #include "gui/frame/main_frame.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTest>
 #include <QToolBar>
 
@@ -51,13 +53,13 @@ class MainFrameTest : public AppFixture {
 
 TEST_F(MainFrameTest, SettingsRoundTripAsStoredWithTheListQuirks) {
   WriteSettings(
-      "[Settings]\nleft=-1200\ntop=-40\nright=-400\nbottom=560\n"
+      "[Settings]\nleft=10\ntop=20\nright=610\nbottom=420\n"
       "[View]\ncolmun1=200\ncolmun2=10\ncolmun3=0\ncolmun4=100\ncolmun5=120\ncolmun6=100\n"
       "colmun7=150\ncolmun8=999\n"
       "[Mode]\nlang=5\n"
       "[Target]\next=c,cpp\nvbext=\"vbs,,x,\"\nopext=\n");
   Create();
-  EXPECT_EQ(frame->geometry(), QRect(-1200, -40, 800, 600));
+  EXPECT_EQ(frame->geometry(), QRect(10, 20, 600, 400));
   EXPECT_EQ(ColumnWidthTable(), (ColumnWidths{200, 10, 0, 100, 120, 100, 150, 999}));
   // No final comma: only "c" is an entry. An empty piece is an entry.
   EXPECT_EQ(*app->m_pExt, (ExtList{"c"}));
@@ -69,15 +71,47 @@ TEST_F(MainFrameTest, SettingsRoundTripAsStoredWithTheListQuirks) {
     EXPECT_FALSE(table.Action(id)->isChecked()) << id;
 
   frame->OnDestroy();
-  EXPECT_EQ(StoredInt("Settings", "left"), -1200);
-  EXPECT_EQ(StoredInt("Settings", "top"), -40);
-  EXPECT_EQ(StoredInt("Settings", "right"), -400);
-  EXPECT_EQ(StoredInt("Settings", "bottom"), 560);
+  EXPECT_EQ(StoredInt("Settings", "left"), 10);
+  EXPECT_EQ(StoredInt("Settings", "top"), 20);
+  EXPECT_EQ(StoredInt("Settings", "right"), 610);
+  EXPECT_EQ(StoredInt("Settings", "bottom"), 420);
   EXPECT_EQ(StoredInt("View", "colmun8"), 999);
   EXPECT_EQ(StoredInt("Mode", "lang"), 5);
   EXPECT_EQ(Stored("Target", "ext"), "c,");
   EXPECT_EQ(Stored("Target", "vbext"), "vbs,,x,");
   EXPECT_EQ(Stored("Target", "opext"), "");
+}
+
+// The offscreen platform has one screen, of at least 800 x 600 pixels.
+TEST_F(MainFrameTest, AStoredRectangleComesOntoTheScreenAndImpossibleWidthsTakeTheDefault) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  ASSERT_EQ(screen.topLeft(), QPoint(0, 0));
+  const struct {
+    QByteArray edges;
+    QRect placed;
+  } cases[] = {
+      {"left=0\ntop=0\nright=40000\nbottom=40000", screen},
+      {"left=0\ntop=0\nright=2147483647\nbottom=2147483647", screen},
+      {"left=5000\ntop=100\nright=5400\nbottom=400", QRect(screen.width() - 400, 100, 400, 300)},
+      {"left=-1200\ntop=-900\nright=-800\nbottom=-600", QRect(0, 0, 400, 300)},
+      {"left=300\ntop=300\nright=300\nbottom=300", QRect(0, 0, 800, 600)},  // no area
+  };
+  for (const auto& c : cases) {
+    WriteSettings("[Settings]\n" + c.edges +
+                  "\n[View]\ncolmun1=-5\ncolmun2=32768\ncolmun3=32767\ncolmun4=0\n"
+                  "[Target]\next=\"c,\"\n");
+    ResetColumnWidthTable();
+    Create();
+    EXPECT_EQ(frame->geometry(), c.placed) << c.edges.toStdString();
+    const ColumnWidths defaults = DefaultColumnWidths();
+    EXPECT_EQ(ColumnWidthTable()[0], defaults[0]);
+    EXPECT_EQ(ColumnWidthTable()[1], defaults[1]);
+    EXPECT_EQ(ColumnWidthTable()[2], 32767);
+    EXPECT_EQ(ColumnWidthTable()[3], 0);
+    table.SetRoute({});
+    frame.reset();
+    app.reset();
+  }
 }
 
 TEST_F(MainFrameTest, MaximizedWindowSavesItsRestoredRectAndTheWidthsOnScreen) {
