@@ -1,4 +1,6 @@
 // quorvix-cli: measures source files and folders from the command line.
+#include <unistd.h>
+
 #include <csignal>
 #include <iostream>
 #include <string>
@@ -14,5 +16,12 @@ int main(int argc, char** argv) {
   quorvix::RemovePendingTempFilesOnTerminationSignals();
   std::ios::sync_with_stdio(false);
   std::vector<std::string> args(argv + 1, argv + argc);
-  return quorvix::cli::RunCli(args, std::cout, std::cerr, quorvix::cli::ReadSavedTargets());
+  // What a terminal shows is escaped and progress is drawn only there;
+  // --files-from - reads standard input.
+  quorvix::cli::CliStreams streams;
+  streams.outIsTerminal = isatty(STDOUT_FILENO) == 1;
+  streams.errIsTerminal = isatty(STDERR_FILENO) == 1;
+  streams.in = &std::cin;
+  return quorvix::cli::RunCli(args, std::cout, std::cerr, quorvix::cli::ReadSavedTargets(),
+                              streams);
 }
