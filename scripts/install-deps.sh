@@ -8,6 +8,8 @@ packages=(
   g++ cmake ninja-build pkg-config
   # Qt 6: Core, Gui, Widgets, PrintSupport, Test, and the moc/rcc tools
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  # git: revisions, ignore rules and line diffs
+  libgit2-dev
   # the Japanese interface font
   fonts-ipafont-gothic
   # tests and benchmarks

@@ -7,6 +7,7 @@
 #include <functional>
 #include <thread>
 
+#include "cli/diff_cli.h"
 #include "cli/report.h"
 #include "core/listfile/list_file_io.h"
 #include "core/listfile/quor_element.h"
@@ -114,6 +115,7 @@ int ReadList(const std::string& path, const std::function<void(const RowTexts&)>
 
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
            const SavedTargets& saved) {
+  if (IsDiffCommand(args)) return RunDiffCli(args, out, err, saved);
   CliOptions options;
   std::string error;
   if (!ParseCliOptions(args, &options, &error)) {
