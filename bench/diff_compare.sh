@@ -65,13 +65,24 @@ printf '%-44s %8.2f x (goal: at most 2)\n' "quorvix-cli / git" "$(echo "$cli_med
 if [ -x /usr/bin/time ]; then
   printf '%-44s %8s KB\n' "peak memory, git" "$(peak_kb "${gitdiff[@]}")"
   printf '%-44s %8s KB\n' "peak memory, quorvix-cli" "$(peak_kb "${cli[@]}")"
-  one=("$build/src/cli/quorvix-cli" --diff "$old/fpcsrc/rtl" "$new/fpcsrc/rtl" --jobs 2
-    --ext "$cexts" --opext "$pexts" --format csv)
-  printf '%-44s %8s KB\n' "peak memory, quorvix-cli on fpcsrc/rtl only" "$(peak_kb "${one[@]}")"
+  # Many small files: 5,000 and 20,000 changed pairs, the same peak.
+  for n in 5000 20000; do
+    many=/tmp/qdiff-many-$n
+    if [ ! -d "$many" ]; then
+      for ((d = 0; d < 100; d++)); do mkdir -p "$many/old/$d" "$many/new/$d"; done
+      for ((i = 0; i < n; i++)); do
+        d=$((i % 100))
+        printf 'int a;\n// c %d\n\nint b;\n' "$i" >"$many/old/$d/f$i.c"
+        printf 'int a;\n// c %d changed\n\nint b;\nint c;\n' "$i" >"$many/new/$d/f$i.c"
+      done
+    fi
+    printf '%-44s %8s KB\n' "peak memory, quorvix-cli, $n small changed files" \
+      "$(peak_kb "$build/src/cli/quorvix-cli" --diff "$many/old" "$many/new" --jobs 2 --format csv)"
+  done
 fi
 
 if command -v cloc >/dev/null; then
-  sub=fpcsrc/rtl
+  sub=$(cd "$old" && echo fpcsrc/*/rtl)
   start=$(date +%s.%N)
   cloc --quiet --diff "$old/$sub" "$new/$sub" >/tmp/cloc-diff.txt 2>&1 || true
   end=$(date +%s.%N)
