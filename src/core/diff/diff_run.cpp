@@ -195,7 +195,7 @@ void Produce(VersionSource& oldSide, VersionSource& newSide, const DiffRunOption
     VersionFile& named = useOld ? oldFile : newFile;
     job->path = named.path;
     if (!named.error.empty()) {
-      job->problem = named.error;
+      job->problem = (useOld ? "old version: " : "new version: ") + named.error;
     } else {
       Measured(job->path, options, &job->syntax);
       job->hasOld = useOld;
