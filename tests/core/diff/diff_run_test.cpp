@@ -243,6 +243,9 @@ TEST(DiffRunTest, BinaryAndUnreadableFilesAreReportedAndTheRestGoesOn) {
   dir.Write("old/z.c", "z;\n");
   dir.Write("new/z.c", "z;\n");
   ASSERT_EQ(chmod((dir / "new/locked.c").c_str(), 0), 0);
+  // Listed, then gone before it is read: a link whose file has vanished.
+  dir.Write("old/vanished.c", "v;\n");
+  ASSERT_EQ(symlink((dir / "gone.c").c_str(), (dir / "new/vanished.c").c_str()), 0);
   const bool asRoot = geteuid() == 0;  // root reads it anyway
   const Outcome run = CompareFolders(dir / "old", dir / "new");
   EXPECT_FALSE(run.complete);
@@ -252,9 +255,11 @@ TEST(DiffRunTest, BinaryAndUnreadableFilesAreReportedAndTheRestGoesOn) {
                                                 ? std::vector<std::string>{"a.c", "locked.c", "z.c"}
                                                 : std::vector<std::string>{"a.c", "z.c"};
   EXPECT_EQ(paths, expected);
-  ASSERT_EQ(run.problems.size(), asRoot ? 1u : 2u);
-  EXPECT_EQ(run.problems[0].path, "bin.c");
-  EXPECT_EQ(run.problems[0].reason, "binary file, not compared");
+  ASSERT_EQ(run.problems.size(), asRoot ? 2u : 3u);
+  EXPECT_EQ(run.problems.front().path, "bin.c");
+  EXPECT_EQ(run.problems.front().reason, "binary file, not compared");
+  EXPECT_EQ(run.problems.back().path, "vanished.c");
+  EXPECT_EQ(run.problems.back().reason, "cannot read the new version: No such file or directory");
 }
 
 TEST(DiffRunTest, PathsPairInComponentOrder) {
