@@ -10,6 +10,7 @@
 #include <new>
 #include <thread>
 
+#include "cli/diff_cli.h"
 #include "cli/progress.h"
 #include "cli/report.h"
 #include "cli/summary.h"
@@ -297,6 +298,7 @@ int CheckMinRatio(const CliOptions& options, const Tally& totals, Messages& mess
 
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
            const SavedTargets& saved, const CliStreams& streams) {
+  if (IsDiffCommand(args)) return RunDiffCli(args, out, err, saved);
   CliOptions options;
   std::string error;
   if (!ParseCliOptions(args, &options, &error)) {

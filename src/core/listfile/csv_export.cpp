@@ -6,11 +6,9 @@
 
 namespace quorvix {
 
-namespace {
-
-// Appends `text` as one field, quoted only when it would otherwise split the
-// line: these bytes never occur inside a multibyte character.
-void AppendField(std::string_view text, std::string* line) {
+// Quoted only when the field would otherwise split the line: these bytes
+// never occur inside a multibyte character.
+void AppendCsvField(std::string_view text, std::string* line) {
   if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
     line->append(text);
     return;
@@ -23,6 +21,8 @@ void AppendField(std::string_view text, std::string* line) {
   line->push_back('"');
 }
 
+namespace {
+
 template <typename Texts>
 std::string JoinFields(const Texts& texts) {
   std::string line;
@@ -30,7 +30,7 @@ std::string JoinFields(const Texts& texts) {
   for (const auto& text : texts) {
     if (!first) line.push_back(',');
     first = false;
-    AppendField(text, &line);
+    AppendCsvField(text, &line);
   }
   return line;
 }

@@ -27,6 +27,11 @@ namespace quorvix {
 inline constexpr std::string_view kCsvLineEnd = "\r\n";
 inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
+// Appends `text` to *line as one field: as it is, or in double quotes with
+// inner double quotes doubled when it holds a comma, a double quote, a CR or
+// an LF. Other exports with their own columns quote with it too.
+void AppendCsvField(std::string_view text, std::string* line);
+
 // The header line, UTF-8, without line end:
 // the titles of columns 1 to 8 separated by ",".
 std::string CsvHeaderLine();

@@ -581,6 +581,43 @@ StepCounts CStepCounter::Finish() {
                     static_cast<int32_t>(s.m_nCommentCount)};
 }
 
+// ---------------------------------------------------------------------------
+// Line by line, with each line's class: the reading rules spelled out on
+// whole lines, then the byte rules and the end-of-line rule above.
+
+template <Syntax S>
+StepCounts CStepCounter::ClassifyLinesOf(const char* data, size_t size, LineSink& sink) {
+  State s;
+  // 0x1A ends the file: nothing after it is read.
+  if (const void* sub = std::memchr(data, kSub, size))
+    size = static_cast<size_t>(static_cast<const char*>(sub) - data);
+  size_t pos = 0;
+  while (pos < size) {
+    const char* lf = static_cast<const char*>(std::memchr(data + pos, '\n', size - pos));
+    const size_t end = lf != nullptr ? static_cast<size_t>(lf - data) : size;
+    size_t textEnd = end;
+    if (lf != nullptr && textEnd > pos && data[textEnd - 1] == '\r') --textEnd;  // CR LF
+    if (const void* nul = std::memchr(data + pos, 0, textEnd - pos))
+      textEnd = static_cast<size_t>(static_cast<const char*>(nul) - data);
+    for (size_t i = pos; i < textEnd; ++i) Byte<S>(s, static_cast<unsigned char>(data[i]));
+    const uint32_t effective = s.m_nEffectiveCount, comment = s.m_nCommentCount;
+    EndOfLine<S>(s);
+    const LineClass lineClass = s.m_nEffectiveCount != effective ? LineClass::kEffective
+                                : s.m_nCommentCount != comment   ? LineClass::kComment
+                                                                 : LineClass::kBlank;
+    sink.OnLine(std::string_view(data + pos, textEnd - pos), lineClass);
+    pos = end + 1;  // past the LF; past the end when the last line had none
+  }
+  return StepCounts{static_cast<int32_t>(s.m_nLineCount), static_cast<int32_t>(s.m_nEffectiveCount),
+                    static_cast<int32_t>(s.m_nCommentCount)};
+}
+
+StepCounts CStepCounter::ClassifyLines(Syntax syntax, const char* data, size_t size,
+                                       LineSink& sink) {
+  return syntax == Syntax::kObjectPascal ? ClassifyLinesOf<Syntax::kObjectPascal>(data, size, sink)
+                                         : ClassifyLinesOf<Syntax::kCFamily>(data, size, sink);
+}
+
 StepCounts CStepCounter::CountBytes(Syntax syntax, const char* data, size_t size) {
   Begin(syntax);
   Feed(data, size);

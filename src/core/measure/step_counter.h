@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "core/measure/file_status.h"
 
@@ -35,6 +36,18 @@ struct StepCounts {
   int32_t nComment = 0;    // C
 
   bool operator==(const StepCounts&) const = default;
+};
+
+// The class the counters give a line.
+enum class LineClass : uint8_t { kBlank = 0, kEffective = 1, kComment = 2 };
+
+// Receives the lines of a file one by one: the line's text as the reading
+// rules give it (no line end; a CR before the LF dropped; nothing from a
+// NUL on) and its class. `text` is valid during the call only.
+class LineSink {
+ public:
+  virtual ~LineSink() = default;
+  virtual void OnLine(std::string_view text, LineClass lineClass) = 0;
 };
 
 // Why a file could not be counted.
@@ -78,6 +91,13 @@ class CStepCounter {
 
   // Counts `size` bytes as one whole file.
   StepCounts CountBytes(Syntax syntax, const char* data, size_t size);
+
+  // Counts `size` bytes as one whole file, as CountBytes does, and hands
+  // every line with its class to `sink`: the same decision line by line
+  // that makes B and C, so the effective lines number B and the comment
+  // lines C. Takes the bytes one at a time, for comparing versions; the
+  // counting above never pays for it.
+  StepCounts ClassifyLines(Syntax syntax, const char* data, size_t size, LineSink& sink);
 
   // How the counter classifies its input, 64 bytes at a time: byte by byte,
   // or with the SSE2 or AVX2 vector instructions. All give the same counts;
@@ -130,6 +150,8 @@ class CStepCounter {
   static void PascalByte(State& s, unsigned char b);
   template <Syntax S>
   static void EndOfLine(State& s);
+  template <Syntax S>
+  static StepCounts ClassifyLinesOf(const char* data, size_t size, LineSink& sink);
 
   Syntax m_syntax = Syntax::kCFamily;
   Vectors m_vectors = FastestVectors();

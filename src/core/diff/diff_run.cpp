@@ -1,0 +1,252 @@
+#include "core/diff/diff_run.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace quorvix {
+namespace {
+
+// Files waiting between the reader and the consumer: bounds memory.
+constexpr size_t kWindow = 64;
+// Where a NUL byte marks a file as binary, as git looks for one.
+constexpr size_t kBinaryProbe = 8000;
+
+struct Job {
+  std::string path;
+  Syntax syntax = Syntax::kCFamily;
+  bool hasOld = false, hasNew = false;
+  bool knownEqual = false;  // the versions say the bytes are equal
+  std::string oldBytes, newBytes;
+  std::string problem;  // not empty: reported instead of a row
+  bool done = false;
+  DiffRow row;
+};
+
+bool LooksBinary(const std::string& bytes) {
+  return std::memchr(bytes.data(), 0, std::min(bytes.size(), kBinaryProbe)) != nullptr;
+}
+
+// Counts one job. Runs on a worker thread.
+void Compute(Job& job, const LineDiffOptions& options, ClassifiedText& oldText,
+             ClassifiedText& newText) {
+  if (!job.problem.empty()) return;
+  DiffRow& row = job.row;
+  row.path = job.path;
+  row.hasOld = job.hasOld;
+  row.hasNew = job.hasNew;
+  CStepCounter counter;
+  if (job.hasOld)
+    row.oldCounts = counter.CountBytes(job.syntax, job.oldBytes.data(), job.oldBytes.size());
+  if (!job.hasOld) {
+    row.newCounts = counter.CountBytes(job.syntax, job.newBytes.data(), job.newBytes.size());
+    row.status = DiffStatus::kAdded;
+    row.counts = CountWholeFile(row.newCounts, WholeFile::kAdded);
+    return;
+  }
+  if (!job.hasNew) {
+    row.status = DiffStatus::kDeleted;
+    row.counts = CountWholeFile(row.oldCounts, WholeFile::kDeleted);
+    return;
+  }
+  if (job.knownEqual || job.oldBytes == job.newBytes) {
+    row.newCounts = row.oldCounts;
+    row.status = DiffStatus::kUnchanged;
+    row.counts = CountWholeFile(row.oldCounts, WholeFile::kUnchanged);
+    return;
+  }
+  if (LooksBinary(job.oldBytes) || LooksBinary(job.newBytes)) {
+    job.problem = "binary file, not compared";
+    return;
+  }
+  ClassifyText(job.syntax, job.oldBytes, &oldText);
+  ClassifyText(job.syntax, job.newBytes, &newText);
+  row.newCounts = newText.counts;
+  std::string error;
+  if (!DiffClassified(oldText, newText, options, &row.counts, &error)) {
+    job.problem = "line diff failed: " + error;
+    return;
+  }
+  row.status = DiffStatus::kChanged;
+}
+
+class Pipeline {
+ public:
+  Pipeline(const DiffRunOptions& options) : m_options(options) {
+    const int threads = std::max(1, options.jobs);
+    for (int i = 0; i < threads; ++i) m_workers.emplace_back([this] { Work(); });
+  }
+  ~Pipeline() {
+    {
+      std::lock_guard lock(m_mutex);
+      m_stopped = true;
+    }
+    m_jobReady.notify_all();
+    m_roomFree.notify_all();
+    for (std::thread& worker : m_workers) worker.join();
+  }
+
+  // Producer. Returns false once the consumer stopped.
+  bool Add(std::unique_ptr<Job> job) {
+    std::unique_lock lock(m_mutex);
+    m_roomFree.wait(lock, [&] { return m_stopped || m_jobs.size() < kWindow; });
+    if (m_stopped) return false;
+    m_jobs.push_back(std::move(job));
+    m_jobReady.notify_one();
+    return true;
+  }
+  void Close() {
+    std::lock_guard lock(m_mutex);
+    m_closed = true;
+    m_done.notify_all();
+  }
+  void Stop() {
+    std::lock_guard lock(m_mutex);
+    m_stopped = true;
+    m_roomFree.notify_all();
+    m_jobReady.notify_all();
+  }
+
+  // Consumer: the next job in order, counted.
+  std::unique_ptr<Job> Next() {
+    std::unique_lock lock(m_mutex);
+    m_done.wait(lock, [&] {
+      return (!m_jobs.empty() && m_jobs.front()->done) || (m_closed && m_jobs.empty());
+    });
+    if (m_jobs.empty()) return nullptr;
+    std::unique_ptr<Job> job = std::move(m_jobs.front());
+    m_jobs.pop_front();
+    --m_next;
+    m_roomFree.notify_one();
+    return job;
+  }
+
+ private:
+  void Work() {
+    ClassifiedText oldText, newText;  // reused from file to file
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+      m_jobReady.wait(lock, [&] { return m_stopped || m_next < m_jobs.size(); });
+      if (m_stopped) return;
+      Job* job = m_jobs[m_next++].get();
+      lock.unlock();
+      Compute(*job, m_options.line, oldText, newText);
+      job->oldBytes = std::string();
+      job->newBytes = std::string();
+      lock.lock();
+      job->done = true;
+      m_done.notify_all();
+    }
+  }
+
+  const DiffRunOptions& m_options;
+  std::mutex m_mutex;
+  std::condition_variable m_jobReady, m_done, m_roomFree;
+  std::deque<std::unique_ptr<Job>> m_jobs;  // front: the next to deliver
+  size_t m_next = 0;                        // the first job no worker took
+  bool m_closed = false;
+  bool m_stopped = false;
+  std::vector<std::thread> m_workers;
+};
+
+// Whether `path` takes part, and with which counter.
+bool Measured(const std::string& path, const DiffRunOptions& options, Syntax* syntax) {
+  switch (DispatchPath(path, options.lang, options.cFamily, options.objectPascal)) {
+    case Dispatch::kCFamily:
+      *syntax = Syntax::kCFamily;
+      return true;
+    case Dispatch::kObjectPascal:
+      *syntax = Syntax::kObjectPascal;
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Pairs the files of the two versions and hands the reading's results to
+// the pipeline, in path order.
+void Produce(VersionSource& oldSide, VersionSource& newSide, const DiffRunOptions& options,
+             Pipeline& pipeline) {
+  const bool sameKeys = oldSide.KeysNameContents() && newSide.KeysNameContents();
+  VersionFile oldFile, newFile;
+  // Next file of a side that takes part (or a problem to report).
+  auto advance = [&](VersionSource& side, VersionFile* file) {
+    Syntax syntax;
+    while (side.Next(file))
+      if (!file->error.empty() || Measured(file->path, options, &syntax)) return true;
+    return false;
+  };
+  bool haveOld = advance(oldSide, &oldFile);
+  bool haveNew = advance(newSide, &newFile);
+  while (haveOld || haveNew) {
+    auto job = std::make_unique<Job>();
+    int order = !haveOld ? 1 : !haveNew ? -1 : ComparePaths(oldFile.path, newFile.path);
+    // A problem on one side goes out on its own, in its place.
+    if (order <= 0 && !oldFile.error.empty() && haveOld)
+      order = -1;
+    else if (order >= 0 && !newFile.error.empty() && haveNew)
+      order = 1;
+    const bool useOld = order <= 0, useNew = order >= 0;
+    VersionFile& named = useOld ? oldFile : newFile;
+    job->path = named.path;
+    if (!named.error.empty()) {
+      job->problem = (useOld ? "old version: " : "new version: ") + named.error;
+    } else {
+      Measured(job->path, options, &job->syntax);
+      job->hasOld = useOld;
+      job->hasNew = useNew;
+      job->knownEqual = useOld && useNew && sameKeys && oldFile.key == newFile.key;
+      std::string error;
+      if (useOld && !oldSide.Read(oldFile, &job->oldBytes, &error))
+        job->problem = "cannot read the old version: " + error;
+      else if (useNew && !job->knownEqual && !newSide.Read(newFile, &job->newBytes, &error))
+        job->problem = "cannot read the new version: " + error;
+    }
+    if (!pipeline.Add(std::move(job))) break;
+    if (useOld) haveOld = advance(oldSide, &oldFile);
+    if (useNew) haveNew = advance(newSide, &newFile);
+  }
+  pipeline.Close();
+}
+
+}  // namespace
+
+bool RunDiff(VersionSource& oldSide, VersionSource& newSide, const DiffRunOptions& options,
+             const std::function<bool(const DiffRow&)>& onRow,
+             const std::function<void(const DiffProblem&)>& onProblem) {
+  bool complete = true;
+  Pipeline pipeline(options);
+  std::thread producer([&] { Produce(oldSide, newSide, options, pipeline); });
+  while (std::unique_ptr<Job> job = pipeline.Next()) {
+    if (!job->problem.empty()) {
+      complete = false;
+      onProblem(DiffProblem{job->path, job->problem});
+    } else if (!onRow(job->row)) {
+      pipeline.Stop();
+      break;
+    }
+  }
+  producer.join();
+  return complete;
+}
+
+const char* DiffStatusName(DiffStatus status) {
+  switch (status) {
+    case DiffStatus::kAdded:
+      return "added";
+    case DiffStatus::kDeleted:
+      return "deleted";
+    case DiffStatus::kChanged:
+      return "changed";
+    case DiffStatus::kUnchanged:
+      return "unchanged";
+  }
+  return "";
+}
+
+}  // namespace quorvix

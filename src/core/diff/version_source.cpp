@@ -1,0 +1,290 @@
+#include "core/diff/version_source.h"
+
+#include <dirent.h>
+#include <git2.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "core/diff/libgit2_init.h"
+#include "core/measure/source_file.h"
+
+namespace quorvix {
+
+int ComparePaths(std::string_view a, std::string_view b) {
+  // '/' sorts before every other byte: names are compared before what
+  // follows them.
+  const size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    const unsigned x = a[i] == '/' ? 0u : static_cast<unsigned char>(a[i]) + 1u;
+    const unsigned y = b[i] == '/' ? 0u : static_cast<unsigned char>(b[i]) + 1u;
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+namespace {
+
+std::string GitErrorText(const char* fallback) {
+  const git_error* e = git_error_last();
+  return e != nullptr && e->message != nullptr ? e->message : fallback;
+}
+
+// ---------------------------------------------------------------------------
+// Folders
+
+// Which entries below the root take part: `rel` is the entry's relative
+// path, `folder` whether it is a folder. Everything when not set.
+using EntryFilter = std::function<bool(const std::string& rel, bool folder)>;
+
+class FolderVersion : public VersionSource {
+ public:
+  FolderVersion(std::string root, EntryFilter filter) : m_filter(std::move(filter)) {
+    while (root.size() > 1 && root.back() == '/') root.pop_back();
+    m_root = std::move(root);
+  }
+
+  bool Start(std::string* error) {
+    struct stat st {};
+    if (stat(m_root.c_str(), &st) != 0) {
+      *error = std::strerror(errno);
+      return false;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+      *error = "not a folder";
+      return false;
+    }
+    Frame frame;
+    if (!List(m_root, &frame.names, error)) return false;
+    frame.id = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+    m_stack.push_back(std::move(frame));
+    return true;
+  }
+
+  bool Next(VersionFile* file) override {
+    while (!m_stack.empty()) {
+      Frame& top = m_stack.back();
+      if (top.next == top.names.size()) {
+        m_stack.pop_back();
+        continue;
+      }
+      const std::string& name = top.names[top.next++];
+      std::string rel = top.rel.empty() ? name : top.rel + "/" + name;
+      std::string full = m_root + "/" + rel;
+      struct stat st {};
+      const bool folder = stat(full.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+      if (m_filter && !m_filter(rel, folder)) continue;
+      if (!folder) {
+        *file = VersionFile{std::move(rel), std::move(full), {}};
+        return true;
+      }
+      const FileIdentity id{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+      const bool seen =
+          std::any_of(m_stack.begin(), m_stack.end(), [&](const Frame& f) { return f.id == id; });
+      if (seen) continue;  // a link back up: walking it again would never end
+      Frame frame;
+      std::string error;
+      if (!List(full, &frame.names, &error)) {
+        *file = VersionFile{std::move(rel), {}, "cannot list the folder: " + error};
+        return true;
+      }
+      frame.rel = std::move(rel);
+      frame.id = id;
+      m_stack.push_back(std::move(frame));
+    }
+    return false;
+  }
+
+  bool Read(const VersionFile& file, std::string* bytes, std::string* error) override {
+    SourceFile source;
+    FileStatus status;
+    const CountOutcome opened = source.Open(file.key, &status);
+    if (opened.failure != CountFailure::kNone) {
+      *error = DescribeFailure(opened);
+      return false;
+    }
+    bytes->clear();
+    bytes->reserve(static_cast<size_t>(std::max<int64_t>(status.m_size, 0)));
+    thread_local ReadBuffer buffer(64 * 1024);
+    for (;;) {
+      const long n = source.Read(buffer);
+      if (n == 0) return true;
+      if (n < 0) {
+        *error = std::strerror(errno);
+        return false;
+      }
+      bytes->append(buffer.data(), static_cast<size_t>(n));
+    }
+  }
+
+ private:
+  struct Frame {
+    std::string rel;  // relative path of this folder, "" for the root
+    std::vector<std::string> names;
+    size_t next = 0;
+    FileIdentity id;
+  };
+
+  static bool List(const std::string& folder, std::vector<std::string>* names, std::string* error) {
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) {
+      *error = std::strerror(errno);
+      return false;
+    }
+    while (const dirent* entry = readdir(dir)) {
+      const char* name = entry->d_name;
+      if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
+      names->emplace_back(name);
+    }
+    closedir(dir);
+    std::sort(names->begin(), names->end());
+    return true;
+  }
+
+  std::string m_root;
+  EntryFilter m_filter;
+  std::vector<Frame> m_stack;
+};
+
+// ---------------------------------------------------------------------------
+// Git
+
+struct RepoCloser {
+  void operator()(git_repository* repo) const { git_repository_free(repo); }
+};
+using RepoPtr = std::shared_ptr<git_repository>;
+
+class GitTreeVersion : public VersionSource {
+ public:
+  GitTreeVersion(RepoPtr repo, git_tree* root) : m_repo(std::move(repo)) { Push(root, ""); }
+  ~GitTreeVersion() override {
+    for (Frame& frame : m_stack) git_tree_free(frame.tree);
+  }
+
+  bool Next(VersionFile* file) override {
+    while (!m_stack.empty()) {
+      Frame& top = m_stack.back();
+      if (top.next == top.order.size()) {
+        git_tree_free(top.tree);
+        m_stack.pop_back();
+        continue;
+      }
+      const git_tree_entry* entry = git_tree_entry_byindex(top.tree, top.order[top.next++]);
+      const std::string name = git_tree_entry_name(entry);
+      std::string rel = top.rel.empty() ? name : top.rel + "/" + name;
+      const git_filemode_t mode = git_tree_entry_filemode(entry);
+      if (mode == GIT_FILEMODE_TREE) {
+        git_tree* tree = nullptr;
+        if (git_tree_lookup(&tree, m_repo.get(), git_tree_entry_id(entry)) != 0) {
+          *file = VersionFile{std::move(rel), {}, GitErrorText("cannot read the tree")};
+          return true;
+        }
+        Push(tree, std::move(rel));
+      } else if (mode == GIT_FILEMODE_BLOB || mode == GIT_FILEMODE_BLOB_EXECUTABLE) {
+        char hex[GIT_OID_HEXSZ + 1];
+        git_oid_tostr(hex, sizeof hex, git_tree_entry_id(entry));
+        *file = VersionFile{std::move(rel), hex, {}};
+        return true;
+      }
+      // Symbolic links and submodules hold no source text of this tree.
+    }
+    return false;
+  }
+
+  bool Read(const VersionFile& file, std::string* bytes, std::string* error) override {
+    git_oid oid;
+    git_blob* blob = nullptr;
+    if (git_oid_fromstr(&oid, file.key.c_str()) != 0 ||
+        git_blob_lookup(&blob, m_repo.get(), &oid) != 0) {
+      *error = GitErrorText("cannot read the blob");
+      return false;
+    }
+    const auto* data = static_cast<const char*>(git_blob_rawcontent(blob));
+    bytes->assign(data, static_cast<size_t>(git_blob_rawsize(blob)));
+    git_blob_free(blob);
+    return true;
+  }
+
+  bool KeysNameContents() const override { return true; }
+
+ private:
+  struct Frame {
+    git_tree* tree = nullptr;
+    std::string rel;
+    std::vector<size_t> order;  // entry indexes by name in byte order
+    size_t next = 0;
+  };
+
+  void Push(git_tree* tree, std::string rel) {
+    Frame frame;
+    frame.tree = tree;
+    frame.rel = std::move(rel);
+    const size_t count = git_tree_entrycount(tree);
+    frame.order.resize(count);
+    for (size_t i = 0; i < count; ++i) frame.order[i] = i;
+    std::sort(frame.order.begin(), frame.order.end(), [&](size_t a, size_t b) {
+      return std::strcmp(git_tree_entry_name(git_tree_entry_byindex(tree, a)),
+                         git_tree_entry_name(git_tree_entry_byindex(tree, b))) < 0;
+    });
+    m_stack.push_back(std::move(frame));
+  }
+
+  RepoPtr m_repo;
+  std::vector<Frame> m_stack;
+};
+
+}  // namespace
+
+std::unique_ptr<VersionSource> OpenFolderVersion(const std::string& folder, std::string* error) {
+  auto version = std::make_unique<FolderVersion>(folder, EntryFilter());
+  if (!version->Start(error)) return nullptr;
+  return version;
+}
+
+std::unique_ptr<VersionSource> OpenGitVersion(const std::string& repoDir, const std::string& rev,
+                                              std::string* error) {
+  EnsureLibgit2();
+  git_repository* raw = nullptr;
+  if (git_repository_open_ext(&raw, repoDir.c_str(), 0, nullptr) != 0) {
+    *error = "not in a git repository: " + repoDir;
+    return nullptr;
+  }
+  RepoPtr repo(raw, RepoCloser());
+  if (rev.empty()) {
+    const char* workdir = git_repository_workdir(raw);
+    if (workdir == nullptr) {
+      *error = "the repository has no work tree";
+      return nullptr;
+    }
+    // The work tree as on disk: the repository's own folder and what the
+    // ignore rules ignore take no part.
+    EntryFilter filter = [repo](const std::string& rel, bool folder) {
+      if (rel == ".git") return false;
+      int ignored = 0;
+      const std::string asked = folder ? rel + "/" : rel;
+      return git_ignore_path_is_ignored(&ignored, repo.get(), asked.c_str()) != 0 || !ignored;
+    };
+    auto version = std::make_unique<FolderVersion>(workdir, std::move(filter));
+    if (!version->Start(error)) return nullptr;
+    return version;
+  }
+  git_object* object = nullptr;
+  if (git_revparse_single(&object, raw, rev.c_str()) != 0) {
+    *error = "unknown revision: " + rev;
+    return nullptr;
+  }
+  git_object* peeled = nullptr;
+  const int rc = git_object_peel(&peeled, object, GIT_OBJECT_TREE);
+  git_object_free(object);
+  if (rc != 0) {
+    *error = "revision " + rev + " names no tree";
+    return nullptr;
+  }
+  return std::make_unique<GitTreeVersion>(std::move(repo), reinterpret_cast<git_tree*>(peeled));
+}
+
+}  // namespace quorvix

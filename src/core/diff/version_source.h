@@ -1,0 +1,52 @@
+// One version of a source tree, for comparing two of them: a folder, a
+// revision of a git repository, or a repository's work tree.
+//
+// A version hands out its files one at a time in path order (ComparePaths),
+// so that two versions pair up by merging, holding only the folders on the
+// way down to the current file: memory does not grow with the number of
+// files.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace quorvix {
+
+// Component-wise order of relative paths: "a/z" comes before "a.c" and "a"
+// before "a/b", as a walk that lists each folder's names in byte order and
+// goes down into a folder where its name comes meets them.
+int ComparePaths(std::string_view a, std::string_view b);
+
+struct VersionFile {
+  std::string path;   // relative to the version's root, '/' between names
+  std::string key;    // how the version reads it: full path, or blob id
+  std::string error;  // not empty: a problem met on the way, reported instead of a file
+};
+
+class VersionSource {
+ public:
+  virtual ~VersionSource() = default;
+  // The next file in path order; false after the last.
+  virtual bool Next(VersionFile* file) = 0;
+  // Reads the bytes of `file` into *bytes; false with a short reason.
+  virtual bool Read(const VersionFile& file, std::string* bytes, std::string* error) = 0;
+  // Whether keys name contents (equal keys, equal bytes).
+  virtual bool KeysNameContents() const { return false; }
+};
+
+// The files below `folder`. Links are followed; a folder reached again
+// through a link is not walked twice. nullptr with a reason when `folder` is
+// not a folder that can be listed.
+std::unique_ptr<VersionSource> OpenFolderVersion(const std::string& folder, std::string* error);
+
+// A version of the git repository that holds `repoDir`: the tree of
+// revision `rev` (anything git accepts: tag, branch, commit id, "HEAD~2"),
+// or with an empty `rev` the work tree as it is on disk, without the
+// repository's own folder and without what its ignore rules ignore.
+// nullptr with a reason when there is no repository, no such revision or
+// no work tree.
+std::unique_ptr<VersionSource> OpenGitVersion(const std::string& repoDir, const std::string& rev,
+                                              std::string* error);
+
+}  // namespace quorvix

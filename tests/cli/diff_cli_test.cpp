@@ -1,0 +1,149 @@
+// quorvix-cli --diff end to end, in-process: the three outputs and bad input.
+#include "cli/diff_cli.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/run_cli.h"
+#include "core/text/cp932.h"
+#include "support/temp_dir.h"
+
+namespace quorvix::cli {
+namespace {
+
+using testing::TempDir;
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+Outcome RunTool(std::vector<std::string> args) {
+  std::ostringstream out, err;
+  int status = RunCli(args, out, err, SavedTargets{});
+  return {status, out.str(), err.str()};
+}
+
+class DiffCliTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir.Write("old/a.c", "int a;\n// c\n\nint b;\n");
+    dir.Write("new/a.c", "int a;\n// c changed\n\nint b;\nint c;\n");
+    dir.Write("old/gone.pas", "begin\n{ c }\nend.\n");
+    dir.Write("new/sub/機能,new.h", "x;\n");
+    dir.Write("old/same.cpp", "same;\n");
+    dir.Write("new/same.cpp", "same;\n");
+    dir.Write("new/notes.txt", "not measured\n");
+  }
+  TempDir dir;
+};
+
+TEST_F(DiffCliTest, JsonHoldsEveryFileAndTheTotals) {
+  const Outcome run = RunTool({"--diff", dir / "old", dir / "new", "--format", "json"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out,
+            "{\"files\":[\n"
+            "{\"path\":\"a.c\",\"status\":\"changed\",\"old\":{\"A\":5,\"B\":2,\"C\":1},"
+            "\"new\":{\"A\":6,\"B\":3,\"C\":1},"
+            "\"effective\":{\"added\":1,\"changed\":0,\"deleted\":0,\"unchanged\":2},"
+            "\"comment\":{\"added\":0,\"changed\":1,\"deleted\":0,\"unchanged\":0},"
+            "\"blank\":{\"added\":0,\"changed\":0,\"deleted\":0,\"unchanged\":1},"
+            "\"reclassified\":0},\n"
+            "{\"path\":\"gone.pas\",\"status\":\"deleted\",\"old\":{\"A\":4,\"B\":2,\"C\":1},"
+            "\"new\":null,"
+            "\"effective\":{\"added\":0,\"changed\":0,\"deleted\":2,\"unchanged\":0},"
+            "\"comment\":{\"added\":0,\"changed\":0,\"deleted\":1,\"unchanged\":0},"
+            "\"blank\":{\"added\":0,\"changed\":0,\"deleted\":0,\"unchanged\":0},"
+            "\"reclassified\":0},\n"
+            "{\"path\":\"same.cpp\",\"status\":\"unchanged\",\"old\":{\"A\":2,\"B\":1,\"C\":0},"
+            "\"new\":{\"A\":2,\"B\":1,\"C\":0},"
+            "\"effective\":{\"added\":0,\"changed\":0,\"deleted\":0,\"unchanged\":1},"
+            "\"comment\":{\"added\":0,\"changed\":0,\"deleted\":0,\"unchanged\":0},"
+            "\"blank\":{\"added\":0,\"changed\":0,\"deleted\":0,\"unchanged\":0},"
+            "\"reclassified\":0},\n"
+            "{\"path\":\"sub/機能,new.h\",\"status\":\"added\",\"old\":null,"
+            "\"new\":{\"A\":2,\"B\":1,\"C\":0},"
+            "\"effective\":{\"added\":1,\"changed\":0,\"deleted\":0,\"unchanged\":0},"
+            "\"comment\":{\"added\":0,\"changed\":0,\"deleted\":0,\"unchanged\":0},"
+            "\"blank\":{\"added\":0,\"changed\":0,\"deleted\":0,\"unchanged\":0},"
+            "\"reclassified\":0}\n"
+            "],\"totals\":{\"files\":4,"
+            "\"effective\":{\"added\":2,\"changed\":0,\"deleted\":2,\"unchanged\":3},"
+            "\"comment\":{\"added\":0,\"changed\":1,\"deleted\":1,\"unchanged\":0},"
+            "\"blank\":{\"added\":0,\"changed\":0,\"deleted\":0,\"unchanged\":1},"
+            "\"reclassified\":0}}\n");
+}
+
+TEST_F(DiffCliTest, CsvIsCodePage932WithCrLfAndQuotes) {
+  const Outcome run =
+      RunTool({"--diff", dir / "old", dir / "new", "--format=csv", "--encoding", "cp932"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  std::string utf8;
+  ASSERT_TRUE(Cp932ToUtf8(run.out, &utf8));
+  EXPECT_EQ(utf8,
+            "ファイル名,状態,有効 追加,有効 変更,有効 削除,有効 同一,コメント 追加,コメント 変更,"
+            "コメント 削除,コメント 同一,空行 追加,空行 変更,空行 削除,空行 同一,再分類,"
+            "旧 A,旧 B,旧 C,新 A,新 B,新 C\r\n"
+            "a.c,変更,1,0,0,2,0,1,0,0,0,0,0,1,0,5,2,1,6,3,1\r\n"
+            "gone.pas,削除,0,0,2,0,0,0,1,0,0,0,0,0,0,4,2,1,,,\r\n"
+            "same.cpp,同一,0,0,0,1,0,0,0,0,0,0,0,0,0,2,1,0,2,1,0\r\n"
+            "\"sub/機能,new.h\",新規,1,0,0,0,0,0,0,0,0,0,0,0,0,,,,2,1,0\r\n");
+}
+
+TEST_F(DiffCliTest, TableEndsWithTotals) {
+  const Outcome run = RunTool({"--diff", dir / "old", dir / "new"});
+  EXPECT_EQ(run.status, 0);
+  const size_t last = run.out.rfind("ファイル数 計 = 4");
+  ASSERT_NE(last, std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find('\n', last), run.out.size() - 1);
+}
+
+TEST_F(DiffCliTest, BadInputIsNamedOnStandardError) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string err;  // the start of the message
+  };
+  const Case cases[] = {
+      {{"--diff", dir / "missing", dir / "new"},
+       1,
+       "quorvix-cli: " + (dir / "missing") + ": No such file or directory\n"},
+      {{"--diff", "git:HEAD", dir / "new", "--repo", dir / "old"},
+       1,
+       "quorvix-cli: git:HEAD: not in a git repository: " + (dir / "old") + "\n"},
+      {{"--diff", dir / "old"}, 2, "quorvix-cli: --diff takes two versions, OLD and NEW\n"},
+      {{"--diff", dir / "old", dir / "new", "--diff-algorithm", "histogram"},
+       2,
+       "quorvix-cli: --diff-algorithm histogram"},
+      {{"--diff", dir / "old", dir / "new", "--save-list", "x"},
+       2,
+       "quorvix-cli: unknown option for --diff '--save-list'"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(::testing::PrintToString(test.args));
+    const Outcome run = RunTool(test.args);
+    EXPECT_EQ(run.status, test.status);
+    EXPECT_EQ(run.err.substr(0, test.err.size()), test.err);
+    if (test.status == 1) {
+      EXPECT_EQ(run.out, "");
+    }
+  }
+}
+
+TEST_F(DiffCliTest, ABinaryFileIsReportedAndTheRestCompared) {
+  dir.Write("old/bin.c", std::string("a\0b\n", 4));
+  dir.Write("new/bin.c", std::string("a\0c\n", 4));
+  const Outcome run = RunTool({"--diff", dir / "old", dir / "new", "--format", "csv"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "quorvix-cli: bin.c: binary file, not compared\n");
+  EXPECT_NE(run.out.find("same.cpp,"), std::string::npos);
+  EXPECT_EQ(run.out.find("bin.c,"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quorvix::cli

@@ -1,0 +1,282 @@
+// Comparing two trees: the counts agree with git's own numstat, and folders
+// and git revisions of the same content give the same rows.
+#include "core/diff/diff_run.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/diff/diff_columns.h"
+#include "support/temp_dir.h"
+
+namespace quorvix {
+namespace {
+
+using testing::TempDir;
+
+DiffRunOptions Options(int jobs = 2) {
+  DiffRunOptions options;
+  options.lang = kLangAuto;
+  options.cFamily = {"c", "h", "cpp"};
+  options.objectPascal = {"pas"};
+  options.jobs = jobs;
+  return options;
+}
+
+struct Outcome {
+  std::vector<DiffRow> rows;
+  std::vector<DiffProblem> problems;
+  bool complete = false;
+};
+
+Outcome Compare(VersionSource& oldSide, VersionSource& newSide, const DiffRunOptions& options) {
+  Outcome run;
+  run.complete = RunDiff(
+      oldSide, newSide, options,
+      [&](const DiffRow& row) {
+        run.rows.push_back(row);
+        return true;
+      },
+      [&](const DiffProblem& problem) { run.problems.push_back(problem); });
+  return run;
+}
+
+Outcome CompareFolders(const std::string& oldDir, const std::string& newDir, int jobs = 2) {
+  std::string error;
+  auto oldSide = OpenFolderVersion(oldDir, &error);
+  auto newSide = OpenFolderVersion(newDir, &error);
+  EXPECT_TRUE(oldSide && newSide) << error;
+  return Compare(*oldSide, *newSide, Options(jobs));
+}
+
+std::vector<DiffRowTexts> Texts(const Outcome& run) {
+  std::vector<DiffRowTexts> texts;
+  for (const DiffRow& row : run.rows) texts.push_back(MakeDiffRowTexts(row));
+  return texts;
+}
+
+std::string Shell(const std::string& command) {
+  std::string output;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return output;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+  pclose(pipe);
+  return output;
+}
+
+// git run on its own settings only: no user or system configuration.
+std::string Git(const TempDir& dir, const std::string& args) {
+  return Shell("cd '" + dir.path() + "' && HOME='" + dir.path() +
+               "' GIT_CONFIG_NOSYSTEM=1 git -c core.autocrlf=false -c user.name=t "
+               "-c user.email=t@example.com " +
+               args + " 2>&1");
+}
+
+// Two generated trees: every class of line added, deleted and edited, LF
+// and CR LF files, the last line edited, files added and deleted, a
+// comment opened that turns code into comment, files equal, a file no
+// list takes.
+void MakeTrees(const TempDir& dir) {
+  const char* pool[] = {
+      "int x = 1;",      "// note",     "",          "/* open",  "close */", "  \t",
+      "call(); /* c */", "s = \"/*\";", " * middle", "return y;"};
+  const char* pascalPool[] = {"begin", "{ brace",       "}",       "(* a *)",
+                              "",      "x := 'it''s';", "// line", "end;"};
+  std::mt19937 random(2014);
+  for (int file = 0; file < 40; ++file) {
+    const bool pascal = file % 5 == 4;
+    const auto pick = [&] {
+      return pascal ? pascalPool[random() % std::size(pascalPool)]
+                    : pool[random() % std::size(pool)];
+    };
+    std::vector<std::string> lines(5 + random() % 40);
+    for (std::string& line : lines) line = pick();
+    std::vector<std::string> edited = lines;
+    const int kind = file % 8;
+    if (kind == 1) edited.back() = "last_line_edited();";
+    if (kind == 2) edited.insert(edited.begin(), "/*");  // code below may become comment
+    if (kind >= 3) {
+      for (int edit = static_cast<int>(1 + random() % 5); edit > 0; --edit) {
+        const size_t at = random() % edited.size();
+        switch (random() % 3) {
+          case 0:
+            edited.insert(edited.begin() + static_cast<long>(at), pick());
+            break;
+          case 1:
+            if (edited.size() > 1) edited.erase(edited.begin() + static_cast<long>(at));
+            break;
+          default:
+            edited[at] = pick();
+        }
+      }
+    }
+    const std::string eol = file % 3 == 0 ? "\r\n" : "\n";
+    std::string oldBytes, newBytes;
+    for (const std::string& line : lines) oldBytes += line + eol;
+    for (const std::string& line : edited) newBytes += line + eol;
+    const std::string name = (file % 4 == 0   ? "sub/"
+                              : file % 4 == 1 ? "sub/deep/"
+                                              : "") +
+                             std::to_string(file) +
+                             (pascal     ? ".pas"
+                              : file % 2 ? ".c"
+                                         : ".h");
+    if (file != 7) dir.Write("old/" + name, oldBytes);   // 7: added
+    if (file != 13) dir.Write("new/" + name, newBytes);  // 13: deleted
+  }
+  dir.Write("old/notes.txt", "a\n");
+  dir.Write("new/notes.txt", "b\n");
+}
+
+TEST(DiffRunTest, CountsAgreeWithGitNumstat) {
+  TempDir dir;
+  MakeTrees(dir);
+  const Outcome run = CompareFolders(dir / "old", dir / "new");
+  ASSERT_TRUE(run.complete);
+  ASSERT_EQ(run.rows.size(), 40u);
+
+  // git's added and deleted lines per file, by path below old/ or new/.
+  const std::string numstat =
+      Git(dir, "diff --no-index --numstat -z --no-renames -- old new | tr '\\0' '\\n'");
+  std::map<std::string, std::pair<int64_t, int64_t>> expected;
+  std::vector<std::string> words;
+  for (size_t pos = 0; pos < numstat.size();) {
+    size_t end = numstat.find('\n', pos);
+    if (end == std::string::npos) end = numstat.size();
+    words.push_back(numstat.substr(pos, end - pos));
+    pos = end + 1;
+  }
+  for (size_t i = 0; i + 2 < words.size(); i += 3) {
+    long added = 0, deleted = 0;
+    ASSERT_EQ(std::sscanf(words[i].c_str(), "%ld\t%ld", &added, &deleted), 2) << words[i];
+    const std::string& path = words[i + 2] != "/dev/null" ? words[i + 2] : words[i + 1];
+    expected[path.substr(path.find('/') + 1)] = {added, deleted};
+  }
+  ASSERT_GT(expected.size(), 20u) << numstat;
+
+  int64_t reclassified = 0;
+  for (const DiffRow& row : run.rows) {
+    SCOPED_TRACE(row.path);
+    int64_t added = -row.counts.reclassified, deleted = -row.counts.reclassified;
+    for (const ClassDelta& d : row.counts.classes) {
+      added += d.added + d.changed;
+      deleted += d.deleted + d.changed;
+    }
+    reclassified += row.counts.reclassified;
+    const auto found = expected.find(row.path);
+    const std::pair<int64_t, int64_t> git =
+        found != expected.end() ? found->second : std::pair<int64_t, int64_t>{0, 0};
+    EXPECT_EQ(added, git.first);
+    EXPECT_EQ(deleted, git.second);
+    EXPECT_EQ(row.status == DiffStatus::kUnchanged, found == expected.end());
+  }
+  EXPECT_GT(reclassified, 0);  // the trees do reach the reclassification
+}
+
+TEST(DiffRunTest, FoldersAndGitRevisionsGiveTheSameRows) {
+  TempDir dir;
+  MakeTrees(dir);
+  const Outcome folders = CompareFolders(dir / "old", dir / "new");
+
+  // The same two trees as two commits of one repository; the work tree
+  // holds the second.
+  dir.MakeDir("repo");
+  const std::string setup = Git(dir,
+                                "init -q repo && cp -R old/. repo/ && git -C repo add -A && "
+                                "git -C repo commit -qm old && git -C repo tag v1 && "
+                                "git -C repo rm -rq . && cp -R new/. repo/ && "
+                                "git -C repo add -A && git -C repo commit -qm new");
+  std::string error;
+  auto v1 = OpenGitVersion(dir / "repo", "v1", &error);
+  ASSERT_TRUE(v1) << error << setup;
+  auto head = OpenGitVersion(dir / "repo/sub", "HEAD", &error);  // found from a subfolder
+  ASSERT_TRUE(head) << error;
+  const Outcome revisions = Compare(*v1, *head, Options());
+  EXPECT_EQ(Texts(revisions), Texts(folders));
+
+  auto v1Again = OpenGitVersion(dir / "repo", "v1", &error);
+  auto workTree = OpenGitVersion(dir / "repo", "", &error);
+  ASSERT_TRUE(v1Again && workTree) << error;
+  const Outcome toWorkTree = Compare(*v1Again, *workTree, Options());
+  EXPECT_EQ(Texts(toWorkTree), Texts(folders));
+}
+
+TEST(DiffRunTest, RowsDoNotDependOnThreads) {
+  TempDir dir;
+  MakeTrees(dir);
+  EXPECT_EQ(Texts(CompareFolders(dir / "old", dir / "new", 1)),
+            Texts(CompareFolders(dir / "old", dir / "new", 4)));
+}
+
+TEST(DiffRunTest, BadVersionsAreRefusedWithAReason) {
+  TempDir dir;
+  dir.Write("file.c", "x\n");
+  std::string error;
+  EXPECT_EQ(OpenFolderVersion(dir / "missing", &error), nullptr);
+  EXPECT_FALSE(error.empty());
+  error.clear();
+  EXPECT_EQ(OpenFolderVersion(dir / "file.c", &error), nullptr);
+  EXPECT_EQ(error, "not a folder");
+  EXPECT_EQ(OpenGitVersion(dir.path(), "HEAD", &error), nullptr);
+  EXPECT_NE(error.find("not in a git repository"), std::string::npos);
+  Git(dir, "init -q .");
+  EXPECT_EQ(OpenGitVersion(dir.path(), "no-such-rev", &error), nullptr);
+  EXPECT_EQ(error, "unknown revision: no-such-rev");
+}
+
+TEST(DiffRunTest, BinaryAndUnreadableFilesAreReportedAndTheRestGoesOn) {
+  TempDir dir;
+  dir.Write("old/a.c", "a;\n");
+  dir.Write("new/a.c", "a;\nb;\n");
+  dir.Write("old/bin.c", std::string("x\0y\n", 4));
+  dir.Write("new/bin.c", std::string("x\0z\n", 4));
+  dir.Write("old/locked.c", "x;\n");
+  dir.Write("new/locked.c", "y;\n");
+  dir.Write("old/z.c", "z;\n");
+  dir.Write("new/z.c", "z;\n");
+  ASSERT_EQ(chmod((dir / "new/locked.c").c_str(), 0), 0);
+  // Listed, then gone before it is read: a link whose file has vanished.
+  dir.Write("old/vanished.c", "v;\n");
+  ASSERT_EQ(symlink((dir / "gone.c").c_str(), (dir / "new/vanished.c").c_str()), 0);
+  const bool asRoot = geteuid() == 0;  // root reads it anyway
+  const Outcome run = CompareFolders(dir / "old", dir / "new");
+  EXPECT_FALSE(run.complete);
+  std::vector<std::string> paths;
+  for (const DiffRow& row : run.rows) paths.push_back(row.path);
+  const std::vector<std::string> expected = asRoot
+                                                ? std::vector<std::string>{"a.c", "locked.c", "z.c"}
+                                                : std::vector<std::string>{"a.c", "z.c"};
+  EXPECT_EQ(paths, expected);
+  ASSERT_EQ(run.problems.size(), asRoot ? 2u : 3u);
+  EXPECT_EQ(run.problems.front().path, "bin.c");
+  EXPECT_EQ(run.problems.front().reason, "binary file, not compared");
+  EXPECT_EQ(run.problems.back().path, "vanished.c");
+  EXPECT_EQ(run.problems.back().reason, "cannot read the new version: No such file or directory");
+}
+
+TEST(DiffRunTest, PathsPairInComponentOrder) {
+  EXPECT_LT(ComparePaths("a/z.c", "a.c"), 0);
+  EXPECT_LT(ComparePaths("a", "a/b"), 0);
+  EXPECT_GT(ComparePaths("b", "a/b"), 0);
+  EXPECT_EQ(ComparePaths("x/y", "x/y"), 0);
+  TempDir dir;
+  dir.Write("old/a/z.c", "1\n");
+  dir.Write("old/a.c", "1\n");
+  dir.Write("new/a.c", "1\n");
+  dir.Write("new/a/y.c", "1\n");
+  std::vector<std::string> order;
+  for (const DiffRow& row : CompareFolders(dir / "old", dir / "new").rows)
+    order.push_back(row.path + ":" + DiffStatusName(row.status));
+  EXPECT_EQ(order, (std::vector<std::string>{"a/y.c:added", "a/z.c:deleted", "a.c:unchanged"}));
+}
+
+}  // namespace
+}  // namespace quorvix
