@@ -175,6 +175,7 @@ const char* CliUsage() {
   return R"(Usage: quorvix-cli [options] PATH...
        quorvix-cli [options] --files-from FILE [PATH...]
        quorvix-cli [options] --read-list FILE
+       quorvix-cli --diff OLD NEW [diff options]
 Measures C-family (C, C++, C#, Java) and ObjectPascal source files: for each
 file its size, time stamp, all lines A, code lines B, comment lines C and the
 comment ratios C/B and C/A. A PATH that is a folder is walked, breadth-first,
@@ -223,6 +224,10 @@ Options:
                                   (replaced whole, or left as it was on failure)
   --read-list FILE                print the rows of a saved list file as
                                   stored, measuring nothing
+  --diff OLD NEW                  count the lines added, changed and deleted
+                                  per class between two versions (folders,
+                                  or git:REV); its own options are listed by
+                                  quorvix-cli --diff --help
   --show-settings                 print the extension lists and mode in force
                                   and where they come from, then exit
   --no-saved-settings             ignore the settings the Quorvix window saved
