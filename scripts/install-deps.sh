@@ -8,15 +8,18 @@ packages=(
   g++ cmake ninja-build pkg-config
   # Qt 6: Core, Gui, Widgets, PrintSupport, Test, and the moc/rcc tools
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  # the Japanese interface font
-  fonts-ipafont-gothic
+  # the lock keys' states from the X server (XKB)
+  libxcb-xkb-dev
+  # the Japanese interface font; Qt's own translations; the translation
+  # tools (lupdate, lrelease and their CMake support)
+  fonts-ipafont-gothic qt6-translations-l10n qt6-l10n-tools qt6-tools-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # sanitizer and fuzzer builds
   clang libclang-rt-dev
   # packaging: the icon renderer's SVG output, the .deb's dependency scan, and
   # the package check (desktop entry validator, man page rendering)
-  qt6-svg-dev dpkg-dev desktop-file-utils man-db groff-base
+  qt6-svg-dev dpkg-dev desktop-file-utils man-db groff-base lintian
 )
 
 missing=()

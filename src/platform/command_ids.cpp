@@ -6,9 +6,10 @@
 namespace quorvix::platform {
 namespace {
 
-constexpr std::array<std::pair<int, std::string_view>, 31> kNames = {{
+constexpr std::array<std::pair<int, std::string_view>, 32> kNames = {{
     {kCmdExtSettings, "extSettings"},
     {kCmdFileOpen, "fileOpen"},
+    {kCmdOpenFolder, "openFolder"},
     {kCmdOpenList, "openList"},
     {kCmdOpenListRecount, "openListRecount"},
     {kCmdSaveList, "saveList"},

@@ -10,6 +10,7 @@
 #include <QToolBar>
 
 #include "gui/frame/frame_resources.h"
+#include "gui/list/default_column_widths.h"
 #include "gui/support/app_fixture.h"
 #include "platform/command_ids.h"
 #include "platform/settings_profile.h"
@@ -105,7 +106,7 @@ TEST_F(MainFrameTest, ActivationCapturesTheColumnWidths) {
   WriteUsualSettings();
   Create();
   frame->view()->setColumnWidth(2, 77);
-  EXPECT_EQ(ColumnWidthTable()[2], 110);
+  EXPECT_EQ(ColumnWidthTable()[2], ScaledDefaultColumnWidths(frame->view()->font())[2]);
   frame->show();
   frame->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
