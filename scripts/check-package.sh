@@ -35,7 +35,7 @@ fi
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 [ -n "$version" ] || fail "no project version in $build/CMakeCache.txt"
 # cpack installs what is built; it builds nothing itself.
-cmake --build "$build" --target quorvix quorvix-cli >/dev/null ||
+cmake --build "$build" --target quorvix quorvix-cli quorvix_gzipped_docs >/dev/null ||
   fail "the programs do not build in $build (run: cmake --build $build)"
 arch=$(dpkg --print-architecture)
 deb="$build/quorvix_${version}_${arch}.deb"
@@ -146,7 +146,7 @@ ok "icons: hicolor 16, 22, 24, 32, 48, 64, 128, 256 and scalable"
 # --- copyright and lintian ---------------------------------------------------------------
 [ -f "$usr/share/doc/quorvix/copyright" ] || fail "usr/share/doc/quorvix/copyright is missing"
 # Every complaint is shown; errors fail the check.
-lint=$(lintian --no-tag-display-limit "$deb" 2>&1 || true)
+lint=$(lintian --tag-display-limit 0 "$deb" 2>&1 | grep -v "running with root privileges" || true)
 [ -z "$lint" ] || printf '%s\n' "$lint" | sed 's/^/check-package: lintian: /'
 if grep -q '^E: ' <<<"$lint"; then fail "lintian reports errors on $(basename "$deb")"; fi
 ok "copyright file; lintian reports no error"
