@@ -2,9 +2,9 @@
 # Brings translations/quorvix_en.ts up to date with the program's texts:
 # every Japanese source text marked in src/gui and src/platform (tr(),
 # UiText(), QT_TRANSLATE_NOOP) gets an entry, new ones unfinished; texts no
-# longer in the sources are dropped. Translate the new entries (Qt Linguist,
-# `linguist translations/quorvix_en.ts`, or by hand), then build: the .qm is
-# compiled at build time and embedded in the program.
+# longer in the sources are dropped. Translate the new entries (by hand, or
+# with Qt Linguist), then build: the .qm is compiled at build time and
+# embedded in the program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 lupdate=$(command -v lupdate6 || true)
