@@ -8,12 +8,14 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "gui/app/walk_progress.h"
 #include "gui/support/app_fixture.h"
 #include "platform/command_ids.h"
+#include "platform/print_dialog.h"
 #include "platform/termination_signals.h"
 
 namespace quorvix::testing {
@@ -120,6 +122,40 @@ TEST_F(StartUpTest, TerminationSignalEndsTheStartUpWalk) {
         if (started) _exit(11);
         if (!TerminationRequested()) _exit(12);
         if (Rows().rowCount() >= 200) _exit(13);
+        _exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+// The same signal during the re-measurement of a saved list and during a
+// print job: each ends at once (the print file is not left half written).
+TEST_F(StartUpTest, TerminationSignalEndsARecountAndAPrintJob) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  WriteUsualSettings();
+  for (int i = 0; i < 300; ++i) files.Write("many/f" + std::to_string(i) + ".c", kSource);
+  const std::string list = files / "many.qvl";
+  const std::string pdf = files / "out.pdf";
+  EXPECT_EXIT(
+      {
+        if (!QuitOnTerminationSignals() || !Start()) _exit(10);
+        app->OpenDocumentFile(files / "many");
+        if (Rows().rowCount() != 300) _exit(11);
+        fileDialogs.ExpectChoice(QString::fromStdString(list));
+        if (!Commands().Execute(kCmdSaveList)) _exit(12);
+        Rows().Clear();
+        WalkProgress::SetTimings(0, 0);
+        QTimer::singleShot(0, [] { ::kill(::getpid(), SIGTERM); });
+        fileDialogs.ExpectChoice(QString::fromStdString(list));
+        Commands().Execute(kCmdOpenListRecount);
+        if (!TerminationRequested()) _exit(13);
+        if (Rows().rowCount() >= 300) _exit(14);
+        // Already asked to end: a print job stops before its first page.
+        Rows().AppendRows(std::vector<RowTexts>(600, Rows().Texts(0)));
+        PrintDialogHook print(FailTest());
+        print.SetPrintFile(QString::fromStdString(pdf));
+        print.Expect(true);
+        Commands().Execute(kCmdPrintList);
+        if (std::filesystem::exists(pdf)) _exit(15);
         _exit(0);
       },
       ::testing::ExitedWithCode(0), "");
