@@ -3,7 +3,8 @@
 # a scratch root and checks what a user gets from `apt install ./quorvix_*.deb`:
 # the package fields and run-time dependencies, both programs (every shared
 # library found, quorvix-cli runs and measures), the desktop entry, the manual
-# pages and the icons in the hicolor layout. Any failure ends the script with
+# pages, the icons in the hicolor layout, the copyright file, and lintian's
+# verdict (its errors fail the check). Any failure ends the script with
 # a non-zero status and a line saying what is wrong.
 #
 # Usage: scripts/check-package.sh [BUILD_DIR]   (default: build, as ./test.sh)
@@ -19,7 +20,7 @@ fail() {
 ok() { echo "check-package: ok: $*"; }
 
 "$here/scripts/install-deps.sh"
-for tool in cmake cpack dpkg-deb dpkg-shlibdeps desktop-file-validate man ldd od; do
+for tool in cmake cpack dpkg-deb dpkg-shlibdeps desktop-file-validate man ldd od gzip lintian; do
   command -v "$tool" >/dev/null || fail "'$tool' is not installed (see scripts/install-deps.sh)"
 done
 
@@ -34,7 +35,7 @@ fi
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 [ -n "$version" ] || fail "no project version in $build/CMakeCache.txt"
 # cpack installs what is built; it builds nothing itself.
-cmake --build "$build" --target quorvix quorvix-cli >/dev/null ||
+cmake --build "$build" --target quorvix quorvix-cli quorvix_gzipped_docs >/dev/null ||
   fail "the programs do not build in $build (run: cmake --build $build)"
 arch=$(dpkg --print-architecture)
 deb="$build/quorvix_${version}_${arch}.deb"
@@ -60,7 +61,7 @@ echo "check-package: Depends: $depends"
 # The package names of Depends, one a line, without versions or alternatives.
 depends_names=$(tr ',|' '\n\n' <<<"$depends" | sed 's/(.*)//; s/:.*//; s/[[:space:]]//g' | sed '/^$/d')
 for needed in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 \
-  qt6-qpa-plugins fonts-ipafont-gothic; do
+  qt6-qpa-plugins fonts-ipafont-gothic qt6-translations-l10n; do
   grep -qxF "$needed" <<<"$depends_names" || fail "Depends lacks $needed"
 done
 ok "fields: Package quorvix, Version $version, Section devel, Maintainer, Depends"
@@ -111,8 +112,9 @@ ok "usr/share/applications/quorvix.desktop passes desktop-file-validate"
 
 # --- manual pages ----------------------------------------------------------------------
 for page in quorvix quorvix-cli; do
-  file="$usr/share/man/man1/$page.1"
-  [ -f "$file" ] || fail "usr/share/man/man1/$page.1 is missing"
+  file="$usr/share/man/man1/$page.1.gz"
+  [ -f "$file" ] || fail "usr/share/man/man1/$page.1.gz is missing"
+  gzip -t "$file" || fail "usr/share/man/man1/$page.1.gz is not a gzip file"
   # Rendered as man does, with every warning it knows; stderr holds only them.
   warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
     man --warnings -E UTF-8 -l -Tutf8 -Z "$file" 2>&1 >/dev/null) ||
@@ -122,7 +124,7 @@ for page in quorvix quorvix-cli; do
     fail "man -l could not render $page.1"
   grep -q "^NAME" "$root/$page.txt" || fail "$page.1 renders without a NAME section"
 done
-ok "usr/share/man/man1/quorvix.1 and quorvix-cli.1 render without warnings"
+ok "usr/share/man/man1/quorvix.1.gz and quorvix-cli.1.gz render without warnings"
 
 # --- icons -------------------------------------------------------------------------------
 icons="$usr/share/icons/hicolor"
@@ -140,5 +142,13 @@ svg="$icons/scalable/apps/quorvix.svg"
 [ -f "$svg" ] || fail "icon usr/share/icons/hicolor/scalable/apps/quorvix.svg is missing"
 grep -q '<svg' "$svg" || fail "scalable/apps/quorvix.svg is not an SVG file"
 ok "icons: hicolor 16, 22, 24, 32, 48, 64, 128, 256 and scalable"
+
+# --- copyright and lintian ---------------------------------------------------------------
+[ -f "$usr/share/doc/quorvix/copyright" ] || fail "usr/share/doc/quorvix/copyright is missing"
+# Every complaint is shown; errors fail the check.
+lint=$(lintian --tag-display-limit 0 "$deb" 2>&1 | grep -v "running with root privileges" || true)
+[ -z "$lint" ] || printf '%s\n' "$lint" | sed 's/^/check-package: lintian: /'
+if grep -q '^E: ' <<<"$lint"; then fail "lintian reports errors on $(basename "$deb")"; fi
+ok "copyright file; lintian reports no error"
 
 echo "check-package: all checks passed for $(basename "$deb")"

@@ -10,8 +10,11 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   # git: revisions, ignore rules and line diffs
   libgit2-dev
-  # the Japanese interface font
-  fonts-ipafont-gothic
+  # the lock keys' states from the X server (XKB)
+  libxcb-xkb-dev
+  # the Japanese interface font; Qt's own translations; the translation
+  # tools (lupdate, lrelease and their CMake support)
+  fonts-ipafont-gothic qt6-translations-l10n qt6-l10n-tools qt6-tools-dev
   # tests and benchmarks (strace: system-call counts beside the times)
   libgtest-dev libgmock-dev libbenchmark-dev strace time bc
   # the command line's tests: a JSON parser, and git to list a tree's files
@@ -20,7 +23,7 @@ packages=(
   clang libclang-rt-dev
   # packaging: the icon renderer's SVG output, the .deb's dependency scan, and
   # the package check (desktop entry validator, man page rendering)
-  qt6-svg-dev dpkg-dev desktop-file-utils man-db groff-base
+  qt6-svg-dev dpkg-dev desktop-file-utils man-db groff-base lintian
 )
 
 missing=()

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Remakes docs/screenshot.png: the main window with a few measured rows,
-# drawn on the offscreen platform (no display needed).
+# Remakes docs/screenshot.png and docs/screenshot-en.png: the main window
+# with a few measured rows, Japanese and English, drawn on the offscreen
+# platform (no display needed).
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/build-targets.sh" quorvix-screenshot
 mkdir -p "$here/docs"
 "$here/build/tools/quorvix-screenshot" "$here/docs/screenshot.png" 2>/dev/null
 echo "wrote docs/screenshot.png"
+"$here/build/tools/quorvix-screenshot" --english "$here/docs/screenshot-en.png" 2>/dev/null
+echo "wrote docs/screenshot-en.png"

@@ -1,16 +1,15 @@
 // quorvix-screenshot OUTPUT.png: starts the program on the offscreen
 // platform with a settings store and a small source tree of its own (file
 // names in Japanese among them), measures the tree, selects two rows and
-// writes a picture of the main window. The README's screenshot is made
-// with it (scripts/make-screenshot.sh).
+// writes a picture of the main window. The README's screenshots are made
+// with it (scripts/make-screenshot.sh); --english draws the English
+// interface.
 //
 // quorvix-screenshot --print OUTPUT.pdf: the same rows, printed as the
 // window prints them (A4 landscape, 300 dpi) into a PDF file (scripts/make-print-page.sh).
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QTimeZone>
-#include <algorithm>
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QPageSize>
@@ -18,6 +17,8 @@
 #include <QPrinter>
 #include <QSettings>
 #include <QTextStream>
+#include <QTimeZone>
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -43,7 +44,8 @@ bool WriteFile(const QString& path, const QByteArray& bytes) {
 QByteArray Source(int code, int every, const char* commentOpen = "//") {
   QByteArray text = "/* generated sample */\n#include <stdio.h>\n\n";
   for (int i = 1; i <= code; ++i) {
-    if (every > 0 && i % every == 0) text += QByteArray(commentOpen) + " step " + QByteArray::number(i) + "\n";
+    if (every > 0 && i % every == 0)
+      text += QByteArray(commentOpen) + " step " + QByteArray::number(i) + "\n";
     text += "int value" + QByteArray::number(i) + " = " + QByteArray::number(i * 7) + ";\n";
     if (i % 9 == 0) text += "\n";
   }
@@ -57,9 +59,10 @@ int main(int argc, char** argv) {
   qputenv("TZ", "Asia/Tokyo");
   QApplication qtApp(argc, argv);
   const bool print = argc == 3 && std::string(argv[1]) == "--print";
-  if (argc != 2 && !print) {
+  const bool english = argc == 3 && std::string(argv[1]) == "--english";
+  if (argc != 2 && !print && !english) {
     std::fprintf(stderr,
-                 "usage: quorvix-screenshot OUTPUT.png\n"
+                 "usage: quorvix-screenshot [--english] OUTPUT.png\n"
                  "       quorvix-screenshot --print OUTPUT.pdf\n");
     return 2;
   }
@@ -73,9 +76,11 @@ int main(int argc, char** argv) {
   } cleanup{work};
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, work.path() + "/config");
   WriteFile(work.path() + "/config/Quorvix/Quorvix.conf",
-            "[Settings]\nleft=0\ntop=0\nright=1240\nbottom=400\n"
-            "[View]\ncolmun1=330\ncolmun3=140\n"
-            "[Target]\next=\"c,cpp,h,hpp,cs,java,\"\nopext=\"pas,dpr,\"\n[Mode]\nlang=-1\n");
+            QByteArray("[Settings]\nleft=0\ntop=0\nright=1240\nbottom=400\nLanguage=") +
+                (english ? "en" : "ja") +
+                "\n"
+                "[View]\ncolmun1=330\ncolmun3=140\n"
+                "[Target]\next=\"c,cpp,h,hpp,cs,java,\"\nopext=\"pas,dpr,\"\n[Mode]\nlang=-1\n");
 
   const QString tree = work.path() + "/sample";
   WriteFile(tree + "/main.cpp", Source(120, 6));

@@ -6,10 +6,11 @@
 namespace quorvix::platform {
 namespace {
 
-constexpr std::array<std::pair<int, std::string_view>, 32> kNames = {{
+constexpr std::array<std::pair<int, std::string_view>, 33> kNames = {{
     {kCmdExtSettings, "extSettings"},
     {kCmdExcludeSettings, "excludeSettings"},
     {kCmdFileOpen, "fileOpen"},
+    {kCmdOpenFolder, "openFolder"},
     {kCmdOpenList, "openList"},
     {kCmdOpenListRecount, "openListRecount"},
     {kCmdSaveList, "saveList"},

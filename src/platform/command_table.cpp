@@ -11,6 +11,7 @@
 
 #include "platform/command_ids.h"
 #include "platform/message_box.h"
+#include "platform/ui_text.h"
 
 namespace quorvix::platform {
 
@@ -148,7 +149,7 @@ bool CommandTable::Execute(int id) {
       }
   } catch (const std::exception& error) {
     handled = true;
-    ShowFileError(QString::fromUtf8(kCommandFailedText) + '\n' + QString::fromUtf8(error.what()));
+    ShowFileError(UiText(kCommandFailedText) + '\n' + QString::fromUtf8(error.what()));
   }
   RequestUpdate();
   emit commandExecuted(id, handled);

@@ -8,6 +8,7 @@
 #include "platform/app_identity.h"
 #include "platform/message_box.h"
 #include "platform/recent_file_list.h"
+#include "platform/ui_text.h"
 
 namespace quorvix::platform {
 namespace {
@@ -41,7 +42,7 @@ DocumentOpener::DocumentOpener(RecentFileList* recent, Callbacks callbacks)
 bool DocumentOpener::OpenDocument(const QString& path) {
   const QString absolute = DocumentPath(path);
   if (absolute.isEmpty()) {
-    ShowMessage(QString::fromUtf8(kOpenFailedText).arg(path));
+    ShowMessage(UiText(kOpenFailedText).arg(path));
     return false;
   }
   return OpenDocumentProbed(absolute, ProbeForReading(QFile::encodeName(absolute).toStdString()));
@@ -57,7 +58,7 @@ bool DocumentOpener::OpenDocumentProbed(const QString& absolute,
     return true;
   }
   if (!identity) {
-    ShowMessage(QString::fromUtf8(kOpenFailedText).arg(absolute));
+    ShowMessage(UiText(kOpenFailedText).arg(absolute));
     return false;
   }
   m_path = absolute;

@@ -31,7 +31,8 @@ namespace quorvix::platform {
 class RecentFileList;
 
 // Shown when a path cannot be opened as the document; %1 is the path.
-inline constexpr char kOpenFailedText[] = "%1\nﾌｧｲﾙを開くことができません。";
+inline constexpr char kOpenFailedText[] =
+    QT_TRANSLATE_NOOP("Quorvix", "%1\nﾌｧｲﾙを開くことができません。");
 
 // The path as the document takes it: enclosing double quotes removed, made
 // absolute against the current folder, "." and ".." removed. Links are kept.

@@ -2,6 +2,8 @@
 
 #include <QFileDialog>
 
+#include "platform/ui_text.h"
+
 namespace quorvix::platform {
 namespace {
 
@@ -11,14 +13,19 @@ FileDialogHook* g_hook = nullptr;
 
 QString GetOpenFilePath(QWidget* parent, const QString& title, const QString& filter) {
   if (g_hook) return g_hook->Answer({FileDialogKind::kOpen, title});
-  return QFileDialog::getOpenFileName(
-      parent, title, QString(), filter.isEmpty() ? QString::fromUtf8(kAllFilesFilter) : filter);
+  return QFileDialog::getOpenFileName(parent, title, QString(),
+                                      filter.isEmpty() ? UiText(kAllFilesFilter) : filter);
 }
 
 QString GetSaveFilePath(QWidget* parent, const QString& title, const QString& initialName) {
   if (g_hook) return g_hook->Answer({FileDialogKind::kSave, title});
   // QFileDialog asks before an existing file is replaced unless told not to.
-  return QFileDialog::getSaveFileName(parent, title, initialName);
+  return QFileDialog::getSaveFileName(parent, title, initialName, UiText(kAllFilesFilter));
+}
+
+QString GetExistingFolderPath(QWidget* parent, const QString& title) {
+  if (g_hook) return g_hook->Answer({FileDialogKind::kFolder, title});
+  return QFileDialog::getExistingDirectory(parent, title);
 }
 
 FileDialogHook::FileDialogHook(std::function<void(const QString&)> onFailure)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -12,21 +13,27 @@ class QWidget;
 
 namespace quorvix::platform {
 
-// The open dialog's filter: every file. ("*" rather than "*.*": on Linux a
-// file name need not have a dot, and such files must be choosable too.)
-inline constexpr char kAllFilesFilter[] = "すべてのﾌｧｲﾙ (*)";
+// The filter of the open and save dialogs: every file. ("*" rather than
+// "*.*": on Linux a file name need not have a dot, and such files must be
+// choosable too.) A source text: shown through UiText.
+inline constexpr char kAllFilesFilter[] = QT_TRANSLATE_NOOP("Quorvix", "すべてのﾌｧｲﾙ (*)");
 
 // The open dialog for one existing file: `title` (empty: the standard
 // title) and `filter` (Qt's "text (patterns)" form, empty: every file).
 // Returns the chosen path, or an empty string when the user cancels.
 QString GetOpenFilePath(QWidget* parent, const QString& title, const QString& filter);
 
-// The save dialog: `title`, no filter, `initialName` proposed, and a
-// confirmation before an existing file is replaced. Returns the chosen
-// path, or an empty string when the user cancels.
+// The save dialog: `title`, the every-file filter of the open dialog,
+// `initialName` proposed, and a confirmation before an existing file is
+// replaced. Returns the chosen path, or an empty string when the user
+// cancels.
 QString GetSaveFilePath(QWidget* parent, const QString& title, const QString& initialName = {});
 
-enum class FileDialogKind { kOpen, kSave };
+// The folder chooser: `title`, existing folders only. Returns the chosen
+// folder, or an empty string when the user cancels.
+QString GetExistingFolderPath(QWidget* parent, const QString& title);
+
+enum class FileDialogKind { kOpen, kSave, kFolder };
 
 struct ShownFileDialog {
   FileDialogKind kind;

@@ -22,7 +22,35 @@ std::string_view LedSuffix(LockKey key) {
   return "";
 }
 
+std::string_view IndicatorName(LockKey key) {
+  switch (key) {
+    case LockKey::kKana:
+      return "Kana";
+    case LockKey::kCaps:
+      return "Caps Lock";
+    case LockKey::kNum:
+      return "Num Lock";
+    case LockKey::kScroll:
+      return "Scroll Lock";
+  }
+  return "";
+}
+
 }  // namespace
+
+std::optional<bool> IndicatorLockState(LockKey key, const std::vector<std::string>& names,
+                                       uint32_t stateMask) {
+  const std::string_view wanted = IndicatorName(key);
+  for (size_t i = 0; i < names.size() && i < 32; ++i) {
+    if (names[i] == wanted) return (stateMask >> i & 1u) != 0;
+  }
+  return std::nullopt;
+}
+
+std::optional<bool> CurrentLockKeyState(LockKey key) {
+  if (std::optional<bool> display = DisplayLockKeyState(key)) return display;
+  return LockKeyState(key);
+}
 
 std::optional<bool> LockKeyState(LockKey key, const std::string& ledsFolder) {
   namespace fs = std::filesystem;

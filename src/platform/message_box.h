@@ -20,7 +20,8 @@ enum class MessageIcon { kExclamation, kStop };
 enum class MessageAnswer { kOk, kCancel };
 
 // Shown (after a line break and the cause) when an error escapes a command.
-inline constexpr char kCommandFailedText[] = "処理中にｴﾗｰが発生しました。";
+inline constexpr char kCommandFailedText[] =
+    QT_TRANSLATE_NOOP("Quorvix", "処理中にｴﾗｰが発生しました。");
 
 // Shows the message box modally over `parent` (or the active window when
 // null) and returns the button chosen. Closing the box with Esc or the

@@ -36,6 +36,7 @@ void RunPrintPreview(QPrinter* printer, const std::function<void(QPrinter*)>& pa
     g_hook->CountPreview();
     PrintToHookFile(printer);
     paint(printer);
+    if (g_hook->previewChoice()) g_hook->previewChoice()(printer);
     if (g_hook->pressPrint() && onPrintButton) onPrintButton();
     return;
   }

@@ -45,6 +45,12 @@ class PrintDialogHook {
   void Expect(bool accept);
   // Makes the next previews press their print button after drawing.
   void PressPrintInPreview(bool press = true) { m_pressPrint = press; }
+  // What the user does in the next previews, after the pages are drawn:
+  // `choose` changes the preview's printer (the orientation, say).
+  void ChooseInPreview(std::function<void(QPrinter*)> choose) {
+    m_previewChoice = std::move(choose);
+  }
+  const std::function<void(QPrinter*)>& previewChoice() const { return m_previewChoice; }
   // Makes printing under the hook write a PDF file at `path`: after an
   // accepted print dialog, in the preview, and when printing without a
   // dialog (where an empty path means there is no printer). Printer names
@@ -67,6 +73,7 @@ class PrintDialogHook {
   int m_dialogs = 0;
   int m_previews = 0;
   bool m_pressPrint = false;
+  std::function<void(QPrinter*)> m_previewChoice;
   QString m_printFile;
   QStringList m_printerNames;
   PrintDialogHook* m_previous;

@@ -1,6 +1,7 @@
 #include "platform/recent_file_list.h"
 
 #include "platform/command_ids.h"
+#include "platform/ui_text.h"
 
 namespace quorvix::platform {
 namespace {
@@ -65,7 +66,7 @@ bool RecentFileList::OnUpdateCommand(int id, CommandState& state) {
     state.SetText(MenuText(index, m_entries[index]));
     state.Show(true);
   } else if (index == 0) {
-    state.SetText(QString::fromUtf8(kRecentFilePlaceholder));
+    state.SetText(UiText(kRecentFilePlaceholder));
     state.Show(true);
     state.Enable(false);
   } else {

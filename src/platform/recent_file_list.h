@@ -17,7 +17,7 @@
 namespace quorvix::platform {
 
 inline constexpr char kRecentFileSection[] = "Recent File List";
-inline constexpr char kRecentFilePlaceholder[] = "最新のﾌｧｲﾙ";
+inline constexpr char kRecentFilePlaceholder[] = QT_TRANSLATE_NOOP("Quorvix", "最新のﾌｧｲﾙ");
 
 class RecentFileList final : public CommandTarget {
  public:

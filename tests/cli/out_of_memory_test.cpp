@@ -15,11 +15,13 @@
 #include "core/listfile/list_file_io.h"
 #include "support/temp_dir.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define QUORVIX_ADDRESS_SANITIZER 1
+// The address and thread sanitizers reserve more address space than any
+// limit here allows.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define QUORVIX_SANITIZER_SHADOW 1
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QUORVIX_ADDRESS_SANITIZER 1
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define QUORVIX_SANITIZER_SHADOW 1
 #endif
 #endif
 
@@ -29,16 +31,18 @@ namespace {
 using testing::ReadWholeFile;
 using testing::TempDir;
 
+#ifndef QUORVIX_SANITIZER_SHADOW
 size_t MappedBytes() {
   std::ifstream statm("/proc/self/statm");
   size_t pages = 0;
   statm >> pages;
   return pages * static_cast<size_t>(sysconf(_SC_PAGESIZE));
 }
+#endif
 
 TEST(OutOfMemoryTest, ReadingAListKeepsAndPrintsTheCompleteRows) {
-#ifdef QUORVIX_ADDRESS_SANITIZER
-  GTEST_SKIP() << "the address sanitizer reserves more address space than any limit allows";
+#ifdef QUORVIX_SANITIZER_SHADOW
+  GTEST_SKIP() << "the sanitizer's shadow memory needs more address space than any limit allows";
 #else
   TempDir dir;
   // 400,000 rows: about 20 MB on disk, several times the memory left below.

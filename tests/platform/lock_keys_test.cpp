@@ -34,3 +34,28 @@ TEST(LockKeys, AnyLitLedOfTheKindMeansOnAndNoLedMeansUnknown) {
 
 }  // namespace
 }  // namespace quorvix::platform
+
+namespace quorvix::platform {
+namespace {
+
+// XKB's indicators are found by name, wherever the keymap puts them.
+TEST(LockKeys, XkbIndicatorsAreReadByName) {
+  const std::vector<std::string> names = {"Caps Lock", "Num Lock", "", "Shift Lock",
+                                          "Kana",      "",         "", "Scroll Lock"};
+  const uint32_t lit = 1u << 1 | 1u << 7;  // Num Lock and Scroll Lock
+  EXPECT_EQ(IndicatorLockState(LockKey::kCaps, names, lit), std::optional<bool>(false));
+  EXPECT_EQ(IndicatorLockState(LockKey::kNum, names, lit), std::optional<bool>(true));
+  EXPECT_EQ(IndicatorLockState(LockKey::kScroll, names, lit), std::optional<bool>(true));
+  EXPECT_EQ(IndicatorLockState(LockKey::kKana, names, lit), std::optional<bool>(false));
+  EXPECT_EQ(IndicatorLockState(LockKey::kKana, {"Caps Lock"}, 0xffffffffu), std::nullopt);
+}
+
+// Off X11 (the tests' offscreen platform) the display tells nothing and the
+// LEDs decide.
+TEST(LockKeys, OffscreenHasNoDisplayState) {
+  EXPECT_EQ(DisplayLockKeyState(LockKey::kCaps), std::nullopt);
+  EXPECT_EQ(CurrentLockKeyState(LockKey::kCaps), LockKeyState(LockKey::kCaps));
+}
+
+}  // namespace
+}  // namespace quorvix::platform

@@ -22,7 +22,9 @@ void Totals::AddRow(std::string_view allStepsText, std::string_view effectiveSte
   commentLines = WrappingAdd(commentLines, ReadLong(commentLinesText));
 }
 
-std::string TotalsText(const Totals& totals) {
+std::string TotalsText(const Totals& totals) { return TotalsText(totals, kTotalsLabels); }
+
+std::string TotalsText(const Totals& totals, const std::array<std::string_view, 4>& labels) {
   constexpr std::string_view kLineEnd = "\n\r";
   std::string text;
   const auto line = [&](std::string_view label, int32_t value) {
@@ -30,10 +32,10 @@ std::string TotalsText(const Totals& totals) {
     text += CountText(value);
     text += kLineEnd;
   };
-  line("ファイル数 計 = ", totals.count);
-  line("全ステップ数 計 = ", totals.allSteps);
-  line("有効ステップ数 計 = ", totals.effectiveSteps);
-  line("コメント行数 計 = ", totals.commentLines);
+  line(labels[0], totals.count);
+  line(labels[1], totals.allSteps);
+  line(labels[2], totals.effectiveSteps);
+  line(labels[3], totals.commentLines);
   return text;
 }
 

@@ -4,6 +4,7 @@
 // totals dialog shows.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -31,5 +32,12 @@ struct Totals {
 // each value a count text and every line, the last included, ended by
 // "\n\r" (line feed, then carriage return: the dialog shows it that way).
 std::string TotalsText(const Totals& totals);
+
+// The four labels of the totals text, in its order.
+inline constexpr std::array<std::string_view, 4> kTotalsLabels = {
+    "ファイル数 計 = ", "全ステップ数 計 = ", "有効ステップ数 計 = ", "コメント行数 計 = "};
+
+// The totals text with other `labels` (the same four, in another language).
+std::string TotalsText(const Totals& totals, const std::array<std::string_view, 4>& labels);
 
 }  // namespace quorvix

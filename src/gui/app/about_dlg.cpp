@@ -14,12 +14,13 @@
 #include "gui/frame/toolbar_icons.h"
 #include "platform/settings_profile.h"
 #include "platform/shell_open.h"
+#include "platform/ui_text.h"
 
 namespace quorvix {
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("aboutDlg"));
-  setWindowTitle(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
+  setWindowTitle(platform::UiText(QT_TRANSLATE_NOOP("Quorvix", "ﾊﾞｰｼﾞｮﾝ情報")));
   setWindowIcon(AppIcon());
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -40,7 +41,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
   web->setMinimumSize(DialogUnitsToPixels(dialogFont, 35, 14));
   connect(web, &QPushButton::clicked, this, &CAboutDlg::OnWebPage);
 
-  auto* close = new QPushButton(QStringLiteral("閉じる(&C)"), this);
+  auto* close = new QPushButton(platform::UiText(QT_TRANSLATE_NOOP("Quorvix", "閉じる(&C)")), this);
   close->setObjectName(QString::fromLatin1(kCloseButtonName));
   close->setDefault(true);
   close->setMinimumSize(DialogUnitsToPixels(dialogFont, 32, 14));

@@ -28,6 +28,9 @@
 #include "platform/modal_dialog.h"
 #include "platform/recent_file_list.h"
 #include "platform/settings_profile.h"
+#include "platform/termination_signals.h"
+#include "platform/ui_language.h"
+#include "platform/ui_text.h"
 
 namespace quorvix {
 
@@ -36,12 +39,16 @@ using namespace platform;
 namespace {
 
 // Shown when a file to be measured cannot be opened.
-constexpr char kFileAccessMessage[] = "ファイルにアクセスできません。";
-constexpr char kSettingsNotSavedMessage[] = "設定を保存できませんでした。\n%1";
+constexpr char kFileAccessMessage[] =
+    QT_TRANSLATE_NOOP("Quorvix", "ファイルにアクセスできません。");
+constexpr char kSettingsNotSavedMessage[] =
+    QT_TRANSLATE_NOOP("Quorvix", "設定を保存できませんでした。\n%1");
 // Shown (with the path and the cause) when a file fails part way through
 // being read: the count would be wrong, so the file gets no row.
-constexpr char kOpenListRecountTitle[] = "保存した一覧ファイルを開く（再計算あり）";
-constexpr char kFileReadFailedMessage[] = "%1\nﾌｧｲﾙの読み込み中にｴﾗｰが発生しました。(%2)";
+constexpr char kOpenListRecountTitle[] =
+    QT_TRANSLATE_NOOP("Quorvix", "保存した一覧ファイルを開く（再計算あり）");
+constexpr char kFileReadFailedMessage[] =
+    QT_TRANSLATE_NOOP("Quorvix", "%1\nﾌｧｲﾙの読み込み中にｴﾗｰが発生しました。(%2)");
 
 // Paths are file-system bytes inside the program and text at Qt's border.
 QString PathText(const std::string& path) {
@@ -66,6 +73,7 @@ CQuorvixView* CQuorvixApp::view() const { return m_pMainWnd ? m_pMainWnd->view()
 bool CQuorvixApp::InitInstance(const QStringList& arguments) {
   QCoreApplication::setOrganizationName(QString::fromUtf8(kOrganisationName));
   QCoreApplication::setApplicationName(QString::fromUtf8(kApplicationName));
+  m_translations = std::make_unique<Translations>(UserUiLanguage());
   // No display name: the platform would append it to every dialog's
   // caption, and the captions are the program's own.
   InstallFontSubstitutions();
@@ -99,19 +107,15 @@ bool CQuorvixApp::InitInstance(const QStringList& arguments) {
   }
 
   CreateMainWindow();
-  if (m_cmdInfo.shellCommand == ShellCommand::kFileOpen ||
-      m_cmdInfo.shellCommand == ShellCommand::kFilePrint ||
-      m_cmdInfo.shellCommand == ShellCommand::kFilePrintTo) {
-    // Measured like any path the user opens; a failure has shown its
-    // message and leaves the empty window.
-    OpenDocumentFile(PathBytes(m_cmdInfo.fileName));
-    for (const QString& more : m_cmdInfo.moreFileNames) OpenDocumentFile(PathBytes(more));
-  }
-  if (m_cmdInfo.shellCommand == ShellCommand::kFilePrint ||
-      m_cmdInfo.shellCommand == ShellCommand::kFilePrintTo) {
-    // Print the list the argument gave, without showing the window, then end.
-    const bool printed = view()->PrintDirect(
-        m_cmdInfo.shellCommand == ShellCommand::kFilePrintTo ? m_cmdInfo.printerName : QString());
+  const bool print = m_cmdInfo.shellCommand == ShellCommand::kFilePrint ||
+                     m_cmdInfo.shellCommand == ShellCommand::kFilePrintTo;
+  if (print) {
+    // Print the list the arguments give, without showing the window, then end.
+    OpenCommandLinePaths();
+    const bool printed = !TerminationRequested() &&
+                         view()->PrintDirect(m_cmdInfo.shellCommand == ShellCommand::kFilePrintTo
+                                                 ? m_cmdInfo.printerName
+                                                 : QString());
     m_nExitCode = printed ? 0 : 1;
     return false;
   }
@@ -121,7 +125,23 @@ bool CQuorvixApp::InitInstance(const QStringList& arguments) {
                          [this](const QString& path) { OpenDocumentFile(PathBytes(path)); });
   m_pMainWnd->show();
   m_commandTable->RequestUpdate();
-  return true;
+  // The window is up before the paths are measured, so a folder's walk
+  // shows its progress and can be stopped like a dropped folder's.
+  if (m_cmdInfo.shellCommand == ShellCommand::kFileOpen) {
+    QCoreApplication::processEvents();
+    OpenCommandLinePaths();
+  }
+  return !TerminationRequested();
+}
+
+void CQuorvixApp::OpenCommandLinePaths() {
+  // Measured like any path the user opens; a failure has shown its
+  // message and leaves the empty window. A termination signal stops here.
+  OpenDocumentFile(PathBytes(m_cmdInfo.fileName));
+  for (const QString& more : m_cmdInfo.moreFileNames) {
+    if (TerminationRequested()) return;
+    OpenDocumentFile(PathBytes(more));
+  }
 }
 
 void CQuorvixApp::CreateMainWindow() {
@@ -151,6 +171,7 @@ void CQuorvixApp::CreateMainWindow() {
 void CQuorvixApp::BuildCommandMap() {
   m_appCommands.On(kCmdAbout, [this] { OnAppAbout(); });
   m_appCommands.On(kCmdFileOpen, [this] { OnFileOpen(); });
+  m_appCommands.On(kCmdOpenFolder, [this] { OnFileOpenFolder(); });
   m_appCommands.On(kCmdOpenListRecount, [this] { OnOpenListRecount(); });
   m_appCommands.On(kCmdExit, [this] {
     if (m_pMainWnd) m_pMainWnd->close();
@@ -172,7 +193,7 @@ int CQuorvixApp::ExitInstance() {
     // The window's settings went to the same file just before: one message
     // when it cannot take them, instead of losing them without a word.
     if (!profile.Sync())
-      ShowMessage(QString::fromUtf8(kSettingsNotSavedMessage).arg(profile.fileName()));
+      ShowMessage(UiText(kSettingsNotSavedMessage).arg(profile.fileName()));
   }
   m_pExt.reset();
   m_pVbExt.reset();
@@ -218,10 +239,10 @@ CQuorvixDoc* CQuorvixApp::OpenAsDocument(const std::string& path) {
 
 void CQuorvixApp::ShowCountFailure(const std::string& path, const CountOutcome& outcome) {
   if (outcome.failure == CountFailure::kReadError) {
-    ShowFileError(QString::fromUtf8(kFileReadFailedMessage)
+    ShowFileError(UiText(kFileReadFailedMessage)
                       .arg(PathText(path), QString::fromLocal8Bit(std::strerror(outcome.error))));
   } else {
-    ShowMessage(QString::fromUtf8(kFileAccessMessage));
+    ShowMessage(UiText(kFileAccessMessage));
   }
 }
 
@@ -346,18 +367,35 @@ void CQuorvixApp::OnAppAbout() {
 }
 
 void CQuorvixApp::OnOpenListRecount() {
-  const QString path =
-      GetOpenFilePath(m_pMainWnd.get(), QString::fromUtf8(kOpenListRecountTitle), QString());
+  const QString path = GetOpenFilePath(m_pMainWnd.get(), UiText(kOpenListRecountTitle), QString());
   if (path.isEmpty()) return;
   // Every listed file is measured as it is now; the stored figures are not
-  // looked at.
-  for (const CQuorElement& element : view()->LoadListElements(path))
+  // looked at. A long list shows its progress and may be stopped.
+  WalkProgress progress(m_pMainWnd.get());
+  long files = 0;
+  for (const CQuorElement& element : view()->LoadListElements(path)) {
+    if (progress.cancelled()) break;
     OpenDocumentFile(element.m_strPath);
+    ++files;
+    if (progress.Due()) {
+      const std::string& file = element.m_strPath;
+      progress.Update(files, PathText(file.substr(0, file.find_last_of('/'))));
+    }
+  }
+}
+
+void CQuorvixApp::OnFileOpenFolder() {
+  const QString path = GetExistingFolderPath(
+      m_pMainWnd.get(), UiText(QT_TRANSLATE_NOOP("Quorvix", "フォルダを開く")));
+  if (path.isEmpty()) return;
+  // The user chose a folder: it is walked whatever its name looks like.
+  m_strPath = PathBytes(path);
+  MeasureFolder(m_strPath);
+  m_bNewResult = 0;
 }
 
 void CQuorvixApp::OnFileOpen() {
-  const QString path =
-      GetOpenFilePath(m_pMainWnd.get(), QString(), QString::fromUtf8(kAllFilesFilter));
+  const QString path = GetOpenFilePath(m_pMainWnd.get(), QString(), UiText(kAllFilesFilter));
   if (!path.isEmpty()) OpenDocumentFile(PathBytes(path));
 }
 

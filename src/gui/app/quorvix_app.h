@@ -4,15 +4,19 @@
 // count), the command table, the main window and the document, and it is
 // where every path entering the program is measured: OpenDocumentFile.
 //
-// Start-up (InitInstance), in this order: the settings store and the
-// recent-file list; the command line; an automation start stops here with
-// no window; the workspace switch; the automation record; the main window,
-// whose creation loads the settings (the first-run message and extension
-// dialog come here, before the window shows) and whose view creates its
-// columns on the empty document; then the path named on the command line,
-// measured like any other (a folder is walked and its rows stay; a path
-// that cannot be opened shows its message and leaves the empty window);
-// last, drops are accepted and the window is shown.
+// Start-up (InitInstance), in this order: the interface language and its
+// translations; the settings store and the recent-file list; the command
+// line; an automation start stops here with no window; the workspace
+// switch; the automation record; the main window, whose creation loads the
+// settings (the first-run message and extension dialog come here, before
+// the window shows) and whose view creates its columns on the empty
+// document; drops are accepted and the window is shown; then the paths
+// named on the command line, measured like any other, in the shown window
+// (a folder is walked with its progress on the status bar and may be
+// stopped; its rows stay; a path that cannot be opened shows its message
+// and leaves the empty window). The print switches print without showing
+// the window. A termination signal during the start-up's walks ends them,
+// and InitInstance then returns with the program to end.
 #pragma once
 
 #include <QString>
@@ -35,6 +39,7 @@ namespace platform {
 class CommandTable;
 class DocumentOpener;
 class RecentFileList;
+class Translations;
 }  // namespace platform
 
 class CMainFrame;
@@ -79,6 +84,9 @@ class CQuorvixApp {
   // folder that cannot be listed contributes nothing and shows nothing.
   void MeasureFolder(std::string folder);
 
+  // The folder chooser, then the chosen folder walked as MeasureFolder
+  // does (33001).
+  void OnFileOpenFolder();
   // The About box (57664).
   void OnAppAbout();
   // The open dialog for one file, then OpenDocumentFile (57601).
@@ -123,11 +131,14 @@ class CQuorvixApp {
   void ApplyWalkResult(const MeasureResult& result, Dispatch dispatch);
   // Shows the rows and the title a walk has gathered since the last time.
   void FlushWalkEffects();
+  // Measures the paths of the command line, in order.
+  void OpenCommandLinePaths();
   // Tells the user why `path` could not be measured.
   void ShowCountFailure(const std::string& path, const CountOutcome& outcome);
   void CreateMainWindow();
   void BuildCommandMap();
 
+  std::unique_ptr<platform::Translations> m_translations;
   platform::CommandLineInfo m_cmdInfo;
   std::unique_ptr<platform::CommandTable> m_commandTable;
   std::unique_ptr<platform::RecentFileList> m_recentFiles;

@@ -7,12 +7,13 @@
 #include <QWidget>
 
 #include "gui/frame/main_frame.h"
+#include "platform/ui_text.h"
 
 namespace quorvix {
 
 namespace {
 
-constexpr char kProgressText[] = "計測中: %1 ファイル  %2";
+constexpr char kProgressText[] = QT_TRANSLATE_NOOP("Quorvix", "計測中: %1 ファイル  %2");
 
 bool IsUserInput(QEvent::Type type) {
   switch (type) {
@@ -69,7 +70,7 @@ void WalkProgress::Update(long filesMeasured, const QString& currentFolder) {
   if (!m_frame) return;
   if (m_bShown || m_started.elapsed() >= s_showProgressAfterMs) {
     m_bShown = true;
-    m_frame->ShowProgress(QString::fromUtf8(kProgressText).arg(filesMeasured).arg(currentFolder));
+    m_frame->ShowProgress(platform::UiText(kProgressText).arg(filesMeasured).arg(currentFolder));
   }
   QCoreApplication::processEvents();
 }

@@ -7,12 +7,15 @@
 // waits: a walk runs inside one command, and the program's state must not
 // change under it. Dialogs that the walk itself shows (a file that cannot
 // be read) work as usual. A walk over in less than half a second shows no
-// progress at all.
+// progress at all. The same serves every long task that measures file after
+// file (a saved list measured afresh).
 #pragma once
 
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
+
+#include "platform/termination_signals.h"
 
 namespace quorvix {
 
@@ -44,7 +47,9 @@ class WalkProgress : public QObject {
   // the events waiting (painting, Esc, the cancel button).
   void Update(long filesMeasured, const QString& currentFolder);
 
-  bool cancelled() const { return m_bCancelled; }
+  // True once the user stopped the walk, or a termination signal came (the
+  // program is ending).
+  bool cancelled() const { return m_bCancelled || platform::TerminationRequested(); }
   void Cancel() { m_bCancelled = true; }
 
  protected:

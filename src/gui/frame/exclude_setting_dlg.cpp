@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/ui_text.h"
+
 namespace quorvix {
 namespace {
 
@@ -29,23 +31,30 @@ std::vector<std::string> SplitLines(const QString& text) {
 
 CExcludeSettingDlg::CExcludeSettingDlg(ExclusionSettings& settings, QWidget* parent)
     : QDialog(parent), m_settings(settings) {
-  setWindowTitle(tr("除外設定"));
+  setWindowTitle(platform::UiText(QT_TRANSLATE_NOOP("Quorvix", "除外設定")));
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel(tr("除外するパターン (.gitignore と同じ書式、1 行に 1 つ):"), this));
+  layout->addWidget(
+      new QLabel(platform::UiText(QT_TRANSLATE_NOOP(
+                     "Quorvix", "除外するパターン (.gitignore と同じ書式、1 行に 1 つ):")),
+                 this));
   m_patterns = new QPlainTextEdit(JoinLines(settings.patterns), this);
   m_patterns->setObjectName(kPatternsName);
   layout->addWidget(m_patterns);
-  layout->addWidget(new QLabel(tr("除外するフォルダ名 (1 行に 1 つ):"), this));
+  layout->addWidget(new QLabel(
+      platform::UiText(QT_TRANSLATE_NOOP("Quorvix", "除外するフォルダ名 (1 行に 1 つ):")), this));
   m_folders = new QPlainTextEdit(JoinLines(settings.folderNames), this);
   m_folders->setObjectName(kFoldersName);
   layout->addWidget(m_folders);
-  m_gitignore = new QCheckBox(tr("git が無視するファイルを除外する(&G)"), this);
+  m_gitignore = new QCheckBox(
+      platform::UiText(QT_TRANSLATE_NOOP("Quorvix", "git が無視するファイルを除外する(&G)")), this);
   m_gitignore->setObjectName(kGitignoreName);
   m_gitignore->setChecked(settings.gitignore);
   layout->addWidget(m_gitignore);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setText(tr("OK"));
-  buttons->button(QDialogButtonBox::Cancel)->setText(tr("キャンセル"));
+  buttons->button(QDialogButtonBox::Ok)
+      ->setText(platform::UiText(QT_TRANSLATE_NOOP("Quorvix", "OK")));
+  buttons->button(QDialogButtonBox::Cancel)
+      ->setText(platform::UiText(QT_TRANSLATE_NOOP("Quorvix", "キャンセル")));
   connect(buttons, &QDialogButtonBox::accepted, this, &CExcludeSettingDlg::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &CExcludeSettingDlg::reject);
   layout->addWidget(buttons);

@@ -14,6 +14,7 @@
 
 #include "gui/app/dialog_units.h"
 #include "platform/message_box.h"
+#include "platform/ui_text.h"
 
 namespace quorvix {
 namespace {
@@ -23,7 +24,7 @@ QString ToQString(std::string_view text) {
 }
 
 QLabel* MakeLabel(const char* text, const char* name, QWidget* parent) {
-  auto* label = new QLabel(QString::fromUtf8(text), parent);
+  auto* label = new QLabel(platform::UiText(text), parent);
   label->setObjectName(QString::fromLatin1(name));
   return label;
 }
@@ -33,7 +34,8 @@ QLabel* MakeLabel(const char* text, const char* name, QWidget* parent) {
 CExtSettingDlg::CExtSettingDlg(ExtList& ext, ExtList& vbExt, ExtList& opExt, QWidget* parent)
     : QDialog(parent), m_model(ext, vbExt, opExt) {
   setObjectName(QStringLiteral("extSettingDlg"));
-  setWindowTitle(QStringLiteral("計測対象のファイル拡張子を設定して下さい。"));
+  setWindowTitle(
+      platform::UiText(QT_TRANSLATE_NOOP("Quorvix", "計測対象のファイル拡張子を設定して下さい。")));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   setFont(DialogFont());
@@ -78,7 +80,7 @@ void CExtSettingDlg::BuildControls() {
   m_lbExt->setSortingEnabled(false);
   m_lbExt->setMinimumSize(units(80, 100));
 
-  m_btnOk = new QPushButton(QStringLiteral("閉じる(&C)"), this);
+  m_btnOk = new QPushButton(platform::UiText(QT_TRANSLATE_NOOP("Quorvix", "閉じる(&C)")), this);
   m_btnOk->setObjectName(QString::fromLatin1(kOkButtonName));
   m_btnOk->setDefault(true);
   m_btnOk->setMinimumSize(units(50, 14));
@@ -92,7 +94,8 @@ void CExtSettingDlg::BuildControls() {
 
   // "言語／ツール：" and the combo above the group.
   auto* targetRow = new QHBoxLayout;
-  targetRow->addWidget(MakeLabel("言語／ツール：", "targetLabel", this));
+  targetRow->addWidget(
+      MakeLabel(QT_TRANSLATE_NOOP("Quorvix", "言語／ツール："), "targetLabel", this));
   targetRow->addWidget(m_cbTarget);
   targetRow->addStretch();
 
@@ -104,14 +107,17 @@ void CExtSettingDlg::BuildControls() {
   addRow->addWidget(m_btnToggle);
   auto* left = new QVBoxLayout;
   left->addSpacing(units(0, 30).height());
-  left->addWidget(MakeLabel("測定対象に追加する拡張子：", "addLabel", this));
+  left->addWidget(
+      MakeLabel(QT_TRANSLATE_NOOP("Quorvix", "測定対象に追加する拡張子："), "addLabel", this));
   left->addLayout(addRow);
   left->addStretch();
-  left->addWidget(MakeLabel("拡張子に * は指定できません。", "noteLabel", this));
+  left->addWidget(
+      MakeLabel(QT_TRANSLATE_NOOP("Quorvix", "拡張子に * は指定できません。"), "noteLabel", this));
   auto* right = new QVBoxLayout;
-  right->addWidget(MakeLabel("測定対象の拡張子一覧：", "listLabel", this));
+  right->addWidget(
+      MakeLabel(QT_TRANSLATE_NOOP("Quorvix", "測定対象の拡張子一覧："), "listLabel", this));
   right->addWidget(m_lbExt);
-  auto* group = new QGroupBox(QStringLiteral("ターゲット"), this);
+  auto* group = new QGroupBox(platform::UiText(QT_TRANSLATE_NOOP("Quorvix", "ターゲット")), this);
   group->setObjectName(QStringLiteral("targetGroup"));
   auto* groupLayout = new QHBoxLayout(group);
   groupLayout->addLayout(left);
@@ -149,7 +155,7 @@ void CExtSettingDlg::accept() {
   UpdateData(true);
   const ExtNotice notice = m_model.Close(m_cbTarget->currentIndex());
   if (notice != ExtNotice::kNone) {
-    platform::ShowMessage(ToQString(NoticeText(notice)), this);
+    platform::ShowMessage(platform::UiText(NoticeText(notice)), this);
     return;
   }
   QDialog::accept();
@@ -194,7 +200,8 @@ void CExtSettingDlg::OnToggle() {
   UpdateData(true);
   if (m_btnToggle->text() == ToQString(kAddCaption)) {
     const ExtNotice notice = m_model.Add();
-    if (notice != ExtNotice::kNone) platform::ShowMessage(ToQString(NoticeText(notice)), this);
+    if (notice != ExtNotice::kNone)
+      platform::ShowMessage(platform::UiText(NoticeText(notice)), this);
   } else {
     m_model.TakeBack();
   }

@@ -6,6 +6,7 @@
 
 #include <QKeySequence>
 #include <QString>
+#include <QtGlobal>
 #include <array>
 #include <vector>
 
@@ -42,8 +43,10 @@ const std::vector<AcceleratorResource>& AcceleratorResources();
 QString CommandPromptAndTip(int id);
 
 // The status bar: the message pane's idle text and the lock indicators'
-// texts (kana, caps, num, scroll).
-inline constexpr char kIdleMessage[] = "ﾚﾃﾞｨ";
-inline constexpr std::array<const char*, 4> kIndicatorTexts = {"ｶﾅ", "CAP", "NUM", "SCRL"};
+// texts (kana, caps, num, scroll). Captions, prompts and these texts are
+// Japanese source texts: show them through platform::UiText.
+inline constexpr char kIdleMessage[] = QT_TRANSLATE_NOOP("Quorvix", "ﾚﾃﾞｨ");
+inline constexpr std::array<const char*, 4> kIndicatorTexts = {QT_TRANSLATE_NOOP("Quorvix", "ｶﾅ"),
+                                                               "CAP", "NUM", "SCRL"};
 
 }  // namespace quorvix

@@ -24,6 +24,7 @@
 #include "gui/frame/ext_setting_dlg.h"
 #include "gui/frame/frame_resources.h"
 #include "gui/frame/toolbar_icons.h"
+#include "gui/list/default_column_widths.h"
 #include "gui/list/quorvix_view.h"
 #include "platform/command_ids.h"
 #include "platform/command_table.h"
@@ -31,6 +32,7 @@
 #include "platform/message_box.h"
 #include "platform/modal_dialog.h"
 #include "platform/settings_profile.h"
+#include "platform/ui_text.h"
 
 namespace quorvix {
 
@@ -42,7 +44,7 @@ namespace {
 constexpr int kIndicatorIntervalMs = 300;
 
 // The status bar's button that stops a long task (a folder walk).
-constexpr char kCancelText[] = "中止 (Esc)";
+constexpr char kCancelText[] = QT_TRANSLATE_NOOP("Quorvix", "中止 (Esc)");
 // How long a status-bar notice stays (it gives way to command prompts).
 constexpr int kStatusNoticeMs = 20000;
 
@@ -73,6 +75,7 @@ void CMainFrame::OnCreate() {
   SettingsProfile profile;
   LoadPersistedSettings(profile, *this, State());
   m_app.m_exclusion = LoadExclusionSettings(profile);
+  ApplyScaledDefaultWidths(profile, m_view->font());
 }
 
 void CMainFrame::OnDestroy() {
@@ -98,8 +101,7 @@ void CMainFrame::BuildCommandMap() {
     RunModalDialog(dialog);
   });
   // Delete-all reaches the frame only while the view does not take it.
-  m_commands.On(kCmdClear,
-                [] { platform::ShowMessage(QString::fromUtf8(kUnderDevelopmentNotice)); });
+  m_commands.On(kCmdClear, [] { platform::ShowMessage(UiText(kUnderDevelopmentNotice)); });
   m_commands.OnUpdate(kCmdTotal, [this](CommandState& state) {
     if (m_app.m_nSelCount == 0) state.Enable(false);
   });
@@ -116,7 +118,7 @@ void CMainFrame::BuildCommandMap() {
   for (const LangCommand& command : kLangCommands) {
     m_commands.On(command.id, [this, command] {
       m_app.m_nLang = command.lang;
-      if (command.lang == kLangVbScript) platform::ShowMessage(QString::fromUtf8(kVbScriptNotice));
+      if (command.lang == kLangVbScript) platform::ShowMessage(UiText(kVbScriptNotice));
     });
     m_commands.OnUpdate(command.id, [this, command](CommandState& state) {
       state.SetRadio(m_app.m_nLang == command.lang);
@@ -133,14 +135,14 @@ void CMainFrame::BuildCommandMap() {
 
 void CMainFrame::BuildMenus() {
   for (const MenuResource& resource : MainMenuResource()) {
-    QMenu* menu = menuBar()->addMenu(QString::fromUtf8(resource.caption));
+    QMenu* menu = menuBar()->addMenu(UiText(resource.caption));
     for (const MenuItemResource& item : resource.items) {
       if (item.id == 0) {
         menu->addSeparator();
         continue;
       }
       QAction* action =
-          m_table.Add(item.id, QString::fromUtf8(item.caption), {}, CommandPromptAndTip(item.id));
+          m_table.Add(item.id, UiText(item.caption), {}, CommandPromptAndTip(item.id));
       // The toolbar's images stay on the toolbar.
       action->setIconVisibleInMenu(false);
       menu->addAction(action);
@@ -152,7 +154,7 @@ void CMainFrame::BuildMenus() {
 void CMainFrame::BuildToolBar() {
   m_toolBar = new QToolBar(this);
   m_toolBar->setObjectName(QString::fromLatin1(kToolBarName));
-  m_toolBar->setWindowTitle(QStringLiteral("ﾂｰﾙ ﾊﾞｰ"));
+  m_toolBar->setWindowTitle(UiText(QT_TRANSLATE_NOOP("Quorvix", "ﾂｰﾙ ﾊﾞｰ")));
   m_toolBar->setIconSize(kToolbarImageSize);
   for (int id : ToolbarResource()) {
     if (id == 0) {
@@ -171,10 +173,10 @@ void CMainFrame::BuildStatusBar() {
   QStatusBar* bar = statusBar();
   // The message pane: the idle text, covered by a command's prompt while
   // one is pointed at.
-  m_messagePane = new QLabel(QString::fromUtf8(kIdleMessage), bar);
+  m_messagePane = new QLabel(UiText(kIdleMessage), bar);
   m_messagePane->setObjectName(QString::fromLatin1(kMessagePaneName));
   bar->addWidget(m_messagePane, 1);
-  m_cancelButton = new QPushButton(QString::fromUtf8(kCancelText), bar);
+  m_cancelButton = new QPushButton(UiText(kCancelText), bar);
   m_cancelButton->setObjectName(QString::fromLatin1(kCancelButtonName));
   m_cancelButton->setFocusPolicy(Qt::NoFocus);
   m_cancelButton->hide();
@@ -185,7 +187,7 @@ void CMainFrame::BuildStatusBar() {
     pane->setAlignment(Qt::AlignCenter);
     pane->setFrameShape(QFrame::Panel);
     pane->setFrameShadow(QFrame::Sunken);
-    const QString text = QString::fromUtf8(kIndicatorTexts[i]);
+    const QString text = UiText(kIndicatorTexts[i]);
     pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(text) + 8);
     bar->addPermanentWidget(pane);
     m_indicators[i] = pane;
@@ -201,8 +203,8 @@ void CMainFrame::UpdateIndicators() {
   for (size_t i = 0; i < m_indicators.size(); ++i) {
     // An indicator shows its text while its lock is on; a state the
     // platform does not tell shows as off.
-    const bool on = LockKeyState(kIndicatorKeys[i]).value_or(false);
-    const QString text = on ? QString::fromUtf8(kIndicatorTexts[i]) : QString();
+    const bool on = CurrentLockKeyState(kIndicatorKeys[i]).value_or(false);
+    const QString text = on ? UiText(kIndicatorTexts[i]) : QString();
     if (m_indicators[i]->text() != text) m_indicators[i]->setText(text);
   }
 }
@@ -215,7 +217,7 @@ void CMainFrame::ShowProgress(const QString& text) {
 
 void CMainFrame::HideProgress() {
   m_cancelButton->hide();
-  m_messagePane->setText(QString::fromUtf8(kIdleMessage));
+  m_messagePane->setText(UiText(kIdleMessage));
 }
 
 void CMainFrame::ShowStatus(const QString& text) {
@@ -264,9 +266,7 @@ void CMainFrame::MoveWindow(const WindowRect& rect) {
               static_cast<int>(placed.Height()));
 }
 
-void CMainFrame::ShowMessage(std::string_view text) {
-  platform::ShowMessage(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-}
+void CMainFrame::ShowMessage(std::string_view text) { platform::ShowMessage(UiText(text)); }
 
 void CMainFrame::RunExtensionDialog() {
   CExtSettingDlg dialog(*m_app.m_pExt, *m_app.m_pVbExt, *m_app.m_pOpExt);

@@ -29,8 +29,9 @@ class CommandTable;
 class CQuorvixApp;
 class CQuorvixView;
 
-inline constexpr char kUnderDevelopmentNotice[] = "開発中。";
-inline constexpr char kVbScriptNotice[] = "次期バージョンをご期待ください。選択し直してください。";
+inline constexpr char kUnderDevelopmentNotice[] = QT_TRANSLATE_NOOP("Quorvix", "開発中。");
+inline constexpr char kVbScriptNotice[] =
+    QT_TRANSLATE_NOOP("Quorvix", "次期バージョンをご期待ください。選択し直してください。");
 
 class CMainFrame : public QMainWindow, private SettingsFrame {
   Q_OBJECT

@@ -1,12 +1,14 @@
 #include "gui/frame/toolbar_icons.h"
 
 #include <QBrush>
+#include <QGuiApplication>
 #include <QIconEngine>
 #include <QImage>
 #include <QLineF>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPalette>
 #include <QPixmap>
 #include <QPolygonF>
 #include <QTransform>
@@ -43,9 +45,16 @@ constexpr QRgb kGreenLight = 0xff8fcf9c;
 constexpr QRgb kRed = 0xffd23b33;
 constexpr QRgb kGrey = 0xff8c97a5;
 constexpr QRgb kMetal = 0xffc9d1da;
-constexpr QRgb kSlate = 0xff56677d;
 
 QColor Color(QRgb rgba) { return QColor::fromRgba(rgba); }
+
+// The desktop's text colour: the two pictures drawn as bare lines and shapes
+// (no sheet or folder behind them) take it, so they stand out on a dark
+// theme as on a light one. Read at every rendering, so a change of theme
+// shows at once.
+QColor TextInk() {
+  return QGuiApplication::palette().color(QPalette::Active, QPalette::WindowText);
+}
 
 // Square corners and flat ends, so 1-unit lines on half-unit coordinates
 // land on whole device pixels at a device pixel ratio of 1.
@@ -135,7 +144,7 @@ void DrawExtSettings(QPainter& p) {
   hole.addEllipse(centre, 2.0, 2.0);
   gear = gear.subtracted(hole);
   p.setPen(Qt::NoPen);
-  p.setBrush(Color(kSlate));
+  p.setBrush(TextInk());
   p.drawPath(gear);
 }
 
@@ -155,7 +164,9 @@ void DrawTotal(QPainter& p) {
   sigma.lineTo(3.5, 14.0);
   sigma.lineTo(12.0, 14.0);
   sigma.lineTo(12.0, 11.5);
-  p.setPen(Stroke(kBlue, 2.0));
+  QPen pen = Stroke(kBlue, 2.0);
+  pen.setColor(TextInk());
+  p.setPen(pen);
   p.setBrush(Qt::NoBrush);
   p.drawPath(sigma);
 }

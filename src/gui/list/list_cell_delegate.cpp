@@ -61,23 +61,51 @@ bool ListCellDelegate::IsHighlighted(const QStyleOptionViewItem& option) const {
   return IsRowHighlighted(row, list);
 }
 
+CellDrawing ListCellDelegate::Layout(const QStyleOptionViewItem& option, const QModelIndex& index,
+                                     bool* overflows) const {
+  const QVariant bytes = index.data(ResultListModel::kUtf8TextRole);
+  const QByteArray utf8 =
+      bytes.isValid() ? bytes.toByteArray() : index.data(Qt::DisplayRole).toString().toUtf8();
+  const QFontMetrics metrics(option.font);
+  const QtTextMeasurer measurer{metrics};
+  CellDrawing drawing =
+      LayoutListCell(option.rect, index.column(),
+                     std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())),
+                     AlignOf(index), measurer);
+  const QRect textRect = ToQRect(drawing.textRect);
+  const int textWidth =
+      drawing.text.empty() ? 0
+                           : metrics.horizontalAdvance(QString::fromUtf8(
+                                 drawing.text.data(), static_cast<qsizetype>(drawing.text.size())));
+  // Left-aligned text starts at the text rectangle's left edge.
+  *overflows = !drawing.text.empty() && (textRect.left() < option.rect.left() ||
+                                         textRect.left() + textWidth > option.rect.right() + 1);
+  return drawing;
+}
+
 void ListCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                              const QModelIndex& index) const {
   const bool highlighted = IsHighlighted(option);
   const QPalette& palette = option.palette;
   painter->fillRect(option.rect, highlighted ? palette.color(QPalette::Active, QPalette::Highlight)
                                              : palette.color(QPalette::Active, QPalette::Base));
+  bool overflows = false;
+  const CellDrawing drawing = Layout(option, index, &overflows);
+  if (!overflows) DrawText(painter, option, drawing);
+}
 
-  const QVariant bytes = index.data(ResultListModel::kUtf8TextRole);
-  const QByteArray utf8 =
-      bytes.isValid() ? bytes.toByteArray() : index.data(Qt::DisplayRole).toString().toUtf8();
-  const QtTextMeasurer measurer{QFontMetrics(option.font)};
-  const CellDrawing drawing =
-      LayoutListCell(option.rect, index.column(),
-                     std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())),
-                     AlignOf(index), measurer);
+void ListCellDelegate::PaintOverflowingText(QPainter* painter, const QStyleOptionViewItem& option,
+                                            const QModelIndex& index) const {
+  bool overflows = false;
+  const CellDrawing drawing = Layout(option, index, &overflows);
+  if (overflows) DrawText(painter, option, drawing);
+}
+
+void ListCellDelegate::DrawText(QPainter* painter, const QStyleOptionViewItem& option,
+                                const CellDrawing& drawing) const {
   if (drawing.text.empty()) return;
-
+  const bool highlighted = IsHighlighted(option);
+  const QPalette& palette = option.palette;
   painter->save();
   painter->setFont(option.font);
   painter->setPen(highlighted ? palette.color(QPalette::Active, QPalette::HighlightedText)

@@ -35,13 +35,27 @@ class ListCellDelegate : public QStyledItemDelegate {
   void SetShowSelectionAlways(bool on) { m_showSelectionAlways = on; }
   bool ShowSelectionAlways() const { return m_showSelectionAlways; }
 
+  // Fills the cell and draws its text, unless the text runs beyond the
+  // cell (a column too narrow for even the beginning and "..."): such a
+  // text is drawn by PaintOverflowingText once every cell is painted, so the
+  // cells after it do not cover it.
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override;
+  // Draws the cell's text when it runs beyond the cell; nothing otherwise.
+  void PaintOverflowingText(QPainter* painter, const QStyleOptionViewItem& option,
+                            const QModelIndex& index) const;
 
   // Whether a row whose cells carry `option`'s state is drawn highlighted.
   bool IsHighlighted(const QStyleOptionViewItem& option) const;
 
  private:
+  // The cell's text as laid out; `overflows` tells whether it runs beyond
+  // the cell.
+  CellDrawing Layout(const QStyleOptionViewItem& option, const QModelIndex& index,
+                     bool* overflows) const;
+  void DrawText(QPainter* painter, const QStyleOptionViewItem& option,
+                const CellDrawing& drawing) const;
+
   bool m_showSelectionAlways = true;
 };
 

@@ -186,6 +186,7 @@ void CListViewEx::paintEvent(QPaintEvent* event) {
   const QColor highlight = palette().color(QPalette::Active, QPalette::Highlight);
 
   QPainter painter(viewport());
+  PaintOverflowingTexts(painter, first, last);
   for (int row = first; row <= last; ++row) {
     const int top = rowViewportPosition(row);
     const int bottom = top + rowHeight(row);
@@ -203,6 +204,31 @@ void CListViewEx::paintEvent(QPaintEvent* event) {
       painter.setPen(QPen(palette().color(QPalette::Active, QPalette::Text), 1, Qt::DotLine));
       painter.setBrush(Qt::NoBrush);
       painter.drawRect(ToQRect(fill).adjusted(0, 0, -1, -1));
+    }
+  }
+}
+
+void CListViewEx::PaintOverflowingTexts(QPainter& painter, int first, int last) {
+  // Only a column narrower than its margins, "..." and one character can
+  // hold a text that runs beyond it.
+  const QHeaderView* header = horizontalHeader();
+  const int mayOverflowBelow =
+      2 * 6 + fontMetrics().horizontalAdvance(QStringLiteral("...")) + fontMetrics().maxWidth();
+  std::vector<int> narrow;
+  for (int position = 0; position < header->count(); ++position) {
+    const int column = header->logicalIndex(position);
+    if (!header->isSectionHidden(column) && header->sectionSize(column) < mayOverflowBelow)
+      narrow.push_back(column);
+  }
+  if (narrow.empty()) return;
+  for (int row = first; row <= last; ++row) {
+    for (int column : narrow) {
+      const QModelIndex index = m_model->index(row, column);
+      QStyleOptionViewItem option;
+      initViewItemOption(&option);
+      option.rect = visualRect(index);
+      if (selectionModel()->isSelected(index)) option.state |= QStyle::State_Selected;
+      m_delegate->PaintOverflowingText(&painter, option, index);
     }
   }
 }

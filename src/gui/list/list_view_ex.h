@@ -93,6 +93,9 @@ class CListViewEx : public QTableView {
   int ColumnsRight() const;
   // `row` across the whole width of the viewport.
   QRect FullRowRect(int row) const;
+  // Draws, over the painted cells of rows `first` to `last`, the texts that
+  // run beyond their cells (list_cell_delegate.h).
+  void PaintOverflowingTexts(QPainter& painter, int first, int last);
   void RepaintFocusRow();
   void RepaintClientEdgeStrip();
 

@@ -1,6 +1,8 @@
 #include "gui/list/quorvix_view.h"
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QPrinter>
 #include <algorithm>
 #include <cerrno>
@@ -16,7 +18,9 @@
 #include "gui/app/quorvix_app.h"
 #include "gui/frame/main_frame.h"
 #include "gui/list/result_list_model.h"
+#include "gui/list/shown_texts.h"
 #include "gui/list/total_dlg.h"
+#include "gui/print/printing_dlg.h"
 #include "platform/app_identity.h"
 #include "platform/command_ids.h"
 #include "platform/command_table.h"
@@ -25,6 +29,7 @@
 #include "platform/modal_dialog.h"
 #include "platform/print_dialog.h"
 #include "platform/shell_open.h"
+#include "platform/ui_text.h"
 
 namespace quorvix {
 
@@ -32,27 +37,33 @@ using namespace platform;
 
 namespace {
 
-constexpr char kClearQuestion[] = "表示項目すべて削除します。よろしいですか？";
-constexpr char kNextVersionNotice[] = "次期バージョンをご期待ください。選択し直してください。";
-constexpr char kUnderDevelopment[] = "開発中。";
-constexpr char kSaveListTitle[] = "表示一覧を保存";
-constexpr char kOpenListTitle[] = "保存した一覧ファイルを開く";
-constexpr char kSaveCsvTitle[] = "表示一覧をCSV形式で保存";
+constexpr char kClearQuestion[] =
+    QT_TRANSLATE_NOOP("Quorvix", "表示項目すべて削除します。よろしいですか？");
+constexpr char kNextVersionNotice[] =
+    QT_TRANSLATE_NOOP("Quorvix", "次期バージョンをご期待ください。選択し直してください。");
+constexpr char kUnderDevelopment[] = QT_TRANSLATE_NOOP("Quorvix", "開発中。");
+constexpr char kSaveListTitle[] = QT_TRANSLATE_NOOP("Quorvix", "表示一覧を保存");
+constexpr char kOpenListTitle[] = QT_TRANSLATE_NOOP("Quorvix", "保存した一覧ファイルを開く");
+constexpr char kSaveCsvTitle[] = QT_TRANSLATE_NOOP("Quorvix", "表示一覧をCSV形式で保存");
 // Saving: the file could not be created at all.
-constexpr char kCannotWrite[] = "ファイルに書き込みできません。";
+constexpr char kCannotWrite[] = QT_TRANSLATE_NOOP("Quorvix", "ファイルに書き込みできません。");
 // Saving: the disk filled up while writing; %1 is the path.
-constexpr char kDiskFull[] = "%1 へのｱｸｾｽ中にﾃﾞｨｽｸがいっぱいになりました。";
+constexpr char kDiskFull[] =
+    QT_TRANSLATE_NOOP("Quorvix", "%1 へのｱｸｾｽ中にﾃﾞｨｽｸがいっぱいになりました。");
 // Saving: another failure while writing; %1 is the path, %2 the cause.
-constexpr char kWriteFailed[] = "%1 への書き込み中にｴﾗｰが発生しました。(%2)";
+constexpr char kWriteFailed[] =
+    QT_TRANSLATE_NOOP("Quorvix", "%1 への書き込み中にｴﾗｰが発生しました。(%2)");
 // Opening a list file, on the status bar: %1 is the path, %2 the cause or
 // the number of rows read.
-constexpr char kListUnreadable[] = "一覧ファイル %1 を開けません。(%2)";
-constexpr char kListDamaged[] = "一覧ファイル %1 は壊れています。読み込めた %2 件を表示しました。";
-constexpr char kListOutOfMemory[] =
-    "一覧ファイル %1 の途中でメモリが足りなくなりました。読み込めた %2 件を表示しました。";
+constexpr char kListUnreadable[] =
+    QT_TRANSLATE_NOOP("Quorvix", "一覧ファイル %1 を開けません。(%2)");
+constexpr char kListDamaged[] = QT_TRANSLATE_NOOP(
+    "Quorvix", "一覧ファイル %1 は壊れています。読み込めた %2 件を表示しました。");
+constexpr char kListOutOfMemory[] = QT_TRANSLATE_NOOP(
+    "Quorvix", "一覧ファイル %1 の途中でメモリが足りなくなりました。読み込めた %2 件を表示しました。");
 // Printing could not be done (no printer, a file that cannot be written).
-constexpr char kPrintFailed[] = "印刷できませんでした。";
-constexpr char kNoPrinter[] = "プリンタが見つかりません。";
+constexpr char kPrintFailed[] = QT_TRANSLATE_NOOP("Quorvix", "印刷できませんでした。");
+constexpr char kNoPrinter[] = QT_TRANSLATE_NOOP("Quorvix", "プリンタが見つかりません。");
 
 QString PathText(const std::string& path) {
   return QFile::decodeName(QByteArray::fromStdString(path));
@@ -77,11 +88,11 @@ constexpr size_t kOpenedRowsPiece = 4096;
 // Tells the user why `path` was not saved; the old file, if any, is whole.
 void ShowSaveFailure(const QString& path, const SaveResult& result) {
   if (result.stage == SaveResult::Stage::kCreate) {
-    ShowMessage(QString::fromUtf8(kCannotWrite));
+    ShowMessage(UiText(kCannotWrite));
   } else if (result.error == ENOSPC || result.error == EDQUOT) {  // no room left for this user
-    ShowFileError(QString::fromUtf8(kDiskFull).arg(path));
+    ShowFileError(UiText(kDiskFull).arg(path));
   } else {
-    ShowFileError(QString::fromUtf8(kWriteFailed).arg(path, QString::fromLocal8Bit(result.reason)));
+    ShowFileError(UiText(kWriteFailed).arg(path, QString::fromLocal8Bit(result.reason)));
   }
 }
 
@@ -103,9 +114,9 @@ void CQuorvixView::BuildCommandMap() {
   m_commands.OnUpdate(kCmdClear, needRows);
   m_commands.On(kCmdSelectAll, [this] { OnSelectAll(); });
   m_commands.OnUpdate(kCmdSelectAll, needRows);
-  m_commands.On(kCmdRecount, [] { ShowMessage(QString::fromUtf8(kNextVersionNotice)); });
+  m_commands.On(kCmdRecount, [] { ShowMessage(UiText(kNextVersionNotice)); });
   m_commands.OnUpdate(kCmdRecount, needRows);
-  m_commands.On(kCmdProjectSelect, [] { ShowMessage(QString::fromUtf8(kUnderDevelopment)); });
+  m_commands.On(kCmdProjectSelect, [] { ShowMessage(UiText(kUnderDevelopment)); });
   m_commands.On(kCmdSaveList, [this] { OnSaveList(); });
   m_commands.OnUpdate(kCmdSaveList, needRows);
   m_commands.On(kCmdOpenList, [this] { OnOpenList(); });
@@ -115,20 +126,47 @@ void CQuorvixView::BuildCommandMap() {
     m_commands.On(print, [this] { OnFilePrint(); });
     m_commands.OnUpdate(print, needRows);
   }
+  m_commands.On(kCmdCopyToClipboard, [this] { OnCopyToClipboard(); });
+  m_commands.OnUpdate(kCmdCopyToClipboard,
+                      [this](CommandState& state) { state.Enable(SelectedCount() > 0); });
   m_commands.On(kCmdPrintPreview, [this] { OnFilePrintPreview(); });
   m_commands.OnUpdate(kCmdPrintPreview, needRows);
 }
 
+QPrinter& CQuorvixView::SessionPrinter() {
+  if (!m_sessionPrinter) m_sessionPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  return *m_sessionPrinter;
+}
+
+QString CQuorvixView::DocumentName() const {
+  // The window title less the program's name: the document's title.
+  QString title = window()->windowTitle();
+  const QString suffix = QStringLiteral(" - ") + QString::fromUtf8(kAppTitle);
+  if (title.endsWith(suffix)) title.chop(suffix.size());
+  return title;
+}
+
+CListPrinter::Outcome CQuorvixView::PrintWithProgress(QPrinter& printer) {
+  printer.setDocName(DocumentName());
+  CPrintingDlg progress(DocumentName(), window());
+  return m_printer.PrintDocument(
+      printer, [&progress](int, int, int page) { return progress.PrintingPage(page); });
+}
+
 void CQuorvixView::OnFilePrint() {
-  QPrinter printer(QPrinter::HighResolution);
+  QPrinter& printer = SessionPrinter();
   m_printer.ResetLayout();
   if (!RunPrintDialog(&printer, window())) return;
-  if (!m_printer.PrintDocument(printer)) ShowMessage(QString::fromUtf8(kPrintFailed));
+  if (PrintWithProgress(printer) == CListPrinter::Outcome::kFailed)
+    ShowMessage(UiText(kPrintFailed));
 }
 
 void CQuorvixView::OnFilePrintPreview() {
-  QPrinter printer(QPrinter::HighResolution);
+  // The preview works on the session's printer, so what is chosen there
+  // (the orientation, the paper) is what its print button prints with.
+  QPrinter& printer = SessionPrinter();
   m_printer.ResetLayout();
+  printer.setDocName(DocumentName());
   RunPrintPreview(
       &printer, [this](QPrinter* target) { m_printer.PrintDocument(*target); }, window(),
       [this] { m_app.commands().Execute(kCmdPrint); });
@@ -138,14 +176,12 @@ bool CQuorvixView::PrintDirect(const QString& printerName) {
   QPrinter printer(QPrinter::HighResolution);
   m_printer.ResetLayout();
   if (!PrepareDirectPrinter(&printer, printerName)) {
-    ShowMessage(QString::fromUtf8(kNoPrinter));
+    ShowMessage(UiText(kNoPrinter));
     return false;
   }
-  if (!m_printer.PrintDocument(printer)) {
-    ShowMessage(QString::fromUtf8(kPrintFailed));
-    return false;
-  }
-  return true;
+  const CListPrinter::Outcome outcome = PrintWithProgress(printer);
+  if (outcome == CListPrinter::Outcome::kFailed) ShowMessage(UiText(kPrintFailed));
+  return outcome == CListPrinter::Outcome::kPrinted;
 }
 
 void CQuorvixView::OnTotal() {
@@ -153,14 +189,14 @@ void CQuorvixView::OnTotal() {
   Totals totals;
   for (int row : SelectedRows())
     totals.AddRow(Rows().Text(row, 3), Rows().Text(row, 4), Rows().Text(row, 5));
-  CTotalDlg dialog(QString::fromStdString(TotalsText(totals)), window());
+  CTotalDlg dialog(ShownTotalsText(totals), window());
   RunModalDialog(dialog);
 }
 
 void CQuorvixView::OnClear() {
   // The selected count keeps its value until the next click, key, update
   // or select-all records it again.
-  if (AskOkCancel(QString::fromUtf8(kClearQuestion))) Rows().Clear();
+  if (AskOkCancel(UiText(kClearQuestion))) Rows().Clear();
 }
 
 void CQuorvixView::OnSelectAll() {
@@ -181,15 +217,43 @@ void CQuorvixView::OnOpenRowFile(int row) {
   OpenLocalFile(PathText(std::string(Rows().Text(row, 0))));
 }
 
+QString CQuorvixView::SelectedRowsText() const {
+  const auto field = [](QString text) {
+    for (QChar& c : text)
+      if (c == u'\t' || c == u'\n' || c == u'\r') c = u' ';
+    return text;
+  };
+  QString text;
+  for (size_t column = 0; column < kColumnCount; ++column) {
+    if (column > 0) text += u'\t';
+    text += field(ShownColumnTitle(column));
+  }
+  text += u'\n';
+  for (int row : SelectedRows()) {
+    for (size_t column = 0; column < kColumnCount; ++column) {
+      if (column > 0) text += u'\t';
+      const std::string_view cell = Rows().Text(row, static_cast<int>(column));
+      text += field(QString::fromUtf8(cell.data(), static_cast<qsizetype>(cell.size())));
+    }
+    text += u'\n';
+  }
+  return text;
+}
+
+void CQuorvixView::OnCopyToClipboard() {
+  if (SelectedCount() == 0) return;
+  QGuiApplication::clipboard()->setText(SelectedRowsText());
+}
+
 void CQuorvixView::OnSaveList() {
-  const QString path = GetSaveFilePath(window(), QString::fromUtf8(kSaveListTitle));
+  const QString path = GetSaveFilePath(window(), UiText(kSaveListTitle));
   if (path.isEmpty()) return;
   const SaveResult result = SaveListFile(PathBytes(path), ListRowSource(Rows()));
   if (!result.ok()) ShowSaveFailure(path, result);
 }
 
 void CQuorvixView::OnOpenList() {
-  const QString path = GetOpenFilePath(window(), QString::fromUtf8(kOpenListTitle), QString());
+  const QString path = GetOpenFilePath(window(), UiText(kOpenListTitle), QString());
   if (path.isEmpty()) return;
   size_t shown = 0;
   try {
@@ -207,7 +271,7 @@ void CQuorvixView::OnOpenList() {
     Rows().AppendRows(piece);
   } catch (const std::bad_alloc&) {
     // The rows appended so far stay; the rest did not fit in memory.
-    ShowStatus(QString::fromUtf8(kListOutOfMemory).arg(path).arg(shown));
+    ShowStatus(UiText(kListOutOfMemory).arg(path).arg(shown));
   }
 }
 
@@ -215,15 +279,15 @@ std::vector<CQuorElement> CQuorvixView::LoadListElements(const QString& path) {
   ListFileReadResult read;
   std::string error;
   if (!LoadListFile(PathBytes(path), &read, &error)) {
-    ShowStatus(QString::fromUtf8(kListUnreadable).arg(path, QString::fromLocal8Bit(error)));
+    ShowStatus(UiText(kListUnreadable).arg(path, QString::fromLocal8Bit(error)));
     return {};
   }
-  if (!read.ok()) ShowStatus(QString::fromUtf8(kListDamaged).arg(path).arg(read.elements.size()));
+  if (!read.ok()) ShowStatus(UiText(kListDamaged).arg(path).arg(read.elements.size()));
   return std::move(read.elements);
 }
 
 void CQuorvixView::OnSaveCsv() {
-  const QString path = GetSaveFilePath(window(), QString::fromUtf8(kSaveCsvTitle));
+  const QString path = GetSaveFilePath(window(), UiText(kSaveCsvTitle));
   if (path.isEmpty()) return;
   const SaveResult result = SaveCsvFile(PathBytes(path), ListRowSource(Rows()));
   if (!result.ok()) ShowSaveFailure(path, result);
@@ -301,8 +365,7 @@ void CQuorvixView::RecordSelectedCount() {
 }
 
 void CQuorvixView::WorkspaceUnreadable(const std::string&, const CountOutcome&) {
-  platform::ShowMessage(QString::fromUtf8(kWorkspaceAccessMessage.data(),
-                                          static_cast<qsizetype>(kWorkspaceAccessMessage.size())));
+  platform::ShowMessage(ShownCoreText(kWorkspaceAccessMessage));
 }
 
 }  // namespace quorvix

@@ -11,6 +11,7 @@
 // empty.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "core/list/row_text.h"
@@ -70,8 +71,16 @@ class CQuorvixView : public CListViewEx, private WorkspaceNotifier {
   void OnOpenList();
   void OnSaveCsv();
   void OnOpenRowFile(int row);
-  // Print (32782, 57608): the print dialog, then the pages. Preview
-  // (57609): the pages on screen; its print button gives 57608.
+  // Copy (32783): the selected rows on the clipboard as tab-separated
+  // text, the column titles first, then one line per row with the texts as
+  // the list shows them (a tab or line break inside a text becomes a blank,
+  // so every row stays one line). Enabled while rows are selected.
+  void OnCopyToClipboard();
+  // The text OnCopyToClipboard puts on the clipboard.
+  QString SelectedRowsText() const;
+  // Print (32782, 57608): the print dialog, then the pages with the
+  // printing dialog up (document name, page, 中止). Preview (57609): the
+  // pages on screen; its print button gives 57608 on the same printer.
   void OnFilePrint();
   void OnFilePrintPreview();
   // Prints every page on the printer named `printerName` (the default one
@@ -80,6 +89,10 @@ class CQuorvixView : public CListViewEx, private WorkspaceNotifier {
   bool PrintDirect(const QString& printerName);
 
   CListPrinter& printer() { return m_printer; }
+  // The printer of this session: print, preview and the preview's print
+  // button share it, so the printer, orientation and paper chosen stay
+  // chosen until the program ends.
+  QPrinter& SessionPrinter();
 
   // The complete entries of the list file at `path`, in order. A file that
   // cannot be opened gives none, a damaged one those before the damage;
@@ -88,6 +101,10 @@ class CQuorvixView : public CListViewEx, private WorkspaceNotifier {
 
  private:
   void BuildCommandMap();
+  // The document's title: the print job's name.
+  QString DocumentName() const;
+  // Prints every page with the printing dialog up (its 中止 stops the job).
+  CListPrinter::Outcome PrintWithProgress(QPrinter& printer);
   // Tells the user on the status bar, without stopping them.
   void ShowStatus(const QString& text);
   void WorkspaceUnreadable(const std::string& strPath, const CountOutcome& outcome) override;
@@ -95,6 +112,7 @@ class CQuorvixView : public CListViewEx, private WorkspaceNotifier {
   CQuorvixApp& m_app;
   platform::CommandMap m_commands;
   CListPrinter m_printer;
+  std::unique_ptr<QPrinter> m_sessionPrinter;
   bool m_bBatch = false;
   std::vector<RowTexts> m_pendingRows;
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "gui/list/shown_texts.h"
+
 namespace quorvix {
 
 namespace {
@@ -150,10 +152,9 @@ QVariant ResultListModel::data(const QModelIndex& index, int role) const {
 
 QVariant ResultListModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || section < 0 || section >= columnCount()) return {};
-  const ColumnInfo& column = kColumns[static_cast<size_t>(section)];
   switch (role) {
     case Qt::DisplayRole:
-      return QString::fromUtf8(column.title.data(), static_cast<qsizetype>(column.title.size()));
+      return ShownColumnTitle(static_cast<size_t>(section));
     case Qt::TextAlignmentRole:
       return QVariant::fromValue(ColumnAlignment(static_cast<size_t>(section)));
     default:

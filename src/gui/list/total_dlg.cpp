@@ -1,18 +1,21 @@
 #include "gui/list/total_dlg.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "gui/app/dialog_units.h"
+#include "platform/ui_text.h"
 
 namespace quorvix {
 
 CTotalDlg::CTotalDlg(const QString& totals, QWidget* parent)
     : QDialog(parent), m_strTotals(totals) {
   setObjectName(QStringLiteral("totalDlg"));
-  setWindowTitle(QStringLiteral("詳細"));
+  setWindowTitle(platform::UiText(QT_TRANSLATE_NOOP("Quorvix", "詳細")));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   setFont(DialogFont());
@@ -29,15 +32,18 @@ CTotalDlg::CTotalDlg(const QString& totals, QWidget* parent)
   text->setTextInteractionFlags(Qt::TextSelectableByMouse);
   text->setMinimumSize(DialogUnitsToPixels(dialogFont, 164, 60));
 
-  auto* clipboard = new QPushButton(QStringLiteral("ｸﾘｯｸﾎﾞｰﾄﾞへ(&S)"), this);
+  auto* clipboard =
+      new QPushButton(platform::UiText(QT_TRANSLATE_NOOP("Quorvix", "ｸﾘｯｸﾎﾞｰﾄﾞへ(&S)")), this);
   clipboard->setObjectName(QString::fromLatin1(kClipboardButtonName));
-  clipboard->setEnabled(false);
+  connect(clipboard, &QPushButton::clicked, this,
+          [this] { QGuiApplication::clipboard()->setText(ClipboardText()); });
   clipboard->setMinimumSize(DialogUnitsToPixels(dialogFont, 50, 14));
-  auto* csv = new QPushButton(QStringLiteral("CSV出力(&S)..."), this);
+  auto* csv =
+      new QPushButton(platform::UiText(QT_TRANSLATE_NOOP("Quorvix", "CSV出力(&S)...")), this);
   csv->setObjectName(QString::fromLatin1(kCsvButtonName));
   csv->setEnabled(false);
   csv->setMinimumSize(DialogUnitsToPixels(dialogFont, 55, 14));
-  auto* close = new QPushButton(QStringLiteral("閉じる(&C)"), this);
+  auto* close = new QPushButton(platform::UiText(QT_TRANSLATE_NOOP("Quorvix", "閉じる(&C)")), this);
   close->setObjectName(QString::fromLatin1(kCloseButtonName));
   close->setDefault(true);
   close->setMinimumSize(DialogUnitsToPixels(dialogFont, 50, 14));
@@ -54,5 +60,10 @@ CTotalDlg::CTotalDlg(const QString& totals, QWidget* parent)
 }
 
 CTotalDlg::~CTotalDlg() = default;
+
+QString CTotalDlg::ClipboardText() const {
+  QString text = m_strTotals;
+  return text.remove(QChar(u'\r'));
+}
 
 }  // namespace quorvix

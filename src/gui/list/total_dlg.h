@@ -1,6 +1,8 @@
 // The totals dialog (caption "詳細"): the totals text of the selected rows,
-// "閉じる(&C)" (the default button; Esc and the close box close it too), and
-// two buttons that stay greyed: "CSV出力(&S)..." and "ｸﾘｯｸﾎﾞｰﾄﾞへ(&S)".
+// "閉じる(&C)" (the default button; Esc and the close box close it too),
+// "ｸﾘｯｸﾎﾞｰﾄﾞへ(&S)", which puts the totals text on the clipboard as shown
+// (one line each, ended by a line feed), and "CSV出力(&S)...", which stays
+// greyed.
 #pragma once
 
 #include <QDialog>
@@ -26,6 +28,8 @@ class CTotalDlg : public QDialog {
 
   // The totals text exactly as given.
   const QString& totalsText() const { return m_strTotals; }
+  // The text the clipboard button copies.
+  QString ClipboardText() const;
 
  private:
   QString m_strTotals;

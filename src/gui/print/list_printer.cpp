@@ -1,6 +1,7 @@
 #include "gui/print/list_printer.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QPainter>
@@ -14,6 +15,7 @@
 #include "gui/list/list_view_ex.h"
 #include "gui/list/qt_rect.h"
 #include "gui/list/result_list_model.h"
+#include "gui/list/shown_texts.h"
 
 namespace quorvix {
 
@@ -39,7 +41,7 @@ class ListSource : public PrintSource {
 
   std::string ColumnTitle(int column) const override {
     if (column < 0 || static_cast<size_t>(column) >= kColumnCount) return {};
-    return std::string(kColumns[static_cast<size_t>(column)].title);
+    return ShownColumnTitle(static_cast<size_t>(column)).toStdString();
   }
   std::string CellText(int row, int column) const override {
     if (m_list == nullptr) return {};
@@ -165,6 +167,11 @@ void CListPrinter::EndPrinting() {
 }
 
 bool CListPrinter::PrintDocument(QPrinter& printer) {
+  return PrintDocument(printer, SheetProgress()) == Outcome::kPrinted;
+}
+
+CListPrinter::Outcome CListPrinter::PrintDocument(QPrinter& printer,
+                                                  const SheetProgress& progress) {
   const int pages = BeginPrinting(printer);
   int first = 1;
   int last = pages;
@@ -174,7 +181,7 @@ bool CListPrinter::PrintDocument(QPrinter& printer) {
   }
   if (first > last) {
     EndPrinting();
-    return true;
+    return Outcome::kPrinted;
   }
 
   // Copies the printer does not make itself are printed here.
@@ -186,20 +193,33 @@ bool CListPrinter::PrintDocument(QPrinter& printer) {
       for (int copy = 0; copy < (collate ? 1 : copies); ++copy) sequence.push_back(page);
     }
   }
+  if (printer.pageOrder() == QPrinter::LastPageFirst)
+    std::reverse(sequence.begin(), sequence.end());
 
   QPainter painter;
   if (!painter.begin(&printer)) {
     EndPrinting();
-    return false;
+    return Outcome::kFailed;
   }
   bool ok = true;
-  for (size_t i = 0; i < sequence.size() && ok; ++i) {
+  bool cancelled = false;
+  const int sheets = static_cast<int>(sequence.size());
+  for (int i = 0; i < sheets && ok; ++i) {
+    if (progress && !progress(i + 1, sheets, sequence[static_cast<size_t>(i)])) {
+      cancelled = true;
+      break;
+    }
     if (i > 0) ok = printer.newPage();
-    if (ok) PrintPage(painter, sequence[i]);
+    if (ok) PrintPage(painter, sequence[static_cast<size_t>(i)]);
   }
+  if (cancelled) printer.abort();
   ok = painter.end() && ok;
   EndPrinting();
-  return ok && printer.printerState() != QPrinter::Error;
+  if (cancelled) {
+    if (!printer.outputFileName().isEmpty()) QFile::remove(printer.outputFileName());
+    return Outcome::kCancelled;
+  }
+  return ok && printer.printerState() != QPrinter::Error ? Outcome::kPrinted : Outcome::kFailed;
 }
 
 }  // namespace quorvix

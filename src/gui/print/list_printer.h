@@ -14,6 +14,7 @@
 #include <QSize>
 #include <QString>
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -76,7 +77,19 @@ class CListPrinter {
   // cannot be painted on (an invalid printer, an output file that cannot be
   // written) or fails while printing. With no page to print, nothing is sent
   // to the printer (no output file is made) and it returns true.
+  //
+  // The sheets go out in the printer's page order: last page first when it
+  // says so (the print dialog's reverse order).
   bool PrintDocument(QPrinter& printer);
+
+  enum class Outcome { kPrinted, kFailed, kCancelled };
+  // Told before each sheet is drawn: the sheet's place in the job (from 1),
+  // the number of sheets and the page it shows. Returning false cancels the
+  // job: nothing more is drawn, the printer is asked to abort, and an output
+  // file is removed rather than left with part of the list.
+  using SheetProgress = std::function<bool(int sheet, int sheets, int page)>;
+  // PrintDocument with `progress` told of every sheet.
+  Outcome PrintDocument(QPrinter& printer, const SheetProgress& progress);
 
   int PageCount() const { return m_layout.pageCount; }
   const PrintLayout& Layout() const { return m_layout; }

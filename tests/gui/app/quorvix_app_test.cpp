@@ -22,6 +22,7 @@
 #include "core/measure/folder_walk.h"
 #include "gui/app/walk_progress.h"
 #include "gui/frame/ext_setting_dlg.h"
+#include "gui/list/default_column_widths.h"
 #include "gui/support/app_fixture.h"
 #include "platform/automation_registration.h"
 #include "platform/command_ids.h"
@@ -51,7 +52,7 @@ TEST_F(QuorvixAppTest, FirstRunAsksForExtensionsBeforeTheWindowShows) {
   EXPECT_EQ(messages.texts(), QStringList({"計測対象ファイルの拡張子を指定してください。"}));
   EXPECT_TRUE(Frame().isVisible());
   EXPECT_EQ(Frame().windowTitle(), "Quorvi - Quorvix");
-  EXPECT_EQ(View().CurrentColumnWidths(), DefaultColumnWidths());
+  EXPECT_EQ(View().CurrentColumnWidths(), ScaledDefaultColumnWidths(View().font()));
   EXPECT_EQ(Rows().rowCount(), 0);
   EXPECT_EQ(app->m_nLang, -1);
   EXPECT_TRUE(Checked(kCmdLangAuto));

@@ -12,6 +12,7 @@
 #include <QToolBar>
 
 #include "gui/frame/frame_resources.h"
+#include "gui/list/default_column_widths.h"
 #include "gui/support/app_fixture.h"
 #include "platform/command_ids.h"
 #include "platform/settings_profile.h"
@@ -103,7 +104,7 @@ TEST_F(MainFrameTest, AStoredRectangleComesOntoTheScreenAndImpossibleWidthsTakeT
     ResetColumnWidthTable();
     Create();
     EXPECT_EQ(frame->geometry(), c.placed) << c.edges.toStdString();
-    const ColumnWidths defaults = DefaultColumnWidths();
+    const ColumnWidths defaults = ScaledDefaultColumnWidths(frame->view()->font());
     EXPECT_EQ(ColumnWidthTable()[0], defaults[0]);
     EXPECT_EQ(ColumnWidthTable()[1], defaults[1]);
     EXPECT_EQ(ColumnWidthTable()[2], 32767);
@@ -139,7 +140,7 @@ TEST_F(MainFrameTest, ActivationCapturesTheColumnWidths) {
   WriteUsualSettings();
   Create();
   frame->view()->setColumnWidth(2, 77);
-  EXPECT_EQ(ColumnWidthTable()[2], 110);
+  EXPECT_EQ(ColumnWidthTable()[2], ScaledDefaultColumnWidths(frame->view()->font())[2]);
   frame->show();
   frame->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QImage>
+#include <QPalette>
 #include <QPainter>
 #include <QPixmap>
 #include <cstddef>
+#include <cstdlib>
 #include <iterator>
 #include <string>
 
@@ -123,6 +126,38 @@ TEST(AppIconTest, PaintKeepsTheIconSquareAndCentred) {
   EXPECT_TRUE(HasVisiblePixel(image.copy(16, 0, 32, 32)));
   EXPECT_FALSE(HasVisiblePixel(image.copy(0, 0, 16, 32)));
   EXPECT_FALSE(HasVisiblePixel(image.copy(48, 0, 16, 32)));
+}
+
+}  // namespace
+}  // namespace quorvix
+
+namespace quorvix {
+namespace {
+
+// The gear and the sigma take the desktop's text colour: on a dark theme
+// (light text) they are drawn light, so they stay visible.
+TEST(ToolbarIconsTest, BarePicturesFollowThePalettesTextColour) {
+  const QPalette saved = QGuiApplication::palette();
+  for (const QColor& text : {QColor(Qt::white), QColor(Qt::black)}) {
+    QPalette palette = saved;
+    palette.setColor(QPalette::WindowText, text);
+    QGuiApplication::setPalette(palette);
+    for (int id : {platform::kCmdExtSettings, platform::kCmdTotal}) {
+      const QImage image = ToolbarIcon(id).pixmap(QSize(32, 30)).toImage();
+      int inked = 0;
+      int near = 0;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+          const QRgb pixel = image.pixel(x, y);
+          if (qAlpha(pixel) < 250) continue;
+          ++inked;
+          if (std::abs(qGray(pixel) - qGray(text.rgb())) < 40) ++near;
+        }
+      EXPECT_GT(inked, 20) << id;
+      EXPECT_EQ(near, inked) << id << " on text " << text.name().toStdString();
+    }
+  }
+  QGuiApplication::setPalette(saved);
 }
 
 }  // namespace

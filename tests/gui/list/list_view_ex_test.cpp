@@ -254,3 +254,36 @@ TEST_F(CListViewExTest, HundredThousandRowsInOneBatch) {
 
 }  // namespace
 }  // namespace quorvix
+
+namespace quorvix {
+namespace {
+
+// A column too narrow for even one character and "..." still shows the
+// beginning of its text and "...", running beyond the cell over the next
+// one, instead of being covered by the next cell's background.
+TEST_F(CListViewExTest, ATooNarrowColumnDrawsItsTextBeyondTheCell) {
+  view->setColumnWidth(1, 2);    // the size column: "0".."4" cannot fit in 2 pixels
+  view->setColumnWidth(2, 400);  // the time stamp fits, right-aligned, far from the left
+  view->viewport()->repaint();
+  QImage image(view->viewport()->size(), QImage::Format_RGB32);
+  view->viewport()->render(&image);
+  const QRgb base = view->palette().color(QPalette::Active, QPalette::Base).rgb();
+  const int row = 0;
+  const int top = view->rowViewportPosition(row);
+  const int cellRight = view->columnViewportPosition(1) + view->columnWidth(1);
+  // Ink right of the narrow cell, inside the next column's first pixels
+  // (where the next column's own right-aligned time stamp does not reach).
+  bool ink = false;
+  for (int y = top; y < top + view->rowHeight(row) && !ink; ++y) {
+    for (int x = cellRight; x < cellRight + 20; ++x) {
+      if (image.pixel(x, y) != base) {
+        ink = true;
+        break;
+      }
+    }
+  }
+  EXPECT_TRUE(ink);
+}
+
+}  // namespace
+}  // namespace quorvix

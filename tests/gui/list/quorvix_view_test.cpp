@@ -5,16 +5,24 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QPrinter>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 #include "core/list/column_table.h"
 #include "core/listfile/csv_export.h"
+#include "gui/list/default_column_widths.h"
 #include "gui/list/total_dlg.h"
+#include "gui/print/printing_dlg.h"
 #include "gui/support/app_fixture.h"
 #include "platform/command_ids.h"
 #include "platform/print_dialog.h"
@@ -71,7 +79,11 @@ TEST_F(QuorvixViewTest, TotalOfTheSelectedRowsAfterClicks) {
         total->findChild<QLabel*>(CTotalDlg::kTotalsTextName)->text(),
         "ファイル数 計 = 2\n全ステップ数 計 = 17\n有効ステップ数 計 = 6\nコメント行数 計 = 9\n");
     EXPECT_FALSE(total->findChild<QPushButton*>(CTotalDlg::kCsvButtonName)->isEnabled());
-    EXPECT_FALSE(total->findChild<QPushButton*>(CTotalDlg::kClipboardButtonName)->isEnabled());
+    // The clipboard button copies the totals as shown.
+    total->findChild<QPushButton*>(CTotalDlg::kClipboardButtonName)->click();
+    EXPECT_EQ(
+        QGuiApplication::clipboard()->text(),
+        "ファイル数 計 = 2\n全ステップ数 計 = 17\n有効ステップ数 計 = 6\nコメント行数 計 = 9\n");
     total->findChild<QPushButton*>(CTotalDlg::kCloseButtonName)->click();
     return total->result();
   });
@@ -106,13 +118,14 @@ TEST_F(QuorvixViewTest, DeleteAllAsksFirst) {
   EXPECT_EQ(Rows().rowCount(), 0);
   EXPECT_EQ(messages.shown()[0].text, "表示項目すべて削除します。よろしいですか？");
   EXPECT_EQ(messages.shown()[0].buttons, MessageButtons::kOkCancel);
-  EXPECT_EQ(View().CurrentColumnWidths(), DefaultColumnWidths());
+  EXPECT_EQ(View().CurrentColumnWidths(), ScaledDefaultColumnWidths(View().font()));
 }
 
 TEST_F(QuorvixViewTest, EnablingWithAnEmptyListAndWithRows) {
   const std::vector<int> needRows = {kCmdSelectAll, kCmdClear,    kCmdRecount,
                                      kCmdSaveCsv,   kCmdSaveList, kCmdPrintList};
   const std::vector<int> always = {kCmdOpenList, kCmdOpenListRecount, kCmdProjectSelect};
+  // Copy needs selected rows (a test of its own below).
   const std::vector<int> never = {kCmdCopyToClipboard, kCmdProjectVisualCpp, kCmdProjectBorlandCpp,
                                   kCmdProjectVisualBasic, kCmdProjectDelphi};
   for (int id : needRows) EXPECT_FALSE(Enabled(id)) << id;
@@ -310,6 +323,99 @@ TEST_F(QuorvixViewTest, PrintSwitchPrintsTheListThenEnds) {
   EXPECT_EQ(print.printerNames(), QStringList{"office-printer"});
   EXPECT_EQ(PdfPages(pdf), 1);
   EXPECT_FALSE(Frame().isVisible());
+}
+
+}  // namespace
+}  // namespace quorvix::testing
+
+namespace quorvix::testing {
+namespace {
+
+using namespace platform;
+
+// The page size of every page of a PDF file Qt wrote, in points.
+std::vector<std::pair<int, int>> PdfMediaBoxes(const std::string& path) {
+  const std::string pdf = ReadWholeFile(path);
+  std::vector<std::pair<int, int>> boxes;
+  for (size_t at = pdf.find("/MediaBox ["); at != std::string::npos;
+       at = pdf.find("/MediaBox [", at + 1)) {
+    double x = 0, y = 0, w = 0, h = 0;
+    if (std::sscanf(pdf.c_str() + at, "/MediaBox [%lf %lf %lf %lf", &x, &y, &w, &h) == 4)
+      boxes.emplace_back(static_cast<int>(w), static_cast<int>(h));
+  }
+  return boxes;
+}
+
+TEST_F(QuorvixViewTest, CopyPutsTheSelectedRowsOnTheClipboardAsTabSeparatedText) {
+  AddRows(
+      {Row("a.c", "1", "1", "0"), Row("tab\there.c", "2", "2", "0"), Row("c.c", "3", "3", "1")});
+  EXPECT_FALSE(Enabled(kCmdCopyToClipboard));  // nothing selected
+  Click(1);
+  Click(2, Qt::ControlModifier);
+  ASSERT_TRUE(Enabled(kCmdCopyToClipboard));
+  QGuiApplication::clipboard()->clear();
+  TriggerAction(Commands(), "cmd32783");
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(),
+            "ファイル名\tファイルサイズ\tタイムスタンプ\t全ステップ数=A\t有効ステップ数=B\t"
+            "コメント行数=C\tコメント含有率(%)=C÷B\tコメント含有率(%)=C÷A\n"
+            "tab here.c\t1234\t2007.04.21 15:07:17\t2\t2\t0\t33.3 \t20.0 \n"
+            "c.c\t1234\t2007.04.21 15:07:17\t3\t3\t1\t33.3 \t20.0 \n");
+}
+
+// What is chosen in the preview (landscape here) is what its print button
+// prints with, and it stays chosen for later jobs; the job is named after
+// the document.
+TEST_F(QuorvixViewTest, PreviewOrientationIsPrintedAndKeptForTheSession) {
+  AddRows(std::vector<RowTexts>(3, Row("a.c", "1", "1", "0")));
+  PrintDialogHook print(FailTest());
+  const std::string pdf = files / "landscape.pdf";
+  print.SetPrintFile(QString::fromStdString(pdf));
+  print.ChooseInPreview(
+      [](QPrinter* printer) { printer->setPageOrientation(QPageLayout::Landscape); });
+  print.PressPrintInPreview();
+  print.Expect(true);
+  TriggerAction(Commands(), "cmd57609");
+  std::vector<std::pair<int, int>> boxes = PdfMediaBoxes(pdf);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_GT(boxes[0].first, boxes[0].second);  // wider than high
+  EXPECT_EQ(View().SessionPrinter().docName(), "Quorvi");
+
+  print.ChooseInPreview({});
+  print.PressPrintInPreview(false);
+  ASSERT_TRUE(std::filesystem::remove(pdf));
+  print.Expect(true);
+  TriggerAction(Commands(), "cmd32782");
+  boxes = PdfMediaBoxes(pdf);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_GT(boxes[0].first, boxes[0].second);
+}
+
+// 中止 in the printing dialog ends the job after the page in hand: no
+// file is left with part of the list, and no failure is reported.
+TEST_F(QuorvixViewTest, PrintingDialogShowsThePageAndItsCancelEndsTheJob) {
+  AddRows(std::vector<RowTexts>(600, Row("a.c", "1", "1", "0")));
+  PrintDialogHook print(FailTest());
+  const std::string pdf = files / "cancelled.pdf";
+  print.SetPrintFile(QString::fromStdString(pdf));
+  print.Expect(true);
+  QStringList pagesShown;
+  QString documentShown;
+  // Runs at the dialog's first look at its events: the user reads it and
+  // presses 中止 while page 1 is printed.
+  QTimer::singleShot(0, [&] {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (widget->objectName() != CPrintingDlg::kObjectName || !widget->isVisible()) continue;
+      documentShown = widget->findChild<QLabel*>(CPrintingDlg::kDocumentLabelName)->text();
+      pagesShown << widget->findChild<QLabel*>(CPrintingDlg::kPageLabelName)->text();
+      widget->findChild<QPushButton*>(CPrintingDlg::kCancelButtonName)->click();
+    }
+  });
+  TriggerAction(Commands(), "cmd32782");
+  EXPECT_EQ(documentShown, "Quorvi");
+  EXPECT_EQ(pagesShown, QStringList{"1 ページを印刷中"});
+  EXPECT_GT(View().printer().PageCount(), 2);
+  EXPECT_FALSE(std::filesystem::exists(pdf));
+  EXPECT_TRUE(messages.shown().empty());
 }
 
 }  // namespace

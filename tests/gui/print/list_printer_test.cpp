@@ -190,6 +190,49 @@ TEST_F(ListPrinterTest, PrintDocumentPrintsThePagesOfTheRangeAndTheCopies) {
   EXPECT_EQ(PdfPageCount(testing::ReadWholeFile(path)), pages);
 }
 
+// The sheets go out in the printer's page order (reverse order asked for in
+// the print dialog), copies included; a job cancelled part-way leaves no
+// output file behind.
+TEST_F(ListPrinterTest, PageOrderIsHonouredAndACancelledJobLeavesNoFile) {
+  AddRows(200);
+  std::vector<int> sheets;
+  const auto record = [&sheets](int, int, int page) {
+    sheets.push_back(page);
+    return true;
+  };
+  {
+    const std::string path = dir / "forward.pdf";
+    const auto pdf = PdfPrinter(path, 300);
+    ASSERT_EQ(printer.PrintDocument(*pdf, record), CListPrinter::Outcome::kPrinted);
+  }
+  const int pages = printer.PageCount();
+  ASSERT_GE(pages, 3);
+  std::vector<int> forward(static_cast<size_t>(pages));
+  for (int i = 0; i < pages; ++i) forward[static_cast<size_t>(i)] = i + 1;
+  EXPECT_EQ(sheets, forward);
+
+  sheets.clear();
+  const std::string reversedPath = dir / "reversed.pdf";
+  const auto reversed = PdfPrinter(reversedPath, 300);
+  reversed->setPageOrder(QPrinter::LastPageFirst);
+  ASSERT_EQ(printer.PrintDocument(*reversed, record), CListPrinter::Outcome::kPrinted);
+  EXPECT_EQ(sheets, std::vector<int>(forward.rbegin(), forward.rend()));
+  EXPECT_EQ(PdfPageCount(testing::ReadWholeFile(reversedPath)), pages);
+
+  const std::string cancelledPath = dir / "cancelled.pdf";
+  int told = 0;
+  EXPECT_EQ(printer.PrintDocument(*PdfPrinter(cancelledPath, 300),
+                                  [&told](int sheet, int total, int) {
+                                    ++told;
+                                    EXPECT_GE(total, 3);
+                                    return sheet < 2;  // stop before the second sheet
+                                  }),
+            CListPrinter::Outcome::kCancelled);
+  EXPECT_EQ(told, 2);
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(cancelledPath)));
+  EXPECT_EQ(printer.Font(PrintFontRole::kRow), nullptr);  // the job has ended
+}
+
 TEST_F(ListPrinterTest, PrintDocumentWithNothingToPrintOrNoOutput) {
   {
     SCOPED_TRACE("an empty list");

@@ -25,6 +25,7 @@
 #include "platform/file_dialog.h"
 #include "platform/message_box.h"
 #include "platform/modal_dialog.h"
+#include "platform/ui_language.h"
 #include "support/temp_dir.h"
 
 // Readable QStrings in test failures.
@@ -83,6 +84,8 @@ class AppFixture : public ::testing::Test {
     return Commands().Action(id)->isChecked();
   }
 
+  // The interface is Japanese whatever the desktop running the tests says.
+  platform::DesktopLanguageHook desktopLanguage{{QStringLiteral("ja-JP")}};
   TempDir files;
   platform::MessageBoxHook messages{FailTest()};
   platform::FileDialogHook fileDialogs{FailTest()};

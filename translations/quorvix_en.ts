@@ -1,0 +1,535 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="ja_JP">
+<context>
+    <name>Quorvix</name>
+    <message>
+        <source>ﾊﾞｰｼﾞｮﾝ情報</source>
+        <translation>About Quorvix</translation>
+    </message>
+    <message>
+        <source>閉じる(&amp;C)</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>ファイルにアクセスできません。</source>
+        <translation>The file cannot be accessed.</translation>
+    </message>
+    <message>
+        <source>保存した一覧ファイルを開く（再計算あり）</source>
+        <translation>Open a Saved List (Count Again)</translation>
+    </message>
+    <message>
+        <source>%1
+ﾌｧｲﾙの読み込み中にｴﾗｰが発生しました。(%2)</source>
+        <translation>%1
+An error occurred while reading the file. (%2)</translation>
+    </message>
+    <message>
+        <source>計測中: %1 ファイル  %2</source>
+        <translation>Measuring: %1 files  %2</translation>
+    </message>
+    <message>
+        <source>計測対象のファイル拡張子を設定して下さい。</source>
+        <translation>Set the file extensions to measure.</translation>
+    </message>
+    <message>
+        <source>言語／ツール：</source>
+        <translation>Language / tool:</translation>
+    </message>
+    <message>
+        <source>測定対象に追加する拡張子：</source>
+        <translation>Extension to add:</translation>
+    </message>
+    <message>
+        <source>拡張子に * は指定できません。</source>
+        <translation>An extension cannot contain *.</translation>
+    </message>
+    <message>
+        <source>測定対象の拡張子一覧：</source>
+        <translation>Extensions measured:</translation>
+    </message>
+    <message>
+        <source>ターゲット</source>
+        <translation>Target</translation>
+    </message>
+    <message>
+        <source>ﾌｧｲﾙ(&amp;F)</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>開く(&amp;O)...	Ctrl+O</source>
+        <translation>&amp;Open...	Ctrl+O</translation>
+    </message>
+    <message>
+        <source>フォルダを開く(&amp;D)...	Ctrl+Shift+O</source>
+        <translation>Open &amp;Folder...	Ctrl+Shift+O</translation>
+    </message>
+    <message>
+        <source>一覧を開く(&amp;N)...</source>
+        <translation>Ope&amp;n List...</translation>
+    </message>
+    <message>
+        <source>一覧を開く・再計算あり(&amp;R)...</source>
+        <translation>Open List and &amp;Recount...</translation>
+    </message>
+    <message>
+        <source>表示一覧を保存(&amp;S)...</source>
+        <translation>&amp;Save List...</translation>
+    </message>
+    <message>
+        <source>表示一覧をCSVで保存(&amp;V)...</source>
+        <translation>Export List as CS&amp;V...</translation>
+    </message>
+    <message>
+        <source>印刷(&amp;P)...</source>
+        <translation>&amp;Print...</translation>
+    </message>
+    <message>
+        <source>印刷プレビュー(&amp;W)</source>
+        <translation>Print Previe&amp;w</translation>
+    </message>
+    <message>
+        <source>最新のﾌｧｲﾙ</source>
+        <translation>Recent File</translation>
+    </message>
+    <message>
+        <source>ｱﾌﾟﾘｹｰｼｮﾝの終了(&amp;X)</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>ﾌﾟﾛｼﾞｪｸﾄ(&amp;L)</source>
+        <translation>Pro&amp;ject</translation>
+    </message>
+    <message>
+        <source>Visual C++ (&amp;C)...</source>
+        <translation>Visual C++ (&amp;C)...</translation>
+    </message>
+    <message>
+        <source>Borland C++(&amp;L)...</source>
+        <translation>Borland C++(&amp;L)...</translation>
+    </message>
+    <message>
+        <source>VisualBasic (&amp;B)...</source>
+        <translation>VisualBasic (&amp;B)...</translation>
+    </message>
+    <message>
+        <source>Delphi (&amp;D)...</source>
+        <translation>Delphi (&amp;D)...</translation>
+    </message>
+    <message>
+        <source>解析対象(&amp;T)</source>
+        <translation>&amp;Target</translation>
+    </message>
+    <message>
+        <source>C/C++/C#/Java のみ(&amp;C)</source>
+        <translation>&amp;C/C++/C#/Java Only</translation>
+    </message>
+    <message>
+        <source>ObjectPascal のみ(&amp;O)</source>
+        <translation>&amp;ObjectPascal Only</translation>
+    </message>
+    <message>
+        <source>VBScript のみ(&amp;V)</source>
+        <translation>&amp;VBScript Only</translation>
+    </message>
+    <message>
+        <source>拡張子で自動判別(&amp;A)</source>
+        <translation>&amp;Automatic by Extension</translation>
+    </message>
+    <message>
+        <source>表示(&amp;V)</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>詳細設定(&amp;E)...</source>
+        <translation>&amp;Extensions...</translation>
+    </message>
+    <message>
+        <source>表示ﾌｧｲﾙを再ｶｳﾝﾄ(&amp;R)</source>
+        <translation>&amp;Recount Listed Files</translation>
+    </message>
+    <message>
+        <source>選択項目のﾄｰﾀﾙ計算(&amp;C)...</source>
+        <translation>Totals of Selection(&amp;C)...</translation>
+    </message>
+    <message>
+        <source>表示項目を消去(&amp;D)</source>
+        <translation>&amp;Delete All Rows</translation>
+    </message>
+    <message>
+        <source>全選択/選択解除(&amp;R)</source>
+        <translation>Select All/None(&amp;R)</translation>
+    </message>
+    <message>
+        <source>選択項目をｸﾘｯﾌﾟﾎﾞｰﾄﾞへ(&amp;B)</source>
+        <translation>Copy Selection to Clip&amp;board</translation>
+    </message>
+    <message>
+        <source>ﾂｰﾙ ﾊﾞｰ(&amp;T)</source>
+        <translation>&amp;Toolbar</translation>
+    </message>
+    <message>
+        <source>ｽﾃｰﾀｽ ﾊﾞｰ(&amp;S)</source>
+        <translation>&amp;Status Bar</translation>
+    </message>
+    <message>
+        <source>ﾍﾙﾌﾟ(&amp;H)</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>ﾊﾞｰｼﾞｮﾝ情報 (&amp;A)...</source>
+        <translation>&amp;About Quorvix...</translation>
+    </message>
+    <message>
+        <source>表示一覧を保存します
+表示一覧を保存します</source>
+        <translation>Saves the list
+Save the list</translation>
+    </message>
+    <message>
+        <source>表示一覧を印刷
+表示一覧を印刷</source>
+        <translation>Prints the list
+Print the list</translation>
+    </message>
+    <message>
+        <source>印刷される表示一覧をﾌﾟﾚﾋﾞｭｰ
+印刷プレビュー</source>
+        <translation>Shows the list as it will be printed
+Print preview</translation>
+    </message>
+    <message>
+        <source>選択項目をｸﾘｯﾌﾟﾎﾞｰﾄﾞへ
+選択項目をｸﾘｯﾌﾟﾎﾞｰﾄﾞへ</source>
+        <translation>Copies the selected rows to the clipboard
+Copy selection to clipboard</translation>
+    </message>
+    <message>
+        <source>表示ﾌｧｲﾙ一覧を再ｶｳﾝﾄ
+表示ﾌｧｲﾙ一覧を再ｶｳﾝﾄ</source>
+        <translation>Counts the listed files again
+Recount listed files</translation>
+    </message>
+    <message>
+        <source>以前保存した一覧を開き、最新のｽﾃｯﾌﾟ数を再計算します
+以前保存した一覧情報を開き、最新のｽﾃｯﾌﾟ数を再計算します</source>
+        <translation>Opens a saved list and counts its files again as they are now
+Open a saved list and count its files again</translation>
+    </message>
+    <message>
+        <source>表示一覧をCSV形式で出力
+表示一覧をCSV形式で出力</source>
+        <translation>Exports the list as CSV
+Export the list as CSV</translation>
+    </message>
+    <message>
+        <source>解析対象をC/C++/C#/Javaに限定
+解析対象をC/C++/C#/Javaに限定</source>
+        <translation>Measures C/C++/C#/Java files only
+C/C++/C#/Java only</translation>
+    </message>
+    <message>
+        <source>解析対象をObjectPascalに限定
+解析対象をObjectPascalに限定</source>
+        <translation>Measures ObjectPascal files only
+ObjectPascal only</translation>
+    </message>
+    <message>
+        <source>解析対象をVBScriptに限定
+解析対象をVBScriptに限定</source>
+        <translation>Measures VBScript files only
+VBScript only</translation>
+    </message>
+    <message>
+        <source>解析対象を登録されている拡張子で判別する
+解析対象を登録されている拡張子で判別する</source>
+        <translation>Chooses the syntax by the registered extensions
+Automatic by extension</translation>
+    </message>
+    <message>
+        <source>以前保存した一覧を開きます
+以前保存した一覧情報を開きます</source>
+        <translation>Opens a saved list
+Open a saved list</translation>
+    </message>
+    <message>
+        <source>詳細設定
+詳細設定</source>
+        <translation>Sets the extensions to measure
+Extensions</translation>
+    </message>
+    <message>
+        <source>測定対象 （ｿｰｽﾌｧｲﾙ） を開く
+測定対象 （ｿｰｽﾌｧｲﾙ） を開く</source>
+        <translation>Opens a source file to measure
+Open a source file</translation>
+    </message>
+    <message>
+        <source>フォルダを選んで、その中のファイルを測定します
+フォルダを開く</source>
+        <translation>Chooses a folder and measures the files in it
+Open a folder</translation>
+    </message>
+    <message>
+        <source>選択されたファイルのトータル計算
+選択されたファイルのトータル計算</source>
+        <translation>Totals the selected rows
+Totals of selection</translation>
+    </message>
+    <message>
+        <source>全選択/選択解除
+全選択/選択解除</source>
+        <translation>Selects every row, or none
+Select all/none</translation>
+    </message>
+    <message>
+        <source>表示項目を消去
+表示項目を消去</source>
+        <translation>Deletes every row
+Delete all rows</translation>
+    </message>
+    <message>
+        <source>ﾌﾟﾛｸﾞﾗﾑのﾊﾞｰｼﾞｮﾝ,著作権を表示
+ﾊﾞｰｼﾞｮﾝ情報</source>
+        <translation>Shows the program&apos;s version and copyright
+About</translation>
+    </message>
+    <message>
+        <source>ｱﾌﾟﾘｹｰｼｮﾝを終了し、ﾌｧｲﾙの保存を指示
+終了</source>
+        <translation>Ends the program
+Exit</translation>
+    </message>
+    <message>
+        <source>ﾂｰﾙ ﾊﾞｰの表示/非表示
+ﾂｰﾙ ﾊﾞｰの表示/非表示</source>
+        <translation>Shows or hides the toolbar
+Toggle toolbar</translation>
+    </message>
+    <message>
+        <source>ｽﾃｰﾀｽ ﾊﾞｰの表示/非表示
+ｽﾃｰﾀｽ ﾊﾞｰの表示/非表示</source>
+        <translation>Shows or hides the status bar
+Toggle status bar</translation>
+    </message>
+    <message>
+        <source>ﾚﾃﾞｨ</source>
+        <translation>Ready</translation>
+    </message>
+    <message>
+        <source>ｶﾅ</source>
+        <translation>KANA</translation>
+    </message>
+    <message>
+        <source>中止 (Esc)</source>
+        <translation>Stop (Esc)</translation>
+    </message>
+    <message>
+        <source>ﾂｰﾙ ﾊﾞｰ</source>
+        <translation>Toolbar</translation>
+    </message>
+    <message>
+        <source>開発中。</source>
+        <translation>Not available yet.</translation>
+    </message>
+    <message>
+        <source>次期バージョンをご期待ください。選択し直してください。</source>
+        <translation>Coming in a later version. Please choose again.</translation>
+    </message>
+    <message>
+        <source>表示項目すべて削除します。よろしいですか？</source>
+        <translation>Delete every row of the list?</translation>
+    </message>
+    <message>
+        <source>表示一覧を保存</source>
+        <translation>Save List</translation>
+    </message>
+    <message>
+        <source>保存した一覧ファイルを開く</source>
+        <translation>Open a Saved List</translation>
+    </message>
+    <message>
+        <source>表示一覧をCSV形式で保存</source>
+        <translation>Export List as CSV</translation>
+    </message>
+    <message>
+        <source>ファイルに書き込みできません。</source>
+        <translation>The file cannot be written.</translation>
+    </message>
+    <message>
+        <source>%1 へのｱｸｾｽ中にﾃﾞｨｽｸがいっぱいになりました。</source>
+        <translation>The disk became full while writing %1.</translation>
+    </message>
+    <message>
+        <source>%1 への書き込み中にｴﾗｰが発生しました。(%2)</source>
+        <translation>An error occurred while writing %1. (%2)</translation>
+    </message>
+    <message>
+        <source>一覧ファイル %1 を開けません。(%2)</source>
+        <translation>The list file %1 cannot be opened. (%2)</translation>
+    </message>
+    <message>
+        <source>一覧ファイル %1 は壊れています。読み込めた %2 件を表示しました。</source>
+        <translation>The list file %1 is damaged. The %2 rows read are shown.</translation>
+    </message>
+    <message>
+        <source>印刷できませんでした。</source>
+        <translation>Printing failed.</translation>
+    </message>
+    <message>
+        <source>プリンタが見つかりません。</source>
+        <translation>No printer was found.</translation>
+    </message>
+    <message>
+        <source>ファイル名</source>
+        <translation>File name</translation>
+    </message>
+    <message>
+        <source>ファイルサイズ</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>タイムスタンプ</source>
+        <translation>Time stamp</translation>
+    </message>
+    <message>
+        <source>全ステップ数=A</source>
+        <translation>All lines=A</translation>
+    </message>
+    <message>
+        <source>有効ステップ数=B</source>
+        <translation>Code lines=B</translation>
+    </message>
+    <message>
+        <source>コメント行数=C</source>
+        <translation>Comment lines=C</translation>
+    </message>
+    <message>
+        <source>コメント含有率(%)=C÷B</source>
+        <translation>Comment ratio(%)=C÷B</translation>
+    </message>
+    <message>
+        <source>コメント含有率(%)=C÷A</source>
+        <translation>Comment ratio(%)=C÷A</translation>
+    </message>
+    <message>
+        <source>ファイル数 計 = </source>
+        <translation>Files total = </translation>
+    </message>
+    <message>
+        <source>全ステップ数 計 = </source>
+        <translation>All lines total = </translation>
+    </message>
+    <message>
+        <source>有効ステップ数 計 = </source>
+        <translation>Code lines total = </translation>
+    </message>
+    <message>
+        <source>コメント行数 計 = </source>
+        <translation>Comment lines total = </translation>
+    </message>
+    <message>
+        <source>計測対象ファイルの拡張子を指定してください。</source>
+        <translation>Please set the extensions of the files to measure.</translation>
+    </message>
+    <message>
+        <source>同一拡張子は追加できません。</source>
+        <translation>This extension is already in the list.</translation>
+    </message>
+    <message>
+        <source>登録数１件以上必要です。</source>
+        <translation>The list needs at least one extension.</translation>
+    </message>
+    <message>
+        <source>プロジェクトワークスペースにアクセスできません。</source>
+        <translation>The project workspace cannot be accessed.</translation>
+    </message>
+    <message>
+        <source>詳細</source>
+        <translation>Totals</translation>
+    </message>
+    <message>
+        <source>ｸﾘｯｸﾎﾞｰﾄﾞへ(&amp;S)</source>
+        <translation>Copy to Clipboard(&amp;S)</translation>
+    </message>
+    <message>
+        <source>CSV出力(&amp;S)...</source>
+        <translation>Export CSV(&amp;S)...</translation>
+    </message>
+    <message>
+        <source>%1
+ﾌｧｲﾙを開くことができません。</source>
+        <translation>%1
+The file cannot be opened.</translation>
+    </message>
+    <message>
+        <source>すべてのﾌｧｲﾙ (*)</source>
+        <translation>All Files (*)</translation>
+    </message>
+    <message>
+        <source>処理中にｴﾗｰが発生しました。</source>
+        <translation>An error occurred.</translation>
+    </message>
+    <message>
+        <source>フォルダを開く</source>
+        <translation>Open Folder</translation>
+    </message>
+    <message>
+        <source>印刷中</source>
+        <translation>Printing</translation>
+    </message>
+    <message>
+        <source>中止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>%1 ページを印刷中</source>
+        <translation>Printing page %1</translation>
+    </message>
+    <message>
+        <source>設定を保存できませんでした。
+%1</source>
+        <translation>The settings could not be saved.
+%1</translation>
+    </message>
+    <message>
+        <source>除外設定(&amp;X)...</source>
+        <translation>E&amp;xclusions...</translation>
+    </message>
+    <message>
+        <source>フォルダを開くときに除外するファイルを設定
+除外設定</source>
+        <translation>Choose the files to leave out when a folder is opened
+Exclusions</translation>
+    </message>
+    <message>
+        <source>一覧ファイル %1 の途中でメモリが足りなくなりました。読み込めた %2 件を表示しました。</source>
+        <translation>Memory ran out while list file %1 was read. The %2 rows read are shown.</translation>
+    </message>
+    <message>
+        <source>除外設定</source>
+        <translation>Exclusions</translation>
+    </message>
+    <message>
+        <source>除外するパターン (.gitignore と同じ書式、1 行に 1 つ):</source>
+        <translation>Patterns to leave out (the .gitignore syntax, one per line):</translation>
+    </message>
+    <message>
+        <source>除外するフォルダ名 (1 行に 1 つ):</source>
+        <translation>Folder names to leave out (one per line):</translation>
+    </message>
+    <message>
+        <source>git が無視するファイルを除外する(&amp;G)</source>
+        <translation>Leave out what &amp;git ignores</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+</TS>
