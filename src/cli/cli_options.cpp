@@ -5,27 +5,6 @@
 namespace quorvix::cli {
 namespace {
 
-// Accepts "--name value" and "--name=value". Returns true when args[*i] is
-// the option `name`; the value goes to *value, or *error says it is missing.
-bool TakeValue(const std::vector<std::string>& args, size_t* i, const std::string& name,
-               std::string* value, std::string* error) {
-  const std::string& arg = args[*i];
-  if (arg == name) {
-    if (*i + 1 >= args.size()) {
-      *error = "option " + name + " needs a value";
-      return true;
-    }
-    *value = args[++*i];
-    return true;
-  }
-  if (arg.size() > name.size() && arg.compare(0, name.size(), name) == 0 &&
-      arg[name.size()] == '=') {
-    *value = arg.substr(name.size() + 1);
-    return true;
-  }
-  return false;
-}
-
 bool ParseMode(const std::string& value, int32_t* lang) {
   if (value == "auto")
     *lang = kLangAuto;
@@ -70,6 +49,25 @@ bool ParsePercent(const std::string& value, double* percent) {
 
 }  // namespace
 
+bool TakeOptionValue(const std::vector<std::string>& args, size_t* i, const std::string& name,
+                     std::string* value, std::string* error) {
+  const std::string& arg = args[*i];
+  if (arg == name) {
+    if (*i + 1 >= args.size()) {
+      *error = "option " + name + " needs a value";
+      return true;
+    }
+    *value = args[++*i];
+    return true;
+  }
+  if (arg.size() > name.size() && arg.compare(0, name.size(), name) == 0 &&
+      arg[name.size()] == '=') {
+    *value = arg.substr(name.size() + 1);
+    return true;
+  }
+  return false;
+}
+
 bool ParseCliOptions(const std::vector<std::string>& args, CliOptions* options,
                      std::string* error) {
   bool onlyPaths = false;
@@ -84,16 +82,16 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions* options,
       options->help = true;
     } else if (arg == "--version") {
       options->version = true;
-    } else if (TakeValue(args, &i, "--mode", &value, error)) {
+    } else if (TakeOptionValue(args, &i, "--mode", &value, error)) {
       int32_t lang = 0;
       if (error->empty() && !ParseMode(value, &lang))
         *error = "--mode takes auto, c, pascal or vbscript, not '" + value + "'";
       options->lang = lang;
-    } else if (TakeValue(args, &i, "--ext", &value, error)) {
+    } else if (TakeOptionValue(args, &i, "--ext", &value, error)) {
       options->ext = value;
-    } else if (TakeValue(args, &i, "--opext", &value, error)) {
+    } else if (TakeOptionValue(args, &i, "--opext", &value, error)) {
       options->opext = value;
-    } else if (TakeValue(args, &i, "--format", &value, error)) {
+    } else if (TakeOptionValue(args, &i, "--format", &value, error)) {
       if (value == "csv")
         options->format = OutputFormat::kCsv;
       else if (value == "table")
@@ -104,43 +102,43 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions* options,
         options->format = OutputFormat::kMarkdown;
       else if (error->empty())
         *error = "--format takes csv, table, json or md, not '" + value + "'";
-    } else if (TakeValue(args, &i, "--encoding", &value, error)) {
+    } else if (TakeOptionValue(args, &i, "--encoding", &value, error)) {
       if (value == "utf-8" || value == "utf8")
         options->encoding = OutputEncoding::kUtf8;
       else if (value == "cp932")
         options->encoding = OutputEncoding::kCp932;
       else if (error->empty())
         *error = "--encoding takes utf-8 or cp932, not '" + value + "'";
-    } else if (TakeValue(args, &i, "--save-list", &value, error)) {
+    } else if (TakeOptionValue(args, &i, "--save-list", &value, error)) {
       options->saveList = value;
-    } else if (TakeValue(args, &i, "--read-list", &value, error)) {
+    } else if (TakeOptionValue(args, &i, "--read-list", &value, error)) {
       options->readList = value;
-    } else if (TakeValue(args, &i, "--jobs", &value, error)) {
+    } else if (TakeOptionValue(args, &i, "--jobs", &value, error)) {
       int jobs = 0;
       auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), jobs);
       if (error->empty() &&
           (ec != std::errc() || end != value.data() + value.size() || jobs < 1 || jobs > 256))
         *error = "--jobs takes a number from 1 to 256, not '" + value + "'";
       options->jobs = jobs;
-    } else if (TakeValue(args, &i, "--summary", &value, error)) {
+    } else if (TakeOptionValue(args, &i, "--summary", &value, error)) {
       if (error->empty() && !ParseSummary(value, &options->summary))
         *error = "--summary takes syntax, ext, folder or folder:DEPTH, not '" + value + "'";
     } else if (arg == "--no-rows") {
       options->noRows = true;
-    } else if (TakeValue(args, &i, "--exclude", &value, error)) {
+    } else if (TakeOptionValue(args, &i, "--exclude", &value, error)) {
       if (error->empty() && value.empty()) *error = "--exclude needs a pattern";
       options->excludes.push_back(value);
-    } else if (TakeValue(args, &i, "--exclude-dir", &value, error)) {
+    } else if (TakeOptionValue(args, &i, "--exclude-dir", &value, error)) {
       if (error->empty() && (value.empty() || value.find('/') != std::string::npos))
         *error = "--exclude-dir takes a folder name without '/', not '" + value + "'";
       options->excludeDirs.push_back(value);
     } else if (arg == "--gitignore") {
       options->gitignore = true;
-    } else if (TakeValue(args, &i, "--files-from", &value, error)) {
+    } else if (TakeOptionValue(args, &i, "--files-from", &value, error)) {
       options->filesFrom = value;
     } else if (arg == "-0" || arg == "--null") {
       options->nulSeparated = true;
-    } else if (TakeValue(args, &i, "--min-ratio", &value, error)) {
+    } else if (TakeOptionValue(args, &i, "--min-ratio", &value, error)) {
       double percent = 0;
       if (error->empty() && !ParsePercent(value, &percent))
         *error = "--min-ratio takes a percentage from 0 to 100, not '" + value + "'";

@@ -48,6 +48,12 @@ struct CliOptions {
 // reason in *error when the words are off.
 bool ParseCliOptions(const std::vector<std::string>& args, CliOptions* options, std::string* error);
 
+// Accepts "--name value" and "--name=value". Returns true when args[*i] is
+// the option `name`; the value goes to *value, or *error says it is missing.
+// *i moves past the value.
+bool TakeOptionValue(const std::vector<std::string>& args, size_t* i, const std::string& name,
+                     std::string* value, std::string* error);
+
 // The text --help prints.
 const char* CliUsage();
 

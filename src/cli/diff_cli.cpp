@@ -30,25 +30,6 @@ struct DiffCliOptions {
   bool help = false;
 };
 
-bool TakeValue(const std::vector<std::string>& args, size_t* i, const std::string& name,
-               std::string* value, std::string* error) {
-  const std::string& arg = args[*i];
-  if (arg == name) {
-    if (*i + 1 >= args.size()) {
-      *error = "option " + name + " needs a value";
-      return true;
-    }
-    *value = args[++*i];
-    return true;
-  }
-  if (arg.size() > name.size() && arg.compare(0, name.size(), name) == 0 &&
-      arg[name.size()] == '=') {
-    *value = arg.substr(name.size() + 1);
-    return true;
-  }
-  return false;
-}
-
 bool ParseDiffOptions(const std::vector<std::string>& args, DiffCliOptions* o, std::string* error) {
   std::vector<std::string> versions;
   bool onlyVersions = false, sawDiff = false;
@@ -65,9 +46,9 @@ bool ParseDiffOptions(const std::vector<std::string>& args, DiffCliOptions* o, s
       o->help = true;
     } else if (arg == "--ignore-space") {
       o->line.ignoreSpace = true;
-    } else if (TakeValue(args, &i, "--repo", &value, error)) {
+    } else if (TakeOptionValue(args, &i, "--repo", &value, error)) {
       o->repo = value;
-    } else if (TakeValue(args, &i, "--diff-algorithm", &value, error)) {
+    } else if (TakeOptionValue(args, &i, "--diff-algorithm", &value, error)) {
       if (value == "myers")
         o->line.algorithm = DiffAlgorithm::kMyers;
       else if (value == "patience")
@@ -80,7 +61,7 @@ bool ParseDiffOptions(const std::vector<std::string>& args, DiffCliOptions* o, s
             "minimal only";
       else if (error->empty())
         *error = "--diff-algorithm takes myers, patience or minimal, not '" + value + "'";
-    } else if (TakeValue(args, &i, "--format", &value, error)) {
+    } else if (TakeOptionValue(args, &i, "--format", &value, error)) {
       if (value == "table")
         o->format = DiffFormat::kTable;
       else if (value == "csv")
@@ -89,14 +70,14 @@ bool ParseDiffOptions(const std::vector<std::string>& args, DiffCliOptions* o, s
         o->format = DiffFormat::kJson;
       else if (error->empty())
         *error = "--format takes table, csv or json, not '" + value + "'";
-    } else if (TakeValue(args, &i, "--encoding", &value, error)) {
+    } else if (TakeOptionValue(args, &i, "--encoding", &value, error)) {
       if (value == "utf-8" || value == "utf8")
         o->encoding = OutputEncoding::kUtf8;
       else if (value == "cp932")
         o->encoding = OutputEncoding::kCp932;
       else if (error->empty())
         *error = "--encoding takes utf-8 or cp932, not '" + value + "'";
-    } else if (TakeValue(args, &i, "--mode", &value, error)) {
+    } else if (TakeOptionValue(args, &i, "--mode", &value, error)) {
       const std::pair<const char*, int32_t> modes[] = {{"auto", kLangAuto},
                                                        {"c", kLangCFamily},
                                                        {"pascal", kLangObjectPascal},
@@ -107,11 +88,11 @@ bool ParseDiffOptions(const std::vector<std::string>& args, DiffCliOptions* o, s
         o->targets.lang = it->second;
       else if (error->empty())
         *error = "--mode takes auto, c, pascal or vbscript, not '" + value + "'";
-    } else if (TakeValue(args, &i, "--ext", &value, error)) {
+    } else if (TakeOptionValue(args, &i, "--ext", &value, error)) {
       o->targets.ext = value;
-    } else if (TakeValue(args, &i, "--opext", &value, error)) {
+    } else if (TakeOptionValue(args, &i, "--opext", &value, error)) {
       o->targets.opext = value;
-    } else if (TakeValue(args, &i, "--jobs", &value, error)) {
+    } else if (TakeOptionValue(args, &i, "--jobs", &value, error)) {
       int jobs = 0;
       auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), jobs);
       if (error->empty() &&
