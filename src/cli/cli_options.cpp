@@ -19,21 +19,21 @@ bool ParseMode(const std::string& value, int32_t* lang) {
   return true;
 }
 
-bool ParseSummary(const std::string& value, SummarySpec* spec) {
+bool ParseSummary(const std::string& value, SummaryChoice* choice) {
   if (value == "syntax") {
-    spec->kind = SummaryKind::kSyntax;
+    choice->kind = SummaryKind::kSyntax;
   } else if (value == "ext") {
-    spec->kind = SummaryKind::kExtension;
+    choice->kind = SummaryKind::kExtension;
   } else if (value == "folder") {
-    spec->kind = SummaryKind::kFolder;
+    choice->kind = SummaryKind::kFolder;
   } else if (value.rfind("folder:", 0) == 0) {
     const char* begin = value.data() + 7;
     const char* end = value.data() + value.size();
     int depth = -1;
     auto [stop, ec] = std::from_chars(begin, end, depth);
     if (ec != std::errc() || stop != end || begin == end || depth < 0 || depth > 4096) return false;
-    spec->kind = SummaryKind::kFolder;
-    spec->depth = depth;
+    choice->kind = SummaryKind::kFolder;
+    choice->depth = depth;
   } else {
     return false;
   }

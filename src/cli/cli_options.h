@@ -13,7 +13,7 @@ enum class OutputFormat { kTable, kCsv, kJson, kMarkdown };
 
 // --summary: how rows are grouped into summary lines.
 enum class SummaryKind { kNone, kSyntax, kExtension, kFolder };
-struct SummarySpec {
+struct SummaryChoice {
   SummaryKind kind = SummaryKind::kNone;
   int depth = -1;  // folder:DEPTH, levels below the named folder; -1: the row's own folder
 };
@@ -28,7 +28,7 @@ struct CliOptions {
   int jobs = 0;                          // 0: one per core
   std::optional<std::string> saveList;   // --save-list: also write the rows as a list file
   std::optional<std::string> readList;   // --read-list: print a list file's rows as stored
-  SummarySpec summary;                   // --summary
+  SummaryChoice summary;                 // --summary
   bool noRows = false;                   // --no-rows: totals (and summary) only
   std::vector<std::string> excludes;     // --exclude PATTERN, gitignore syntax
   std::vector<std::string> excludeDirs;  // --exclude-dir NAME

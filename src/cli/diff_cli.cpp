@@ -116,13 +116,13 @@ bool ParseDiffOptions(const std::vector<std::string>& args, DiffCliOptions* o, s
 }
 
 // Opens OLD or NEW: a folder, or "git:REV" ("git:" the work tree).
-std::unique_ptr<VersionSource> OpenVersion(const std::string& spec, const DiffCliOptions& o,
+std::unique_ptr<VersionSource> OpenVersion(const std::string& version, const DiffCliOptions& o,
                                            std::string* error) {
-  if (spec.rfind("git:", 0) == 0) {
+  if (version.rfind("git:", 0) == 0) {
     std::string repo = o.repo.value_or(".");
-    return OpenGitVersion(repo, spec.substr(4), error);
+    return OpenGitVersion(repo, version.substr(4), error);
   }
-  return OpenFolderVersion(spec, error);
+  return OpenFolderVersion(version, error);
 }
 
 std::string TrimEnd(std::string text) {

@@ -34,7 +34,7 @@ const char* SummaryGroupTitle(SummaryKind kind) {
 }
 
 std::string Summarizer::GroupOf(const std::string& path, const RowOrigin& origin) const {
-  switch (m_spec.kind) {
+  switch (m_choice.kind) {
     case SummaryKind::kSyntax:
       return origin.syntax ? SyntaxName(*origin.syntax) : "unknown";
     case SummaryKind::kExtension: {
@@ -48,8 +48,8 @@ std::string Summarizer::GroupOf(const std::string& path, const RowOrigin& origin
       std::string folder = slash == std::string::npos ? "."
                            : slash == 0               ? "/"
                                                       : path.substr(0, slash);
-      if (m_spec.depth < 0 || folder == "." || folder == "/") return folder;
-      return CutFolder(folder, origin.base, m_spec.depth);
+      if (m_choice.depth < 0 || folder == "." || folder == "/") return folder;
+      return CutFolder(folder, origin.base, m_choice.depth);
     }
   }
 }

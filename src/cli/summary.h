@@ -29,7 +29,7 @@ const char* SyntaxName(Syntax syntax);
 
 class Summarizer {
  public:
-  explicit Summarizer(SummarySpec spec) : m_spec(spec) {}
+  explicit Summarizer(SummaryChoice choice) : m_choice(choice) {}
 
   // Adds a row to its group:
   //   syntax: "c-family", "object-pascal" ("unknown" for a stored row of no list)
@@ -45,7 +45,7 @@ class Summarizer {
  private:
   std::string GroupOf(const std::string& path, const RowOrigin& origin) const;
 
-  SummarySpec m_spec;
+  SummaryChoice m_choice;
   std::map<std::string, Tally> m_groups;
 };
 
