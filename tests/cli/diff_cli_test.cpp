@@ -9,24 +9,13 @@
 
 #include "cli/run_cli.h"
 #include "core/text/cp932.h"
+#include "run_tool.h"
 #include "support/temp_dir.h"
 
 namespace quorvix::cli {
 namespace {
 
 using testing::TempDir;
-
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-Outcome RunTool(std::vector<std::string> args) {
-  std::ostringstream out, err;
-  int status = RunCli(args, out, err, SavedTargets{});
-  return {status, out.str(), err.str()};
-}
 
 class DiffCliTest : public ::testing::Test {
  protected:

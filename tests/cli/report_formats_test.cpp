@@ -9,6 +9,7 @@
 #include "cli/json_text.h"
 #include "cli/run_cli.h"
 #include "cli/terminal_text.h"
+#include "run_tool.h"
 #include "support/temp_dir.h"
 
 namespace quorvix::cli {
@@ -16,18 +17,6 @@ namespace {
 
 using nlohmann::json;
 using testing::TempDir;
-
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-Outcome RunTool(const std::vector<std::string>& args, const CliStreams& streams = {}) {
-  std::ostringstream out, err;
-  int status = RunCli(args, out, err, SavedTargets{}, streams);
-  return {status, out.str(), err.str()};
-}
 
 // The CSV rows, split into fields (no field of the fixture needs quotes).
 std::vector<std::vector<std::string>> CsvRows(const std::string& csv) {

@@ -13,24 +13,13 @@
 #include "core/measure/dispatch.h"
 #include "core/measure/folder_walk.h"
 #include "core/measure/step_counter.h"
+#include "run_tool.h"
 #include "support/temp_dir.h"
 
 namespace quorvix::cli {
 namespace {
 
 using testing::TempDir;
-
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-Outcome RunTool(std::vector<std::string> args, SavedTargets saved = {}) {
-  std::ostringstream out, err;
-  int status = RunCli(args, out, err, saved);
-  return {status, out.str(), err.str()};
-}
 
 // A small tree with both syntaxes, unlisted files, a name needing CSV
 // quotes and a Japanese name.

@@ -16,24 +16,13 @@
 #include <vector>
 
 #include "cli/run_cli.h"
+#include "run_tool.h"
 #include "support/temp_dir.h"
 
 namespace quorvix::cli {
 namespace {
 
 using testing::TempDir;
-
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-Outcome RunTool(const std::vector<std::string>& args, const CliStreams& streams = {}) {
-  std::ostringstream out, err;
-  int status = RunCli(args, out, err, SavedTargets{}, streams);
-  return {status, out.str(), err.str()};
-}
 
 // The first CSV field of every row after the header (paths without commas).
 std::vector<std::string> CsvPaths(const std::string& csv) {
