@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
+#include <utility>
 
 #include "core/list/row_drawing.h"
 #include "gui/list/list_cell_delegate.h"
@@ -25,6 +26,20 @@ CListViewEx::CListViewEx(QWidget* parent)
     : QTableView(parent),
       m_model(new ResultListModel(this)),
       m_delegate(new ListCellDelegate(this)) {
+  SetUp();
+  ApplyColumnWidths(ColumnWidthTable());
+}
+
+CListViewEx::CListViewEx(std::vector<ListColumn> columns, std::span<const int32_t> widths,
+                         QWidget* parent)
+    : QTableView(parent),
+      m_model(new ResultListModel(std::move(columns), this)),
+      m_delegate(new ListCellDelegate(this)) {
+  SetUp();
+  ApplyColumnWidths(widths);
+}
+
+void CListViewEx::SetUp() {
   setModel(m_model);
   setItemDelegate(m_delegate);
   setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -51,15 +66,17 @@ CListViewEx::CListViewEx(QWidget* parent)
   columns->setStretchLastSection(false);
   columns->setMinimumSectionSize(0);
   columns->setSectionResizeMode(QHeaderView::Interactive);
-  ApplyColumnWidths(ColumnWidthTable());
 }
 
 CListViewEx::~CListViewEx() = default;
 
 int CListViewEx::RowCount() const { return m_model->rowCount(); }
 
-void CListViewEx::ApplyColumnWidths(const ColumnWidths& widths) {
-  for (size_t i = 0; i < kColumnCount; ++i) {
+int CListViewEx::ColumnCount() const { return m_model->columnCount(); }
+
+void CListViewEx::ApplyColumnWidths(std::span<const int32_t> widths) {
+  const size_t count = std::min(widths.size(), static_cast<size_t>(ColumnCount()));
+  for (size_t i = 0; i < count; ++i) {
     horizontalHeader()->resizeSection(static_cast<int>(i),
                                       std::clamp<int32_t>(widths[i], 0, kMaxColumnWidth));
   }
@@ -67,9 +84,15 @@ void CListViewEx::ApplyColumnWidths(const ColumnWidths& widths) {
 
 ColumnWidths CListViewEx::CurrentColumnWidths() const {
   ColumnWidths widths{};
-  for (size_t i = 0; i < kColumnCount; ++i) {
+  for (size_t i = 0; i < kColumnCount && i < static_cast<size_t>(ColumnCount()); ++i) {
     widths[i] = horizontalHeader()->sectionSize(static_cast<int>(i));
   }
+  return widths;
+}
+
+std::vector<int32_t> CListViewEx::ColumnWidthList() const {
+  std::vector<int32_t> widths;
+  for (int i = 0; i < ColumnCount(); ++i) widths.push_back(horizontalHeader()->sectionSize(i));
   return widths;
 }
 
@@ -113,7 +136,7 @@ std::vector<int> CListViewEx::SelectedRows() const {
 void CListViewEx::SelectAllRows() {
   if (RowCount() == 0) return;
   const QItemSelection all(m_model->index(0, 0),
-                           m_model->index(RowCount() - 1, static_cast<int>(kColumnCount) - 1));
+                           m_model->index(RowCount() - 1, ColumnCount() - 1));
   selectionModel()->select(all, QItemSelectionModel::ClearAndSelect);
 }
 

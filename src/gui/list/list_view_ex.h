@@ -1,5 +1,5 @@
-// The result list control: a report list of eight columns with full-row
-// selection. A selected row is highlighted across all its columns and on to
+// The result list control: a report list (by default the result list's
+// eight columns) with full-row selection. A selected row is highlighted across all its columns and on to
 // the right edge of the window when the columns end before it, and stays
 // highlighted while the list does not have the keyboard focus; the current
 // row of a focused list carries a focus frame around the whole row. Cell
@@ -12,6 +12,8 @@
 #pragma once
 
 #include <QTableView>
+#include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -22,6 +24,7 @@ namespace quorvix {
 
 class ListCellDelegate;
 class ResultListModel;
+struct ListColumn;
 
 class CListViewEx : public QTableView {
   Q_OBJECT
@@ -34,6 +37,10 @@ class CListViewEx : public QTableView {
   // Creates the list with its columns at the widths of the column-width
   // table (ColumnWidthTable()).
   explicit CListViewEx(QWidget* parent = nullptr);
+  // Creates a list of `columns` at `widths` (column 1 first); the
+  // column-width table is not touched.
+  CListViewEx(std::vector<ListColumn> columns, std::span<const int32_t> widths,
+              QWidget* parent = nullptr);
   ~CListViewEx() override;
 
   // Full-row selection is always on for this control.
@@ -43,10 +50,19 @@ class CListViewEx : public QTableView {
   const ResultListModel& Rows() const { return *m_model; }
   int RowCount() const;
 
+  int ColumnCount() const;
   // Column widths, column 1 first. Apply sets each column's width, negative
-  // widths as 0 and widths above kMaxColumnWidth as kMaxColumnWidth.
-  void ApplyColumnWidths(const ColumnWidths& widths);
+  // widths as 0 and widths above kMaxColumnWidth as kMaxColumnWidth; widths
+  // beyond the list's columns are ignored, columns beyond the widths keep
+  // theirs.
+  void ApplyColumnWidths(std::span<const int32_t> widths);
+  void ApplyColumnWidths(const ColumnWidths& widths) {
+    ApplyColumnWidths(std::span<const int32_t>(widths));
+  }
+  // The first eight columns' widths (the result list's).
   ColumnWidths CurrentColumnWidths() const;
+  // Every column's width.
+  std::vector<int32_t> ColumnWidthList() const;
   // Copies the current widths into the column-width table.
   void CaptureColumnWidths() const;
 
@@ -96,6 +112,7 @@ class CListViewEx : public QTableView {
   // Draws, over the painted cells of rows `first` to `last`, the texts that
   // run beyond their cells (list_cell_delegate.h).
   void PaintOverflowingTexts(QPainter& painter, int first, int last);
+  void SetUp();
   void RepaintFocusRow();
   void RepaintClientEdgeStrip();
 

@@ -1,6 +1,8 @@
 #include "gui/list/result_list_model.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "gui/list/shown_texts.h"
@@ -14,53 +16,72 @@ namespace {
 // behind it).
 constexpr size_t kMaxRunsRemovedOneByOne = 32;
 
-Qt::Alignment ColumnAlignment(size_t column) {
-  const Qt::Alignment horizontal =
-      kColumns[column].align == ColumnAlign::kLeft ? Qt::AlignLeft : Qt::AlignRight;
-  return horizontal | Qt::AlignVCenter;
+Qt::Alignment ColumnAlignment(const ListColumn& column) {
+  return (column.alignRight ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
 }
+
+using Offset = uint32_t;
 
 }  // namespace
 
-ResultListModel::ResultListModel(QObject* parent) : QAbstractTableModel(parent) {}
+std::vector<ListColumn> ResultListColumns() {
+  std::vector<ListColumn> columns;
+  for (size_t i = 0; i < kColumnCount; ++i)
+    columns.push_back({ShownColumnTitle(i), kColumns[i].align == ColumnAlign::kRight});
+  return columns;
+}
 
-ResultListModel::PackedRow ResultListModel::Pack(const RowTexts& texts) {
-  PackedRow row;
+ResultListModel::ResultListModel(QObject* parent)
+    : ResultListModel(ResultListColumns(), parent) {}
+
+ResultListModel::ResultListModel(std::vector<ListColumn> columns, QObject* parent)
+    : QAbstractTableModel(parent), m_columns(std::move(columns)) {
+  if (m_columns.empty()) m_columns.push_back({});
+}
+
+ResultListModel::~ResultListModel() = default;
+
+ResultListModel::PackedRow ResultListModel::Pack(std::span<const std::string> texts) const {
+  const size_t count = m_columns.size();
+  const size_t header = count * sizeof(Offset);
   size_t total = 0;
-  for (const std::string& text : texts) total += text.size();
-  row.bytes.reserve(total);
-  for (size_t i = 0; i < kColumnCount; ++i) {
-    row.bytes += texts[i];
-    row.ends[i] = row.bytes.size();
+  for (size_t i = 0; i < count && i < texts.size(); ++i) total += texts[i].size();
+  // Texts are bounded by what a list holds (paths, numbers); a row past
+  // 4 GiB cannot be offset by 32 bits and is cut to what fits.
+  PackedRow row(new char[header + total]);
+  Offset end = 0;
+  for (size_t i = 0; i < count; ++i) {
+    if (i < texts.size()) {
+      const size_t room = UINT32_MAX - end;
+      const size_t size = std::min(texts[i].size(), room);
+      std::memcpy(row.get() + header + end, texts[i].data(), size);
+      end += static_cast<Offset>(size);
+    }
+    std::memcpy(row.get() + i * sizeof(Offset), &end, sizeof(Offset));
   }
   return row;
 }
 
-std::string_view ResultListModel::Unpack(const PackedRow& row, size_t column) {
-  const size_t begin = column == 0 ? 0 : row.ends[column - 1];
-  return std::string_view(row.bytes).substr(begin, row.ends[column] - begin);
+std::string_view ResultListModel::Unpack(const PackedRow& row, size_t column) const {
+  Offset begin = 0;
+  Offset end = 0;
+  if (column > 0) std::memcpy(&begin, row.get() + (column - 1) * sizeof(Offset), sizeof(Offset));
+  std::memcpy(&end, row.get() + column * sizeof(Offset), sizeof(Offset));
+  const char* texts = row.get() + m_columns.size() * sizeof(Offset);
+  return std::string_view(texts + begin, end - begin);
 }
 
-void ResultListModel::ReserveFor(size_t extra) {
+void ResultListModel::BeginAppend(size_t extra) {
   const size_t needed = m_rows.size() + extra;
   if (needed > m_rows.capacity()) m_rows.reserve(std::max(needed, m_rows.capacity() * 2));
-}
-
-void ResultListModel::AppendRow(const RowTexts& texts) {
-  PackedRow packed = Pack(texts);
-  const int row = static_cast<int>(m_rows.size());
-  ReserveFor(1);
-  beginInsertRows(QModelIndex(), row, row);
-  m_rows.push_back(std::move(packed));
-  endInsertRows();
-}
-
-void ResultListModel::AppendRows(const std::vector<RowTexts>& rows) {
-  if (rows.empty()) return;
   const int first = static_cast<int>(m_rows.size());
-  ReserveFor(rows.size());
-  beginInsertRows(QModelIndex(), first, first + static_cast<int>(rows.size()) - 1);
-  for (const RowTexts& texts : rows) m_rows.push_back(Pack(texts));
+  beginInsertRows(QModelIndex(), first, first + static_cast<int>(extra) - 1);
+}
+
+void ResultListModel::AppendRow(std::span<const std::string> texts) {
+  PackedRow packed = Pack(texts);
+  BeginAppend(1);
+  m_rows.push_back(std::move(packed));
   endInsertRows();
 }
 
@@ -116,7 +137,7 @@ void ResultListModel::Clear() {
 RowTexts ResultListModel::Texts(int row) const {
   RowTexts texts;
   if (row < 0 || row >= rowCount()) return texts;
-  for (size_t i = 0; i < kColumnCount; ++i) {
+  for (size_t i = 0; i < kColumnCount && i < m_columns.size(); ++i) {
     texts[i] = std::string(Unpack(m_rows[static_cast<size_t>(row)], i));
   }
   return texts;
@@ -132,7 +153,7 @@ int ResultListModel::rowCount(const QModelIndex& parent) const {
 }
 
 int ResultListModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(kColumnCount);
+  return parent.isValid() ? 0 : static_cast<int>(m_columns.size());
 }
 
 QVariant ResultListModel::data(const QModelIndex& index, int role) const {
@@ -144,7 +165,7 @@ QVariant ResultListModel::data(const QModelIndex& index, int role) const {
     case kUtf8TextRole:
       return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
     case Qt::TextAlignmentRole:
-      return QVariant::fromValue(ColumnAlignment(static_cast<size_t>(index.column())));
+      return QVariant::fromValue(ColumnAlignment(m_columns[static_cast<size_t>(index.column())]));
     default:
       return {};
   }
@@ -154,9 +175,9 @@ QVariant ResultListModel::headerData(int section, Qt::Orientation orientation, i
   if (orientation != Qt::Horizontal || section < 0 || section >= columnCount()) return {};
   switch (role) {
     case Qt::DisplayRole:
-      return ShownColumnTitle(static_cast<size_t>(section));
+      return m_columns[static_cast<size_t>(section)].title;
     case Qt::TextAlignmentRole:
-      return QVariant::fromValue(ColumnAlignment(static_cast<size_t>(section)));
+      return QVariant::fromValue(ColumnAlignment(m_columns[static_cast<size_t>(section)]));
     default:
       return {};
   }

@@ -1,14 +1,17 @@
-// The rows of the result list as a Qt table model: eight columns, one row per
-// measured file, each row its eight texts (row_text.h) and nothing else.
-// Rows stay in the order they were added: the model never sorts and never
-// drops a duplicate. Texts are held as UTF-8 and become QString only when a
-// view asks for them, so the bytes of a file name that is not valid UTF-8 are
-// kept exactly for totals, the list file, CSV and printing.
+// The rows of a report list as a Qt table model: a fixed set of columns
+// (by default the result list's eight, row_text.h), one row per file, each
+// row its texts and nothing else. Rows stay in the order they were added:
+// the model never sorts and never drops a duplicate. Texts are held as UTF-8
+// and become QString only when a view asks for them, so the bytes of a file
+// name that is not valid UTF-8 are kept exactly for totals, the list file,
+// CSV and printing.
 #pragma once
 
 #include <QAbstractTableModel>
 #include <array>
 #include <cstddef>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +20,16 @@
 #include "core/list/row_text.h"
 
 namespace quorvix {
+
+// One column of a report list: its title as shown, and whether its texts
+// (numbers) are right-aligned.
+struct ListColumn {
+  QString title;
+  bool alignRight = false;
+};
+
+// The result list's eight columns, titled in the interface language.
+std::vector<ListColumn> ResultListColumns();
 
 class ResultListModel : public QAbstractTableModel {
   Q_OBJECT
@@ -27,13 +40,25 @@ class ResultListModel : public QAbstractTableModel {
   // that are not UTF-8).
   static constexpr int kUtf8TextRole = Qt::UserRole + 1;
 
+  // A model of the result list's eight columns.
   explicit ResultListModel(QObject* parent = nullptr);
+  // A model of `columns` (at least one).
+  explicit ResultListModel(std::vector<ListColumn> columns, QObject* parent = nullptr);
+  ~ResultListModel() override;
 
-  // Appends one row after the last one.
-  void AppendRow(const RowTexts& texts);
+  // Appends one row after the last one. Texts beyond the model's columns are
+  // ignored; missing ones are empty.
+  void AppendRow(std::span<const std::string> texts);
   // Appends `rows` after the last row, in their order, as one insertion (one
   // notification to the views however many rows there are).
-  void AppendRows(const std::vector<RowTexts>& rows);
+  template <size_t N>
+  void AppendRows(const std::vector<std::array<std::string, N>>& rows) {
+    if (rows.empty()) return;
+    BeginAppend(rows.size());
+    for (const auto& texts : rows) m_rows.push_back(Pack(texts));
+    endInsertRows();
+  }
+  void AppendRows(const std::vector<RowTexts>& rows) { AppendRows<kColumnCount>(rows); }
 
   // Removes the rows whose indexes are in `rows` (any order; duplicates and
   // indexes outside 0..rowCount()-1 are ignored). The other rows keep their
@@ -42,8 +67,8 @@ class ResultListModel : public QAbstractTableModel {
   // Removes every row.
   void Clear();
 
-  // The eight texts of `row`. Returns eight empty texts when `row` is out of
-  // range.
+  // The texts of the first eight columns of `row`. Returns eight empty texts
+  // when `row` is out of range.
   RowTexts Texts(int row) const;
   // The text of `column` (0 = column 1) in `row`. Returns the empty text when
   // either is out of range. The view stays valid until the row is removed or
@@ -62,16 +87,16 @@ class ResultListModel : public QAbstractTableModel {
   bool removeRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
 
  private:
-  // One row in one allocation: the eight texts back to back, and where each
-  // one ends.
-  struct PackedRow {
-    std::string bytes;
-    std::array<size_t, kColumnCount> ends{};
-  };
-  static PackedRow Pack(const RowTexts& texts);
-  static std::string_view Unpack(const PackedRow& row, size_t column);
-  void ReserveFor(size_t extra);
+  // One row in one allocation: where each column's text ends (a 32-bit
+  // offset per column), then the texts back to back. A row costs the
+  // pointer and one block, so a million rows stay well inside memory.
+  using PackedRow = std::unique_ptr<char[]>;
+  PackedRow Pack(std::span<const std::string> texts) const;
+  std::string_view Unpack(const PackedRow& row, size_t column) const;
+  // Reserves room for `extra` more rows and announces their insertion.
+  void BeginAppend(size_t extra);
 
+  std::vector<ListColumn> m_columns;
   std::vector<PackedRow> m_rows;
 };
 

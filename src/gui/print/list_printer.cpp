@@ -10,12 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "core/list/column_table.h"
 #include "core/print/page_plan.h"
 #include "gui/list/list_view_ex.h"
 #include "gui/list/qt_rect.h"
 #include "gui/list/result_list_model.h"
-#include "gui/list/shown_texts.h"
 
 namespace quorvix {
 
@@ -40,8 +38,8 @@ class ListSource : public PrintSource {
   explicit ListSource(const CListViewEx* list) : m_list(list) {}
 
   std::string ColumnTitle(int column) const override {
-    if (column < 0 || static_cast<size_t>(column) >= kColumnCount) return {};
-    return ShownColumnTitle(static_cast<size_t>(column)).toStdString();
+    if (m_list == nullptr) return {};
+    return m_list->Rows().headerData(column, Qt::Horizontal).toString().toStdString();
   }
   std::string CellText(int row, int column) const override {
     if (m_list == nullptr) return {};
@@ -129,7 +127,7 @@ int CListPrinter::BeginPrinting(QPaintDevice& device, QSize pageSize) {
 
   if (m_list) {
     m.rowCount = m_list->RowCount();
-    const ColumnWidths widths = m_list->CurrentColumnWidths();
+    const std::vector<int32_t> widths = m_list->ColumnWidthList();
     m.columnWidths.assign(widths.begin(), widths.end());
     const QHeaderView* header = m_list->horizontalHeader();
     for (int position = 0; position < header->count(); ++position) {

@@ -57,6 +57,35 @@ TEST(ResultListModelTest, BytesThatAreNotUtf8AreKeptExactly) {
             QByteArray("/tmp/a\xff\x80z.c"));
 }
 
+TEST(ResultListModelTest, AModelOfOtherColumnsKeepsItsOwnTitlesAlignmentAndTexts) {
+  ResultListModel model({{"Path", false}, {"Added", true}, {"Deleted", true}});
+  EXPECT_EQ(model.columnCount(), 3);
+  EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Added"));
+  EXPECT_EQ(model.headerData(3, Qt::Horizontal), QVariant());
+
+  const std::vector<std::string> full = {"a.c", "", "12"};  // an empty text in the middle
+  const std::vector<std::string> short_ = {"b.c"};          // missing texts are empty
+  const std::vector<std::string> long_ = {"c.c", "1", "2", "ignored"};
+  model.AppendRow(full);
+  model.AppendRow(short_);
+  model.AppendRows(std::vector<std::array<std::string, 3>>{{"d.c", "3", "4"}});
+  model.AppendRow(long_);
+  ASSERT_EQ(model.rowCount(), 4);
+  const std::vector<std::vector<std::string>> expected = {
+      {"a.c", "", "12"}, {"b.c", "", ""}, {"d.c", "3", "4"}, {"c.c", "1", "2"}};
+  for (int row = 0; row < 4; ++row)
+    for (int column = 0; column < 3; ++column)
+      EXPECT_EQ(model.Text(row, column), expected[row][column]) << row << "," << column;
+  EXPECT_EQ(model.Text(0, 3), "");
+
+  const auto alignment = [&](int column) {
+    return model.data(model.index(0, column), Qt::TextAlignmentRole).value<Qt::Alignment>() &
+           Qt::AlignHorizontal_Mask;
+  };
+  EXPECT_EQ(alignment(0), Qt::AlignLeft);
+  EXPECT_EQ(alignment(2), Qt::AlignRight);
+}
+
 TEST(ResultListModelTest, OutOfRangeGivesEmptyResults) {
   ResultListModel model;
   model.AppendRow(MakeRow(0));
