@@ -531,5 +531,209 @@ Exclusions</translation>
         <source>キャンセル</source>
         <translation>Cancel</translation>
     </message>
+    <message>
+        <source>差分計測 - %1</source>
+        <translation>Difference count - %1</translation>
+    </message>
+    <message>
+        <source>差分一覧をCSVで保存(&amp;V)...</source>
+        <translation>Export Differences as CS&amp;V...</translation>
+    </message>
+    <message>
+        <source>差分一覧をCSV形式で保存</source>
+        <translation>Export Differences as CSV</translation>
+    </message>
+    <message>
+        <source>比較しています... %1 ファイル</source>
+        <translation>Comparing... %1 files</translation>
+    </message>
+    <message>
+        <source>比較が終わりました。%1 ファイル</source>
+        <translation>Comparison finished. %1 files</translation>
+    </message>
+    <message>
+        <source>比較を中止しました。%1 ファイル</source>
+        <translation>Comparison stopped. %1 files</translation>
+    </message>
+    <message>
+        <source>比べられなかったファイルが %1 件あります（読めない、またはバイナリ）:
+%2</source>
+        <translation>%1 files could not be compared (unreadable or binary):
+%2</translation>
+    </message>
+    <message>
+        <source>(作業ツリー)</source>
+        <translation>(work tree)</translation>
+    </message>
+    <message>
+        <source>%1 を開けません。
+%2</source>
+        <translation>%1 cannot be opened.
+%2</translation>
+    </message>
+    <message>
+        <source>ファイル %1（新規 %2 / 削除 %3 / 変更 %4 / 同一 %5）&#x3000;有効ステップ 追加 %6 変更 %7 削除 %8&#x3000;コメント行 追加 %9 変更 %10 削除 %11&#x3000;空行 追加 %12 変更 %13 削除 %14&#x3000;再分類 %15</source>
+        <translation>Files %1 (added %2 / deleted %3 / changed %4 / unchanged %5)   Code lines: added %6 changed %7 deleted %8   Comment lines: added %9 changed %10 deleted %11   Blank lines: added %12 changed %13 deleted %14   Reclassified %15</translation>
+    </message>
+    <message>
+        <source>ファイルを保存できませんでした。
+%1
+%2</source>
+        <translation>The file could not be saved.
+%1
+%2</translation>
+    </message>
+    <message>
+        <source>差分計測</source>
+        <translation>Difference Count</translation>
+    </message>
+    <message>
+        <source>2つのフォルダを比べる(&amp;F)</source>
+        <translation>Compare two &amp;folders</translation>
+    </message>
+    <message>
+        <source>gitリポジトリの2つのリビジョンを比べる(&amp;G)</source>
+        <translation>Compare two revisions of a &amp;git repository</translation>
+    </message>
+    <message>
+        <source>旧フォルダ(&amp;O):</source>
+        <translation>&amp;Old folder:</translation>
+    </message>
+    <message>
+        <source>新フォルダ(&amp;N):</source>
+        <translation>&amp;New folder:</translation>
+    </message>
+    <message>
+        <source>リポジトリ(&amp;R):</source>
+        <translation>&amp;Repository:</translation>
+    </message>
+    <message>
+        <source>旧リビジョン(&amp;B):</source>
+        <translation>Old revision (&amp;B):</translation>
+    </message>
+    <message>
+        <source>新リビジョン(&amp;A):</source>
+        <translation>New revision (&amp;A):</translation>
+    </message>
+    <message>
+        <source>リビジョンは、タグ・ブランチ・コミットなど。空欄は作業ツリー。</source>
+        <translation>A revision is a tag, a branch, a commit and so on. Empty: the work tree.</translation>
+    </message>
+    <message>
+        <source>行の中の空白とタブの違いを無視する(&amp;I)</source>
+        <translation>&amp;Ignore changes in blanks and tabs inside a line</translation>
+    </message>
+    <message>
+        <source>参照...</source>
+        <translation>Browse...</translation>
+    </message>
+    <message>
+        <source>フォルダの選択</source>
+        <translation>Choose a Folder</translation>
+    </message>
+    <message>
+        <source>比べる2つのフォルダを指定してください。</source>
+        <translation>Please name the two folders to compare.</translation>
+    </message>
+    <message>
+        <source>フォルダが見つかりません。
+%1</source>
+        <translation>The folder was not found.
+%1</translation>
+    </message>
+    <message>
+        <source>リポジトリと旧リビジョンを指定してください。</source>
+        <translation>Please name the repository and the old revision.</translation>
+    </message>
+    <message>
+        <source>差分計測(&amp;I)...</source>
+        <translation>D&amp;ifference Count...</translation>
+    </message>
+    <message>
+        <source>2つの版を比べて、追加・変更・削除されたステップ数を計測します
+差分計測</source>
+        <translation>Compares two versions and counts the lines added, changed and deleted
+Difference count</translation>
+    </message>
+    <message>
+        <source>状態</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>有効 追加</source>
+        <translation>Code added</translation>
+    </message>
+    <message>
+        <source>有効 変更</source>
+        <translation>Code changed</translation>
+    </message>
+    <message>
+        <source>有効 削除</source>
+        <translation>Code deleted</translation>
+    </message>
+    <message>
+        <source>有効 同一</source>
+        <translation>Code unchanged</translation>
+    </message>
+    <message>
+        <source>コメント 追加</source>
+        <translation>Comment added</translation>
+    </message>
+    <message>
+        <source>コメント 変更</source>
+        <translation>Comment changed</translation>
+    </message>
+    <message>
+        <source>コメント 削除</source>
+        <translation>Comment deleted</translation>
+    </message>
+    <message>
+        <source>コメント 同一</source>
+        <translation>Comment unchanged</translation>
+    </message>
+    <message>
+        <source>空行 追加</source>
+        <translation>Blank added</translation>
+    </message>
+    <message>
+        <source>空行 変更</source>
+        <translation>Blank changed</translation>
+    </message>
+    <message>
+        <source>空行 削除</source>
+        <translation>Blank deleted</translation>
+    </message>
+    <message>
+        <source>空行 同一</source>
+        <translation>Blank unchanged</translation>
+    </message>
+    <message>
+        <source>再分類</source>
+        <translation>Reclassified</translation>
+    </message>
+    <message>
+        <source>旧 A</source>
+        <translation>Old A</translation>
+    </message>
+    <message>
+        <source>旧 B</source>
+        <translation>Old B</translation>
+    </message>
+    <message>
+        <source>旧 C</source>
+        <translation>Old C</translation>
+    </message>
+    <message>
+        <source>新 A</source>
+        <translation>New A</translation>
+    </message>
+    <message>
+        <source>新 B</source>
+        <translation>New B</translation>
+    </message>
+    <message>
+        <source>新 C</source>
+        <translation>New C</translation>
+    </message>
 </context>
 </TS>

@@ -6,11 +6,12 @@
 namespace quorvix::platform {
 namespace {
 
-constexpr std::array<std::pair<int, std::string_view>, 33> kNames = {{
+constexpr std::array<std::pair<int, std::string_view>, 34> kNames = {{
     {kCmdExtSettings, "extSettings"},
     {kCmdExcludeSettings, "excludeSettings"},
     {kCmdFileOpen, "fileOpen"},
     {kCmdOpenFolder, "openFolder"},
+    {kCmdDiffCount, "diffCount"},
     {kCmdOpenList, "openList"},
     {kCmdOpenListRecount, "openListRecount"},
     {kCmdSaveList, "saveList"},

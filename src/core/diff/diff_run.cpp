@@ -175,9 +175,12 @@ void Produce(VersionSource& oldSide, VersionSource& newSide, const DiffRunOption
   const bool sameKeys = oldSide.KeysNameContents() && newSide.KeysNameContents();
   VersionFile oldFile, newFile;
   // Next file of a side that takes part (or a problem to report).
+  const auto cancelled = [&] {
+    return options.cancel != nullptr && options.cancel->load(std::memory_order_relaxed);
+  };
   auto advance = [&](VersionSource& side, VersionFile* file) {
     Syntax syntax;
-    while (side.Next(file))
+    while (!cancelled() && side.Next(file))
       if (!file->error.empty() || Measured(file->path, options, &syntax)) return true;
     return false;
   };
@@ -226,7 +229,8 @@ bool RunDiff(VersionSource& oldSide, VersionSource& newSide, const DiffRunOption
     if (!job->problem.empty()) {
       complete = false;
       onProblem(DiffProblem{job->path, job->problem});
-    } else if (!onRow(job->row)) {
+    } else if ((options.cancel != nullptr && options.cancel->load(std::memory_order_relaxed)) ||
+               !onRow(job->row)) {
       pipeline.Stop();
       break;
     }

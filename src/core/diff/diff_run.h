@@ -9,6 +9,7 @@
 // files.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -48,6 +49,9 @@ struct DiffRunOptions {
   ExtList cFamily;
   ExtList objectPascal;
   int jobs = 1;  // counting threads; rows and their order never depend on it
+  // When set and true, the run stops at the next file: no further rows, and
+  // RunDiff returns as soon as the files under way are done.
+  const std::atomic<bool>* cancel = nullptr;
 };
 
 // What a comparison reports besides rows: a file that cannot be read or is

@@ -6,6 +6,9 @@
 //   View      colmun1 .. colmun8  int      the default column widths
 //   Mode      lang                int      -1 (automatic by extension)
 //   Target    ext vbext opext     string   "" (packed extension lists, ext_list.h)
+//   Diff      useGit ignoreSpace  int      0  (the last comparison asked for)
+//             oldFolder newFolder repository oldRevision newRevision  string ""
+//   DiffView  column1 .. column21 int      the comparison list's default widths
 //
 // The entry names are stored exactly as written here; "colmun" is the
 // spelling existing settings carry, so it must stay.
@@ -50,5 +53,20 @@ inline constexpr int32_t kDefaultLang = kLangAuto;
 inline constexpr std::string_view kEntryExt = "ext";      // C family
 inline constexpr std::string_view kEntryVbExt = "vbext";  // VBScript
 inline constexpr std::string_view kEntryOpExt = "opext";  // ObjectPascal
+
+// Section Diff: the last comparison asked for, proposed the next time.
+inline constexpr std::string_view kSectionDiff = "Diff";
+inline constexpr std::string_view kEntryDiffUseGit = "useGit";
+inline constexpr std::string_view kEntryDiffOldFolder = "oldFolder";
+inline constexpr std::string_view kEntryDiffNewFolder = "newFolder";
+inline constexpr std::string_view kEntryDiffRepository = "repository";
+inline constexpr std::string_view kEntryDiffOldRevision = "oldRevision";
+inline constexpr std::string_view kEntryDiffNewRevision = "newRevision";
+inline constexpr std::string_view kEntryDiffIgnoreSpace = "ignoreSpace";
+
+// Section DiffView: the comparison list's column widths, entry "column" and
+// the column's number from 1.
+inline constexpr std::string_view kSectionDiffView = "DiffView";
+inline constexpr std::string_view kEntryDiffColumnPrefix = "column";
 
 }  // namespace quorvix

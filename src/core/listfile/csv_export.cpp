@@ -55,6 +55,15 @@ std::string MakeCsvUtf8Text(const std::vector<RowTexts>& rows) {
   return text;
 }
 
+CsvFile EncodeCsvText(std::string_view utf8Lines) {
+  CsvFile file{std::string(), CsvEncoding::kCp932};
+  if (Utf8ToCp932(utf8Lines, &file.bytes)) return file;
+  file.encoding = CsvEncoding::kUtf8WithBom;
+  file.bytes.assign(kUtf8ByteOrderMark);
+  file.bytes.append(utf8Lines);
+  return file;
+}
+
 CsvFile MakeCsvFile(const std::vector<RowTexts>& rows) {
   CsvFile file{std::string(), CsvEncoding::kCp932};
   StringSink sink(&file.bytes);

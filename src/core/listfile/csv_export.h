@@ -56,6 +56,10 @@ struct CsvFile {
 // kUtf8ByteOrderMark followed by MakeCsvUtf8Text(rows) (encoding kUtf8WithBom).
 CsvFile MakeCsvFile(const std::vector<RowTexts>& rows);
 
+// An export file of other columns: `utf8Lines` (lines each ended by
+// kCsvLineEnd) converted by the same rule as MakeCsvFile.
+CsvFile EncodeCsvText(std::string_view utf8Lines);
+
 // Writes the export file of `rows` to `sink`, as MakeCsvFile makes it, one
 // row at a time: the rows are read twice (once to learn whether code page
 // 932 holds every text, once to write), never all held at once. Returns the

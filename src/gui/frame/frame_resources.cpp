@@ -15,6 +15,7 @@ const std::vector<MenuResource>& MainMenuResource() {
       {QT_TRANSLATE_NOOP("Quorvix", "ﾌｧｲﾙ(&F)"),
        {{kCmdFileOpen, QT_TRANSLATE_NOOP("Quorvix", "開く(&O)...\tCtrl+O")},
         {kCmdOpenFolder, QT_TRANSLATE_NOOP("Quorvix", "フォルダを開く(&D)...\tCtrl+Shift+O")},
+        {kCmdDiffCount, QT_TRANSLATE_NOOP("Quorvix", "差分計測(&I)...")},
         {0, nullptr},
         {kCmdOpenList, QT_TRANSLATE_NOOP("Quorvix", "一覧を開く(&N)...")},
         {kCmdOpenListRecount, QT_TRANSLATE_NOOP("Quorvix", "一覧を開く・再計算あり(&R)...")},
@@ -60,8 +61,8 @@ const std::vector<MenuResource>& MainMenuResource() {
   return menus;
 }
 
-const std::array<int, 16>& ToolbarResource() {
-  static constexpr std::array<int, 16> kSlots = {kCmdExtSettings,
+const std::array<int, kToolbarSlots>& ToolbarResource() {
+  static constexpr std::array<int, kToolbarSlots> kSlots = {kCmdExtSettings,
                                                  0,
                                                  kCmdFileOpen,
                                                  0,
@@ -76,7 +77,9 @@ const std::array<int, 16>& ToolbarResource() {
                                                  kCmdSaveList,
                                                  kCmdSaveCsv,
                                                  0,
-                                                 kCmdPrintList};
+                                                 kCmdPrintList,
+                                                 0,
+                                                 kCmdDiffCount};
   return kSlots;
 }
 
@@ -98,6 +101,8 @@ QString CommandPromptAndTip(int id) {
       {kCmdPrintList, QT_TRANSLATE_NOOP("Quorvix", "表示一覧を印刷\n表示一覧を印刷")},
       {kCmdPrintPreview,
        QT_TRANSLATE_NOOP("Quorvix", "印刷される表示一覧をﾌﾟﾚﾋﾞｭｰ\n印刷プレビュー")},
+      {kCmdDiffCount,
+       QT_TRANSLATE_NOOP("Quorvix", "2つの版を比べて、追加・変更・削除されたステップ数を計測します\n差分計測")},
       {kCmdCopyToClipboard,
        QT_TRANSLATE_NOOP("Quorvix", "選択項目をｸﾘｯﾌﾟﾎﾞｰﾄﾞへ\n選択項目をｸﾘｯﾌﾟﾎﾞｰﾄﾞへ")},
       {kCmdRecount, QT_TRANSLATE_NOOP("Quorvix", "表示ﾌｧｲﾙ一覧を再ｶｳﾝﾄ\n表示ﾌｧｲﾙ一覧を再ｶｳﾝﾄ")},

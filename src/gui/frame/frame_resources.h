@@ -32,8 +32,10 @@ struct AcceleratorResource {
 // The menu bar, left to right.
 const std::vector<MenuResource>& MainMenuResource();
 
-// The toolbar's sixteen slots, left to right; 0 is a separator.
-const std::array<int, 16>& ToolbarResource();
+// The toolbar's slots, left to right; 0 is a separator. The first sixteen
+// are the list's own buttons; the comparison's button follows them.
+inline constexpr size_t kToolbarSlots = 18;
+const std::array<int, kToolbarSlots>& ToolbarResource();
 
 // The accelerators.
 const std::vector<AcceleratorResource>& AcceleratorResources();

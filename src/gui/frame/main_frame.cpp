@@ -20,6 +20,8 @@
 #include "core/list/column_table.h"
 #include "core/measure/dispatch.h"
 #include "gui/app/quorvix_app.h"
+#include "gui/diff/diff_frame.h"
+#include "gui/diff/diff_setup_dlg.h"
 #include "gui/frame/exclude_setting_dlg.h"
 #include "gui/frame/ext_setting_dlg.h"
 #include "gui/frame/frame_resources.h"
@@ -96,6 +98,7 @@ PersistedState CMainFrame::State() {
 
 void CMainFrame::BuildCommandMap() {
   m_commands.On(kCmdExtSettings, [this] { OnExtSettings(); });
+  m_commands.On(kCmdDiffCount, [this] { OnDiffCount(); });
   m_commands.On(kCmdExcludeSettings, [this] {
     CExcludeSettingDlg dialog(m_app.m_exclusion);
     RunModalDialog(dialog);
@@ -237,6 +240,21 @@ void CMainFrame::BuildAccelerators() {
 }
 
 void CMainFrame::OnExtSettings() { RunExtensionDialog(); }
+
+void CMainFrame::OnDiffCount() {
+  SettingsProfile profile;
+  CDiffSetupDlg dialog(LoadDiffSetup(profile), this);
+  if (platform::RunModalDialog(dialog) != QDialog::Accepted) return;
+  const DiffSetup setup = dialog.Setup();
+  SaveDiffSetup(profile, setup);
+  // The comparison takes its files by the mode and the lists in use now.
+  auto* frame = new CDiffFrame(this);
+  if (!frame->Start(setup, {m_app.m_nLang, *m_app.m_pExt, *m_app.m_pOpExt})) {
+    delete frame;
+    return;
+  }
+  frame->show();
+}
 
 void CMainFrame::changeEvent(QEvent* event) {
   if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_view)

@@ -82,6 +82,8 @@ class CMainFrame : public QMainWindow, private SettingsFrame {
   void BuildAccelerators();
   void BuildCommandMap();
   void OnExtSettings();
+  // Asks for two versions and opens a comparison window on them.
+  void OnDiffCount();
   PersistedState State();
 
   // SettingsFrame.

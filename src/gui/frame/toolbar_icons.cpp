@@ -255,6 +255,17 @@ void DrawPrintList(QPainter& p) {
   p.drawEllipse(QPointF(13.0, 6.5), 0.9, 0.9);
 }
 
+// Compare two versions: two sheets side by side, lines added in green on
+// the right one.
+void DrawDiffCount(QPainter& p) {
+  DrawSheet(p, QRectF(0.5, 0.5, 7, 11));
+  DrawSheet(p, QRectF(7.5, 3.5, 7, 11));
+  for (qreal y : {3.0, 5.5, 8.0}) DrawHLine(p, 2, 6, y, kGrey);
+  DrawHLine(p, 9, 13, 6.5, kGrey);
+  DrawHLine(p, 9, 13, 9.0, kGreen, 1.5);
+  DrawHLine(p, 9, 13, 11.5, kGreen, 1.5);
+}
+
 struct ToolbarPicture {
   int id;
   DrawFn draw;
@@ -272,6 +283,7 @@ constexpr ToolbarPicture kToolbarPictures[] = {
     {platform::kCmdSaveList, DrawSaveList},
     {platform::kCmdSaveCsv, DrawSaveCsv},
     {platform::kCmdPrintList, DrawPrintList},
+    {platform::kCmdDiffCount, DrawDiffCount},
 };
 
 void DrawAppPicture(QPainter& p) { PaintAppIcon(p, QRectF(QPointF(0, 0), kAppBox)); }

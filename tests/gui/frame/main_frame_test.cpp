@@ -173,8 +173,8 @@ TEST_F(MainFrameTest, MenusToolbarAndStatusBarAsTheResourcesGiveThem) {
   EXPECT_EQ(table.Action(kCmdAbout)->toolTip(), "ﾊﾞｰｼﾞｮﾝ情報");
 
   const QList<QAction*> buttons = frame->toolBar()->actions();
-  ASSERT_EQ(buttons.size(), 16);
-  for (int i = 0; i < 16; ++i) {
+  ASSERT_EQ(buttons.size(), static_cast<qsizetype>(kToolbarSlots));
+  for (size_t i = 0; i < kToolbarSlots; ++i) {
     const int id = ToolbarResource()[i];
     if (id == 0) {
       EXPECT_TRUE(buttons[i]->isSeparator()) << i;
