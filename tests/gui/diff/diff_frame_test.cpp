@@ -17,6 +17,7 @@
 #include "gui/list/list_view_ex.h"
 #include "gui/list/result_list_model.h"
 #include "platform/command_ids.h"
+#include "platform/print_dialog.h"
 #include "platform/trigger_action.h"
 #include "gui/support/app_fixture.h"
 
@@ -153,6 +154,52 @@ TEST_F(DiffFrameTest, ItsColumnWidthsAndTheQuestionAreRememberedApartFromTheMain
   frame = RunComparison();
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(frame->list()->ColumnWidthList()[1], 123);
+}
+
+TEST_F(DiffFrameTest, PrintsItsRowsAndStopsOnCancelOrClose) {
+  ExpectFolders(files / "old", files / "new");
+  CDiffFrame* frame = RunComparison();
+  ASSERT_NE(frame, nullptr);
+  const std::string pdf = files / "diff.pdf";
+  {
+    platform::PrintDialogHook printing(FailTest());
+    printing.Expect(true);
+    printing.SetPrintFile(QString::fromStdString(pdf));
+    frame->OnPrint();
+  }
+  QFile printed(QString::fromStdString(pdf));
+  ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(printed.read(5) == "%PDF-");
+  delete frame;
+
+  // Many files: 中止 right after the start ends the run early, keeps the
+  // rows so far and says so; closing a window that still runs waits for
+  // nothing it has not stopped.
+  for (int i = 0; i < 3000; ++i) {
+    std::string name = "many/f";
+    name += std::to_string(i);
+    name += ".c";
+    files.Write(name, "int x;\n");
+  }
+  ExpectFolders(files / "many", files / "new");
+  TriggerAction(Commands(), QStringLiteral("cmd%1").arg(platform::kCmdDiffCount));
+  frame = Frame().findChildren<CDiffFrame*>().last();
+  QSignalSpy finished(frame, &CDiffFrame::finished);
+  frame->Cancel();
+  ASSERT_TRUE(finished.wait(20000));
+  EXPECT_FALSE(frame->IsRunning());
+  EXPECT_LT(frame->list()->Rows().rowCount(), 3002);
+  const QString message = frame->findChild<QLabel*>(CDiffFrame::kMessageName)->text();
+  EXPECT_TRUE(message.startsWith("比較を中止しました")) << message.toStdString();
+  delete frame;
+
+  ExpectFolders(files / "many", files / "new");
+  TriggerAction(Commands(), QStringLiteral("cmd%1").arg(platform::kCmdDiffCount));
+  frame = Frame().findChildren<CDiffFrame*>().last();
+  EXPECT_TRUE(frame->IsRunning());
+  frame->close();  // deletes itself once the event loop runs
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(Frame().findChildren<CDiffFrame*>().isEmpty());
 }
 
 TEST_F(DiffFrameTest, AnIncompleteOrWrongQuestionOpensNoWindow) {
