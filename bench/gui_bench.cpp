@@ -4,15 +4,19 @@
 //     in the window: every file walked, counted on worker threads, its row,
 //     document and recent-file effects applied in walk order. Compare with
 //     quorvix-cli over the same tree (bench/compare.sh does both).
-//   Rows100k/*: the commands on a list of 100,000 rows: select all, the
-//     totals, delete all, save list, open list, CSV export, the print page
-//     count, and painting the list scrolled to its middle. Each reports the
-//     time of the command alone; PeakRssMB is the process's peak memory.
+//   Rows/*/100000 and /1000000: the commands on a list of 100,000 and
+//     1,000,000 rows: select all, the totals, delete all, save list, open
+//     list, CSV export, the print page count, and painting the list
+//     scrolled to its middle. Each reports the time of the command alone;
+//     RssMB is the process's resident memory with the rows in the list (the
+//     rows are made piece by piece, so it is the window's own), PeakRssMB
+//     the process's peak.
 //
 // The extension lists are those the speed goals name (C family: h, hpp, hh,
 // hxx, c, cc, cpp, cxx, ipp, tcc; ObjectPascal: pas, pp, inc, dpr, lpr).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDir>
@@ -104,24 +108,35 @@ void GuiWalk(benchmark::State& state) {
 }
 BENCHMARK(GuiWalk)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
-// 100,000 rows with realistic texts.
-std::vector<RowTexts> HundredThousandRows() {
-  std::vector<RowTexts> rows;
-  rows.reserve(100000);
-  for (int i = 0; i < 100000; ++i) {
+// `count` rows with realistic texts, appended in pieces so that no second
+// copy of the list is ever held.
+void FillRows(CQuorvixView& view, int count) {
+  view.Rows().Clear();
+  constexpr int kPiece = 4096;
+  std::vector<RowTexts> piece;
+  piece.reserve(kPiece);
+  for (int i = 0; i < count; ++i) {
     const std::string n = std::to_string(i);
-    rows.push_back(
+    piece.push_back(
         {"/home/user/projects/quorvix/src/module" + std::to_string(i % 97) + "/file" + n + ".cpp",
          std::to_string(1000 + i % 50000), "2026.12.01 09:30:00", std::to_string(40 + i % 900),
          std::to_string(30 + i % 700), std::to_string(i % 200), "33.3 ", "20.0 "});
+    if (piece.size() == kPiece || i + 1 == count) {
+      view.Rows().AppendRows(piece);
+      piece.clear();
+    }
   }
-  return rows;
 }
 
-void FillRows(CQuorvixView& view) {
-  static const std::vector<RowTexts> rows = HundredThousandRows();
-  view.Rows().Clear();
-  view.Rows().AppendRows(rows);
+// The process's resident memory now, in MB.
+double RssMB() {
+  long pages = 0;
+  long resident = 0;
+  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(statm);
+  }
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6;
 }
 
 enum class RowCommand {
@@ -135,7 +150,8 @@ enum class RowCommand {
   kScrollPaint
 };
 
-void Rows100k(benchmark::State& state, RowCommand command) {
+void Rows(benchmark::State& state, RowCommand command) {
+  const int count = static_cast<int>(state.range(0));
   Program& program = TheProgram();
   CQuorvixView& view = program.View();
   platform::MessageBoxHook boxes(Fail);
@@ -143,7 +159,8 @@ void Rows100k(benchmark::State& state, RowCommand command) {
   platform::ModalDialogHook dialogs(Fail);
   const std::string list = program.Path("bench.qvl");
   const std::string csv = program.Path("bench.csv");
-  FillRows(view);
+  FillRows(view, count);
+  const double filledRss = RssMB();
   if (command == RowCommand::kOpenList) {
     fileDialogs.ExpectChoice(QString::fromStdString(list));
     view.OnSaveList();
@@ -151,7 +168,7 @@ void Rows100k(benchmark::State& state, RowCommand command) {
   for (auto _ : state) {
     state.PauseTiming();
     if (command == RowCommand::kOpenList) view.Rows().Clear();
-    if (command == RowCommand::kDeleteAll && view.RowCount() == 0) FillRows(view);
+    if (command == RowCommand::kDeleteAll && view.RowCount() == 0) FillRows(view, count);
     if (command == RowCommand::kTotals) view.SelectAllRows();
     state.ResumeTiming();
     switch (command) {
@@ -196,16 +213,17 @@ void Rows100k(benchmark::State& state, RowCommand command) {
     }
   }
   state.counters["rows"] = view.RowCount();
+  state.counters["RssMB"] = filledRss;
   state.counters["PeakRssMB"] = static_cast<double>(PeakRssMB());
 }
-BENCHMARK_CAPTURE(Rows100k, SelectAll, RowCommand::kSelectAll)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Rows100k, Totals, RowCommand::kTotals)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Rows100k, DeleteAll, RowCommand::kDeleteAll)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Rows100k, SaveList, RowCommand::kSaveList)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Rows100k, OpenList, RowCommand::kOpenList)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Rows100k, CsvExport, RowCommand::kCsv)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Rows100k, PrintPageCount, RowCommand::kPrintPages)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Rows100k, ScrollPaint, RowCommand::kScrollPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Rows, SelectAll, RowCommand::kSelectAll)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Rows, Totals, RowCommand::kTotals)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Rows, DeleteAll, RowCommand::kDeleteAll)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Rows, SaveList, RowCommand::kSaveList)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Rows, OpenList, RowCommand::kOpenList)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Rows, CsvExport, RowCommand::kCsv)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Rows, PrintPageCount, RowCommand::kPrintPages)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Rows, ScrollPaint, RowCommand::kScrollPaint)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace quorvix

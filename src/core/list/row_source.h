@@ -16,6 +16,10 @@ class RowSource {
   virtual size_t RowCount() const = 0;
   // The eight texts of `row`. REQUIRES: row < RowCount().
   virtual RowTexts Row(size_t row) const = 0;
+  // Row(row) into *texts, whose strings keep their storage: a source that
+  // can, fills them in place, so a pass over a long list allocates nothing
+  // per row. REQUIRES: row < RowCount().
+  virtual void RowInto(size_t row, RowTexts* texts) const { *texts = Row(row); }
 };
 
 // The rows of a vector the source does not own.

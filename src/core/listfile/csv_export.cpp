@@ -24,14 +24,20 @@ void AppendCsvField(std::string_view text, std::string* line) {
 namespace {
 
 template <typename Texts>
-std::string JoinFields(const Texts& texts) {
-  std::string line;
+void JoinFieldsInto(const Texts& texts, std::string* line) {
+  line->clear();
   bool first = true;
   for (const auto& text : texts) {
-    if (!first) line.push_back(',');
+    if (!first) line->push_back(',');
     first = false;
-    AppendCsvField(text, &line);
+    AppendCsvField(text, line);
   }
+}
+
+template <typename Texts>
+std::string JoinFields(const Texts& texts) {
+  std::string line;
+  JoinFieldsInto(texts, &line);
   return line;
 }
 
@@ -96,23 +102,40 @@ bool AppendCp932Line(std::string_view line, std::string* out, std::string* scrat
 }
 
 // Calls `each` with the header line, then every row's line, in order;
-// stops and returns false as soon as `each` does.
+// stops and returns false as soon as `each` does. One row and one line are
+// reused from row to row.
 template <typename Each>
 bool ForEachLine(const RowSource& rows, const Each& each) {
   if (!each(CsvHeaderLine())) return false;
-  for (size_t i = 0; i < rows.RowCount(); ++i)
-    if (!each(CsvRowLine(rows.Row(i)))) return false;
+  RowTexts texts;
+  std::string line;
+  for (size_t i = 0; i < rows.RowCount(); ++i) {
+    rows.RowInto(i, &texts);
+    JoinFieldsInto(texts, &line);
+    if (!each(line)) return false;
+  }
+  return true;
+}
+
+// Whether code page 932 holds every text of the export.
+bool FitsCp932(const RowSource& rows) {
+  std::string scratch;
+  if (!Utf8ToCp932(CsvHeaderLine(), &scratch)) return false;
+  RowTexts texts;
+  for (size_t i = 0; i < rows.RowCount(); ++i) {
+    rows.RowInto(i, &texts);
+    // Quoting adds only ASCII, so the texts decide.
+    for (const std::string& text : texts)
+      if (!IsAscii(text) && !Utf8ToCp932(text, &scratch)) return false;
+  }
   return true;
 }
 
 }  // namespace
 
 CsvEncoding WriteCsvFile(const RowSource& rows, ByteSink* sink, bool* sinkOk) {
-  std::string scratch, discard;
-  const bool cp932 = ForEachLine(rows, [&](const std::string& line) {
-    discard.clear();
-    return AppendCp932Line(line, &discard, &scratch);
-  });
+  std::string scratch;
+  const bool cp932 = FitsCp932(rows);
   std::string buffer;
   *sinkOk = true;
   auto flush = [&](bool force) {

@@ -35,6 +35,11 @@ class FileSource final : public ByteSource {
 }  // namespace
 
 bool LoadListFile(const std::string& path, ListFileReadResult* result, std::string* error) {
+  return LoadListFile(path, ElementSink(), result, error);
+}
+
+bool LoadListFile(const std::string& path, const ElementSink& onElement,
+                  ListFileReadResult* result, std::string* error) {
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     *error = std::strerror(errno);
@@ -47,7 +52,7 @@ bool LoadListFile(const std::string& path, ListFileReadResult* result, std::stri
     return false;
   }
   FileSource source(fd);
-  *result = ReadListFile(&source);
+  *result = onElement ? ReadListFile(&source, onElement) : ReadListFile(&source);
   close(fd);
   return true;
 }

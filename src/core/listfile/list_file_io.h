@@ -19,6 +19,9 @@ namespace quorvix {
 // with what was read (a damaged file gives its complete entries and says
 // where reading stopped).
 bool LoadListFile(const std::string& path, ListFileReadResult* result, std::string* error);
+// The same, handing each complete entry to `onElement` as it is read.
+bool LoadListFile(const std::string& path, const ElementSink& onElement,
+                  ListFileReadResult* result, std::string* error);
 
 struct SaveResult {
   enum class Stage {

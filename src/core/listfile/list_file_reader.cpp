@@ -86,7 +86,7 @@ class Input {
 // failure it has recorded where and why in the result and returns false.
 class Parser {
  public:
-  explicit Parser(ByteSource* source) : in_(source) {}
+  Parser(ByteSource* source, const ElementSink* sink) : in_(source), sink_(sink) {}
 
   ListFileReadResult Run() {
     try {
@@ -113,7 +113,11 @@ class Parser {
     for (entry_ = 1; entry_ <= count; ++entry_) {
       CQuorElement element;
       if (!ReadEntry(&element)) return false;
-      result_.elements.push_back(std::move(element));
+      if (sink_ != nullptr)
+        (*sink_)(std::move(element));
+      else
+        result_.elements.push_back(std::move(element));
+      ++result_.kept;
     }
     return true;
   }
@@ -264,6 +268,7 @@ class Parser {
   }
 
   Input in_;
+  const ElementSink* sink_;  // nullptr: the elements are kept in the result
   ListFileReadResult result_;
   uint64_t entry_ = 0;                   // the entry being read, from 1; 0 in the count
   std::string_view item_;                // the item being read
@@ -274,7 +279,11 @@ class Parser {
 
 }  // namespace
 
-ListFileReadResult ReadListFile(ByteSource* source) { return Parser(source).Run(); }
+ListFileReadResult ReadListFile(ByteSource* source) { return Parser(source, nullptr).Run(); }
+
+ListFileReadResult ReadListFile(ByteSource* source, const ElementSink& onElement) {
+  return Parser(source, &onElement).Run();
+}
 
 ListFileReadResult ReadListFile(std::string_view bytes) {
   StringSource source(bytes);
@@ -308,7 +317,7 @@ const char* ListFileStatusText(ListFileStatus status) {
 }
 
 std::string ListFileStopText(const ListFileReadResult& result) {
-  const std::string kept = std::to_string(result.elements.size());
+  const std::string kept = std::to_string(result.kept);
   const std::string claimed = std::to_string(result.claimed_count);
   if (result.ok()) return "read " + kept + " of " + claimed + " entries";
   std::string text = "reading stopped at byte " + std::to_string(result.stop_offset) + " (";
@@ -320,7 +329,7 @@ std::string ListFileStopText(const ListFileReadResult& result) {
   }
   text += "): ";
   text += ListFileStatusText(result.status);
-  text += "; " + kept + (result.elements.size() == 1 ? " entry kept" : " entries kept");
+  text += "; " + kept + (result.kept == 1 ? " entry kept" : " entries kept");
   return text;
 }
 

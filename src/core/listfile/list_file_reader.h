@@ -21,6 +21,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,8 +45,11 @@ enum class ListFileStatus {
 };
 
 struct ListFileReadResult {
-  // The entries read completely, in file order.
+  // The entries read completely, in file order (unless they were handed to
+  // an element sink instead).
   std::vector<CQuorElement> elements;
+  // How many entries were read completely.
+  uint64_t kept = 0;
 
   ListFileStatus status = ListFileStatus::kOk;
 
@@ -70,6 +74,13 @@ struct ListFileReadResult {
 // Reads no further than the end of the last counted entry, or the point of
 // failure. REQUIRES: source != nullptr.
 ListFileReadResult ReadListFile(ByteSource* source);
+
+// Takes each entry as soon as it is read completely, in file order.
+using ElementSink = std::function<void(CQuorElement&& element)>;
+// The same, but every complete entry goes to `onElement` instead of into
+// the result's elements, so a long list is never held twice. An allocation
+// failure in `onElement` stops reading as one in the reader does (kTooLarge).
+ListFileReadResult ReadListFile(ByteSource* source, const ElementSink& onElement);
 
 // Reads the list file held in `bytes`.
 ListFileReadResult ReadListFile(std::string_view bytes);

@@ -76,6 +76,10 @@ class ListRowSource final : public RowSource {
   explicit ListRowSource(const ResultListModel& rows) : m_rows(rows) {}
   size_t RowCount() const override { return static_cast<size_t>(m_rows.rowCount()); }
   RowTexts Row(size_t row) const override { return m_rows.Texts(static_cast<int>(row)); }
+  void RowInto(size_t row, RowTexts* texts) const override {
+    for (size_t column = 0; column < kColumnCount; ++column)
+      (*texts)[column].assign(m_rows.Text(static_cast<int>(row), static_cast<int>(column)));
+  }
 
  private:
   const ResultListModel& m_rows;
@@ -255,23 +259,38 @@ void CQuorvixView::OnSaveList() {
 void CQuorvixView::OnOpenList() {
   const QString path = GetOpenFilePath(window(), UiText(kOpenListTitle), QString());
   if (path.isEmpty()) return;
+  // The entries become rows as they are read, a piece at a time, so a long
+  // list is never held twice over.
+  std::vector<RowTexts> piece;
   size_t shown = 0;
-  try {
-    const std::vector<CQuorElement> elements = LoadListElements(path);
-    std::vector<RowTexts> piece;
-    piece.reserve(std::min(elements.size(), kOpenedRowsPiece));
-    for (const CQuorElement& element : elements) {
-      piece.push_back(ElementToRow(element));
-      if (piece.size() == kOpenedRowsPiece) {
-        Rows().AppendRows(piece);
-        shown += piece.size();
-        piece.clear();
-      }
-    }
+  const auto appendPiece = [&] {
     Rows().AppendRows(piece);
+    shown += piece.size();
+    piece.clear();
+  };
+  ListFileReadResult read;
+  std::string error;
+  const bool opened = LoadListFile(
+      PathBytes(path),
+      [&](CQuorElement&& element) {
+        piece.push_back(ElementToRow(element));
+        if (piece.size() == kOpenedRowsPiece) appendPiece();
+      },
+      &read, &error);
+  if (!opened) {
+    ShowStatus(UiText(kListUnreadable).arg(path, QString::fromLocal8Bit(error)));
+    return;
+  }
+  try {
+    appendPiece();
   } catch (const std::bad_alloc&) {
+    read.status = ListFileStatus::kTooLarge;
+  }
+  if (read.status == ListFileStatus::kTooLarge) {
     // The rows appended so far stay; the rest did not fit in memory.
     ShowStatus(UiText(kListOutOfMemory).arg(path).arg(shown));
+  } else if (!read.ok()) {
+    ShowStatus(UiText(kListDamaged).arg(path).arg(read.kept));
   }
 }
 
@@ -282,7 +301,7 @@ std::vector<CQuorElement> CQuorvixView::LoadListElements(const QString& path) {
     ShowStatus(UiText(kListUnreadable).arg(path, QString::fromLocal8Bit(error)));
     return {};
   }
-  if (!read.ok()) ShowStatus(UiText(kListDamaged).arg(path).arg(read.elements.size()));
+  if (!read.ok()) ShowStatus(UiText(kListDamaged).arg(path).arg(read.kept));
   return std::move(read.elements);
 }
 

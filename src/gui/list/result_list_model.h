@@ -54,8 +54,13 @@ class ResultListModel : public QAbstractTableModel {
   template <size_t N>
   void AppendRows(const std::vector<std::array<std::string, N>>& rows) {
     if (rows.empty()) return;
+    // Packed before the insertion is announced: running out of memory
+    // leaves the model as it was.
+    std::vector<PackedRow> packed;
+    packed.reserve(rows.size());
+    for (const auto& texts : rows) packed.push_back(Pack(texts));
     BeginAppend(rows.size());
-    for (const auto& texts : rows) m_rows.push_back(Pack(texts));
+    for (PackedRow& row : packed) m_rows.push_back(std::move(row));
     endInsertRows();
   }
   void AppendRows(const std::vector<RowTexts>& rows) { AppendRows<kColumnCount>(rows); }
@@ -93,7 +98,9 @@ class ResultListModel : public QAbstractTableModel {
   using PackedRow = std::unique_ptr<char[]>;
   PackedRow Pack(std::span<const std::string> texts) const;
   std::string_view Unpack(const PackedRow& row, size_t column) const;
-  // Reserves room for `extra` more rows and announces their insertion.
+  // Reserves room for `extra` more rows and announces their insertion; the
+  // only step of an append that can run out of memory before the
+  // announcement.
   void BeginAppend(size_t extra);
 
   std::vector<ListColumn> m_columns;
