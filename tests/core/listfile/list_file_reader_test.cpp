@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -253,6 +254,35 @@ TEST(ListFileReaderTest, CutInTheThirdEntryGivesTwoRows) {
   EXPECT_EQ(ListFileStopText(result),
             "reading stopped at byte 128 (entry 3 of 3, time stamp): the data ends inside it; "
             "2 entries kept");
+}
+
+TEST(ListFileReaderTest, ASinkTakesTheCompleteEntriesInOrderAndNoneIsKept) {
+  CQuorElement second = ExampleElement();
+  second.m_strPath = "/second.c";
+  const std::string whole = Written({ExampleElement(), second, ExampleElement()});
+  for (const bool cut : {false, true}) {
+    StringSource source(cut ? std::string_view(whole).substr(0, kExampleSize + 20) : whole);
+    std::vector<std::string> paths;
+    const ListFileReadResult result =
+        ReadListFile(&source, [&](CQuorElement&& e) { paths.push_back(e.m_strPath); });
+    EXPECT_TRUE(result.elements.empty());
+    const std::vector<std::string> expected =
+        cut ? std::vector<std::string>{ExampleElement().m_strPath, "/second.c"}
+            : std::vector<std::string>{ExampleElement().m_strPath, "/second.c",
+                                       ExampleElement().m_strPath};
+    EXPECT_EQ(paths, expected) << cut;
+    EXPECT_EQ(result.kept, expected.size()) << cut;
+    EXPECT_EQ(result.status, cut ? ListFileStatus::kTruncated : ListFileStatus::kOk);
+  }
+  // Running out of memory while taking an entry stops reading as damage
+  // of size does, after the entries taken.
+  StringSource source(whole);
+  int taken = 0;
+  const ListFileReadResult result = ReadListFile(&source, [&](CQuorElement&&) {
+    if (++taken == 2) throw std::bad_alloc();
+  });
+  EXPECT_EQ(result.status, ListFileStatus::kTooLarge);
+  EXPECT_EQ(result.kept, 1u);
 }
 
 TEST(ListFileReaderTest, FlippedBytesKeepWhatCameBefore) {
