@@ -7,9 +7,9 @@
 # Pascal sources), builds readall (walk and read every file, nothing else)
 # and quorvix-cli, then runs `readall -j 2` and `quorvix-cli --jobs 2`
 # alternately RUNS times each (page cache warm) and prints the medians and
-# their ratio. Then the window's walk of the same corpus (bench/gui_bench,
-# offscreen) against the CLI, and, when cloc is installed, cloc on a subset
-# for the record. Absolute times drift on shared machines: the ratios,
+# their ratio. Then the window's walk (bench/gui_bench, offscreen) against
+# the CLI, alternately, on the corpus and on four hard-linked copies of it,
+# and, when cloc is installed, cloc on a subset for the record. Absolute times drift on shared machines: the ratios,
 # measured side by side, are what counts.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
@@ -88,16 +88,30 @@ if command -v strace >/dev/null; then
   done
 fi
 
-# The window's walk of the same corpus, against the CLI measured just before.
-gui_times=()
-for ((i = 0; i < runs; i++)); do
-  t=$(QUORVIX_BENCH_TREE="$corpus" "$build/bench/gui_bench" --benchmark_filter='GuiWalk' \
-        --benchmark_format=csv 2>/dev/null | awk -F, '/^"GuiWalk/ { print $3 / 1000 }')
-  gui_times+=("$t")
+# The window's walk against the CLI, alternately: on the corpus, and on four
+# hard-linked copies of it (about 127,000 rows in the window).
+gui_walk() {
+  QUORVIX_BENCH_TREE="$1" "$build/bench/gui_bench" --benchmark_filter='GuiWalk' \
+    --benchmark_format=csv 2>/dev/null | awk -F, '/^"GuiWalk/ { print $3 / 1000 }'
+}
+copies=/tmp/qcorpus4
+if [ ! -d "$copies" ]; then
+  mkdir -p "$copies.tmp"
+  for k in 1 2 3 4; do cp -al "$corpus" "$copies.tmp/copy$k"; done
+  mv "$copies.tmp" "$copies"
+fi
+for tree in "$corpus" "$copies"; do
+  gui_times=() tree_cli_times=()
+  tree_cli=("$build/src/cli/quorvix-cli" --jobs 2 --mode auto --ext "$cexts" --opext "$pexts" --format csv "$tree")
+  for ((i = 0; i < runs; i++)); do
+    tree_cli_times+=("$(wall "${tree_cli[@]}")")
+    gui_times+=("$(gui_walk "$tree")")
+  done
+  gui_median=$(printf '%s\n' "${gui_times[@]}" | median)
+  tree_cli_median=$(printf '%s\n' "${tree_cli_times[@]}" | median)
+  printf 'window walk of %s (offscreen): median %.3f s, quorvix-cli --jobs 2 %.3f s: %.2f x (goal: at most 1.2)\n' \
+    "$tree" "$gui_median" "$tree_cli_median" "$(echo "$gui_median / $tree_cli_median" | bc -l)"
 done
-gui_median=$(printf '%s\n' "${gui_times[@]}" | median)
-printf '%-34s %8.3f s\n' "window walk (offscreen), median" "$gui_median"
-printf '%-34s %8.2f x (goal: at most 2)\n' "window walk / quorvix-cli" "$(echo "$gui_median / $cli_median" | bc -l)"
 
 if ! command -v cloc >/dev/null; then  # best effort: the record is optional
   sudo=""
