@@ -46,6 +46,17 @@ struct ChunkMasks {
   // Bytes that add to their line's count: neither blank nor tab, nor a CR
   // that a LF follows in these 64 bytes. Line feeds are counting bytes.
   uint64_t counting;
+
+  // The region walk (CountChunk). Indexed by open state: the bytes that open
+  // that state from "nothing" (`opens`), and the bytes that end it once open
+  // (`closes`; a closing byte belongs to the region it ends). A "//" comment
+  // ends at a line feed that no backslash carries on.
+  uint64_t opens[6];
+  uint64_t closes[6];
+  uint64_t openers;     // all of opens[]
+  uint64_t takesBack;   // "//", "/*", "(*": the second byte, which takes back the first
+  uint64_t uncounted;   // openers that count as nothing themselves: takesBack and "{"
+  uint64_t stars;       // C family: an asterisk inside a literal counts as comment
 };
 
 // The kinds of bytes that ChunkMasks::markers may hold, in the order in
@@ -59,7 +70,7 @@ inline constexpr unsigned char kMarkerBytes<Syntax::kObjectPascal>[] = {'\'', '{
 // One bit per byte of each class a rule looks at.
 struct ByteClasses {
   uint64_t control = 0, lf = 0, cr = 0, blank = 0, squote = 0, slash = 0, star = 0;
-  uint64_t dquote = 0;                                      // C family
+  uint64_t dquote = 0, backslash = 0;                       // C family
   uint64_t lbrace = 0, rbrace = 0, lparen = 0, rparen = 0;  // ObjectPascal
 };
 
@@ -91,6 +102,24 @@ inline void CombineMasks(const ByteClasses& c, unsigned char before, ChunkMasks*
     m->markers[3] = 0;
     m->markers[4] = c.dquote | c.star;
     m->markers[5] = c.squote | c.star;
+    // A line feed carried on: a backslash right before it, or before the CR before it.
+    const uint64_t afterBackslash = (c.backslash << 1) | (before == '\\');
+    const uint64_t carried = c.lf & (afterBackslash | ((afterBackslash & c.cr) << 1));
+    m->opens[0] = 0;
+    m->opens[1] = c.slash & afterSlash;
+    m->opens[2] = c.star & afterSlash;
+    m->opens[3] = 0;
+    m->opens[4] = c.dquote;
+    m->opens[5] = c.squote;
+    m->closes[0] = 0;
+    m->closes[1] = c.lf & ~carried;
+    m->closes[2] = c.slash & afterStar;
+    m->closes[3] = 0;
+    m->closes[4] = c.dquote;
+    m->closes[5] = c.squote;
+    m->takesBack = m->opens[1] | m->opens[2];
+    m->uncounted = m->takesBack;
+    m->stars = c.star;
   } else {
     setKinds(std::array{c.squote, c.lbrace, c.rbrace, c.slash, c.star, c.rparen, c.lf});
     const uint64_t afterLparen = (c.lparen << 1) | (before == '(');
@@ -101,7 +130,23 @@ inline void CombineMasks(const ByteClasses& c, unsigned char before, ChunkMasks*
     m->markers[3] = c.rbrace;
     m->markers[4] = c.squote;
     m->markers[5] = 0;
+    m->opens[0] = 0;
+    m->opens[1] = c.slash & afterSlash;
+    m->opens[2] = c.star & afterLparen;
+    m->opens[3] = c.lbrace;
+    m->opens[4] = c.squote;
+    m->opens[5] = 0;
+    m->closes[0] = 0;
+    m->closes[1] = c.lf;
+    m->closes[2] = c.rparen & afterStar;
+    m->closes[3] = c.rbrace;
+    m->closes[4] = c.squote;
+    m->closes[5] = 0;
+    m->takesBack = m->opens[1] | m->opens[2];
+    m->uncounted = m->takesBack | m->opens[3];
+    m->stars = 0;
   }
+  m->openers = m->opens[1] | m->opens[2] | m->opens[3] | m->opens[4] | m->opens[5];
 }
 
 // Classifies the 64 bytes at p one at a time.
@@ -118,6 +163,7 @@ inline void ClassifyBytes(const char* p, ByteClasses* c) {
     if (b == '/') c->slash |= bit;
     if (b == '*') c->star |= bit;
     if (b == '"') c->dquote |= bit;
+    if (b == '\\') c->backslash |= bit;
     if (b == '{') c->lbrace |= bit;
     if (b == '}') c->rbrace |= bit;
     if (b == '(') c->lparen |= bit;
@@ -153,6 +199,7 @@ inline void ClassifySse2(const char* p, ByteClasses* c) {
     c->star |= Sse2Bits(x, '*', at);
     if constexpr (S == Syntax::kCFamily) {
       c->dquote |= Sse2Bits(x, '"', at);
+      c->backslash |= Sse2Bits(x, '\\', at);
     } else {
       c->lbrace |= Sse2Bits(x, '{', at);
       c->rbrace |= Sse2Bits(x, '}', at);
@@ -198,6 +245,7 @@ __attribute__((target("avx2"))) inline void ClassifyAvx2(const char* p, ByteClas
   c->star = Avx2Bits(x0, x1, '*');
   if constexpr (S == Syntax::kCFamily) {
     c->dquote = Avx2Bits(x0, x1, '"');
+    c->backslash = Avx2Bits(x0, x1, '\\');
   } else {
     c->lbrace = Avx2Bits(x0, x1, '{');
     c->rbrace = Avx2Bits(x0, x1, '}');

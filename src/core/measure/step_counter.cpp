@@ -198,62 +198,6 @@ inline void CStepCounter::EndOfLine(State& s) {
 // rules above to each byte that has one.
 
 struct CStepCounter::Kernels {
-  // What a quote or comment marker that the masks report in an open state
-  // does there: the state it leaves open and what it adds to the line's code
-  // and comment counts. The masks report slashes, asterisks and parentheses
-  // only where they complete a comment marker, so the table may take the
-  // marker for granted. One byte per entry: bits 0-2 the open state, bit 3
-  // "adds 1 to the code count", bit 4 "takes 1 back", bit 5 "adds 1 to the
-  // comment count", bit 6 "a C family line feed that a backslash may carry
-  // on". Where the masks report nothing, the entry keeps the state.
-  static constexpr uint8_t kPlus = 0x08, kMinus = 0x10, kCommentPlus = 0x20, kMayGoOn = 0x40;
-  using StepTable = std::array<std::array<uint8_t, 256>, 6>;
-
-  template <Syntax S>
-  static constexpr StepTable MakeSteps() {
-    StepTable steps{};
-    for (uint8_t open = 0; open < steps.size(); ++open) steps[open].fill(open);
-    if constexpr (S == Syntax::kCFamily) {
-      steps[kNothing]['\''] = kInChar | kPlus;
-      steps[kNothing]['"'] = kInString | kPlus;
-      steps[kNothing]['/'] = kLineComment | kMinus;   // "//": takes back the first slash
-      steps[kNothing]['*'] = kBlockComment | kMinus;  // "/*"
-      steps[kLineComment]['\n'] = kNothing | kMayGoOn;
-      steps[kBlockComment]['/'] = kNothing | kCommentPlus;  // "*/"
-      steps[kInString]['"'] = kNothing | kPlus;
-      steps[kInString]['*'] =
-          kInString | kCommentPlus;  // an asterisk in a literal counts as comment
-      steps[kInChar]['\''] = kNothing | kPlus;
-      steps[kInChar]['*'] = kInChar | kCommentPlus;
-    } else {
-      steps[kNothing]['\''] = kInString | kPlus;
-      steps[kNothing]['{'] = kBraceComment;           // the brace itself is not counted
-      steps[kNothing]['/'] = kLineComment | kMinus;   // "//"
-      steps[kNothing]['*'] = kBlockComment | kMinus;  // "(*": takes back the parenthesis
-      steps[kLineComment]['\n'] = kNothing;
-      steps[kBlockComment][')'] = kNothing | kCommentPlus;  // "*)"
-      steps[kBraceComment]['}'] = kNothing | kCommentPlus;
-      steps[kInString]['\''] = kNothing | kPlus;
-    }
-    return steps;
-  }
-
-  // The table's rows for each kind of marker (kMarkerBytes), one open state
-  // per byte: looked up by shifting, with no load on the walk's critical path.
-  template <Syntax S>
-  static constexpr auto MakeKindSteps() {
-    constexpr StepTable steps = MakeSteps<S>();
-    std::array<uint64_t, std::size(kMarkerBytes<S>)> kindSteps{};
-    for (size_t kind = 0; kind < kindSteps.size(); ++kind) {
-      for (size_t open = 0; open < steps.size(); ++open)
-        kindSteps[kind] |= uint64_t{steps[open][kMarkerBytes<S>[kind]]} << (8 * open);
-    }
-    return kindSteps;
-  }
-
-  template <Syntax S>
-  static constexpr auto kKindSteps = MakeKindSteps<S>();
-
   // All ones when `open` is a comment, else zero.
   static uint64_t CommentMask(Open open) { return -uint64_t{(0b1110u >> open) & 1}; }
 
@@ -273,62 +217,90 @@ struct CStepCounter::Kernels {
     s.m_nCommentCount += code == 0 && (commentOpen || comment > 0);
   }
 
+  // The open states that a byte read with nothing open may start.
+  template <Syntax S>
+  static constexpr Open kOpened[4] = {kLineComment, kBlockComment, kInString,
+                                      S == Syntax::kCFamily ? kInChar : kBraceComment};
+
+  // One region of the walk: the opener `bit` (one bit) starts it, the first
+  // byte after it that ends its kind ends it. Returns the region's bytes
+  // after the opener up to and with its end (all the bytes above the opener
+  // when nothing ends it in this chunk), and sets `ahead` to the bytes after
+  // the region. With `bit` 0 it returns 0 and leaves `ahead` 0: the walk may
+  // run a fixed number of rounds without a branch.
+  template <Syntax S>
+  [[gnu::always_inline]] static inline uint64_t Region(const ChunkMasks& m, uint64_t bit,
+                                                       uint64_t* ahead, uint64_t* unclosed) {
+    const uint64_t above = -(bit << 1);
+    uint64_t closes = 0;
+    for (Open kind : kOpened<S>) closes |= (m.opens[kind] & bit) != 0 ? m.closes[kind] : 0;
+    closes &= above;
+    const uint64_t end = (closes & -closes) << 1;  // 0 when the end is bit 63 or not here
+    *unclosed |= closes == 0 ? bit : 0;
+    *ahead = -end;
+    return end - (bit << 1);
+  }
+
   // Counts the 64 bytes at `chunk`, whose only control bytes are line feeds
   // and CRs before them, with nothing cut short by a NUL.
   //
-  // First the walk from quote or marker to the next, in the state each
-  // leaves open, finds which bytes are read in a comment and what the
-  // markers themselves add. Then every byte but the markers and line feeds
-  // adds to its line's code count, or its comment count in a comment, and
-  // the lines are counted together: a line is effective when its code count
-  // is not 0, else a comment line when a comment is open at its end or it
-  // has comment bytes. Only the lines where a marker takes back a byte
-  // ("//", "/*", "(*") need their counts; for the others, which bytes occur
-  // is enough.
+  // Comments and literals exclude one another, so the chunk falls into
+  // regions: a quote or comment marker read with nothing open starts one,
+  // and the first byte after it that ends that kind of region ends it; all
+  // between is read inside it. The walk steps from region to region (not
+  // from byte to byte, nor from marker to marker). Then every byte but the
+  // line feeds and the markers that count as nothing ("{", the second byte
+  // of "//", "/*" and "(*") adds to its line's code count, or its comment
+  // count inside a comment (and, in the C family, an asterisk inside a
+  // literal), and the lines are counted together: a line is effective when
+  // its code count is not 0, else a comment line when a comment is open at
+  // its end or it has comment bytes. Only the lines where a marker takes
+  // back a byte that is not the code byte right before it need their counts;
+  // for the others, which bytes occur is enough.
   template <Syntax S>
   [[gnu::always_inline]] static inline void CountChunk(State& s, const ChunkMasks& m,
                                                        const char* chunk) {
     Open open = s.m_open;
-    uint64_t ahead = ~uint64_t{0};  // the bytes not walked yet
-    uint64_t inComment = 0;         // bytes read with a comment open
-    uint64_t markers = 0, plus = 0, minus = 0, commentPlus = 0;
-    for (uint64_t next; (next = m.markers[open] & ahead) != 0;) {
+    // The region left open by the chunk before ends at its first end here.
+    const uint64_t carried = -uint64_t{open != kNothing};
+    const uint64_t firstEnd = m.closes[open] & -m.closes[open];
+    uint64_t spans = ((firstEnd << 1) - 1) & carried;  // all 64 when it does not end here
+    uint64_t commentSpans = spans & CommentMask(open);
+    uint64_t ahead = -(firstEnd << 1) | ~carried;
+    if (firstEnd != 0) open = kNothing;
+
+    // Regions started here: the first two without a branch (most chunks
+    // have no more), then the rest.
+    uint64_t started = 0, unclosed = 0;
+    const auto step = [&] {
+      const uint64_t next = m.openers & ahead;
       const uint64_t bit = next & -next;
-      const uint64_t after = -(bit << 1);
-      inComment |= (ahead & ~after) & CommentMask(open);  // up to and with the marker
-      ahead = after;
-      markers |= bit;
-      uint64_t kindSteps = 0;
-      for (size_t kind = 0; kind < kKindSteps<S>.size(); ++kind)
-        kindSteps |= kKindSteps<S>[kind] & -uint64_t{(m.kinds[kind] & bit) != 0};
-      const unsigned step = static_cast<unsigned>(kindSteps >> (8 * open)) & 0xFF;
-      plus |= bit & -uint64_t{(step & kPlus) != 0};
-      minus |= bit & -uint64_t{(step & kMinus) != 0};
-      commentPlus |= bit & -uint64_t{(step & kCommentPlus) != 0};
-      open = static_cast<Open>(step & 7);
-      if constexpr (S == Syntax::kCFamily) {
-        // A "//" comment goes on into the next line when its line ends in a
-        // backslash (the byte before the line feed, or before its CR).
-        if (step & kMayGoOn) [[unlikely]] {
-          const unsigned at = static_cast<unsigned>(std::countr_zero(bit));
-          const auto before = [&](unsigned i) {
-            return i == 0 ? s.m_chPrev : static_cast<unsigned char>(chunk[i - 1]);
-          };
-          unsigned char last = before(at);
-          // A CR right before the LF is no byte of the line. (A CR is never
-          // the byte before a chunk whose first byte is a LF: such a CR goes
-          // through WalkChunk, which does not make it the previous byte.)
-          if (last == '\r' && at > 0) last = before(at - 1);
-          if (last == '\\') open = kLineComment;
-        }
-      }
+      started |= bit;
+      spans |= Region<S>(m, bit, &ahead, &unclosed);
+    };
+    step();
+    step();
+    while ((m.openers & ahead) != 0) step();
+    if (unclosed != 0) {
+      for (Open kind : kOpened<S>) open = (m.opens[kind] & unclosed) != 0 ? kind : open;
     }
-    inComment |= ahead & CommentMask(open);
+    // A comment's region starts right after its opener: a bit added there
+    // carries through the region, which leaves the literals' regions.
+    const uint64_t commentStarts = (started & m.uncounted) << 1;
+    const uint64_t literalSpans = spans & (spans + commentStarts) & ~commentSpans;
+    commentSpans |= spans & ~literalSpans;
+    const uint64_t inComment = commentSpans;
 
     const uint64_t lf = m.lineFeeds;
-    const uint64_t plain = m.counting & ~markers & ~lf;
-    uint64_t code = (plain & ~inComment) | plus;
-    const uint64_t comment = (plain & inComment) | commentPlus;
+    const uint64_t plain = m.counting & ~lf & ~(started & m.uncounted);
+    uint64_t code = plain & ~inComment;
+    uint64_t comment = plain & inComment;
+    if constexpr (S == Syntax::kCFamily) {
+      const uint64_t literalStars = m.stars & literalSpans;
+      code &= ~literalStars;
+      comment |= literalStars;
+    }
+    uint64_t minus = started & m.takesBack;
     // A marker that takes back a byte nearly always follows the code byte it
     // takes back (the first slash of "//"): the two cancel out. What is left
     // ("*//", a marker at bit 0) is rare.
