@@ -14,10 +14,7 @@
 // run time where the processor has it).
 #pragma once
 
-#include <algorithm>
-#include <array>
 #include <cstdint>
-#include <iterator>
 
 #include "core/measure/step_counter.h"
 
@@ -34,38 +31,11 @@ struct ChunkMasks {
   // comment markers that open or close something in that state, and in the
   // "//" state the line feeds that end it. No other control byte is in them.
   uint64_t markers[6];
-  // The bytes of each kind that may be in `markers`, in the order of
-  // kMarkerBytes<S>: a marker's kind and the open state tell what it does.
-  uint64_t kinds[7];
-  uint64_t lineFeeds;
   uint64_t control;  // bytes 0x00-0x1F except the tab
-  // Control bytes with a rule of their own other than a line feed: NUL,
-  // 0x1A, a CR not followed by a LF in these 64 bytes, and the rest of
-  // 0x01-0x1F but the tab (ordinary bytes, looked at one by one for safety).
-  uint64_t rareControl;
   // Bytes that add to their line's count: neither blank nor tab, nor a CR
   // that a LF follows in these 64 bytes. Line feeds are counting bytes.
   uint64_t counting;
-
-  // The region walk (CountChunk). Indexed by open state: the bytes that open
-  // that state from "nothing" (`opens`), and the bytes that end it once open
-  // (`closes`; a closing byte belongs to the region it ends). A "//" comment
-  // ends at a line feed that no backslash carries on.
-  uint64_t opens[6];
-  uint64_t closes[6];
-  uint64_t openers;     // all of opens[]
-  uint64_t takesBack;   // "//", "/*", "(*": the second byte, which takes back the first
-  uint64_t uncounted;   // openers that count as nothing themselves: takesBack and "{"
-  uint64_t stars;       // C family: an asterisk inside a literal counts as comment
 };
-
-// The kinds of bytes that ChunkMasks::markers may hold, in the order in
-// which CombineMasks fills ChunkMasks::kinds.
-template <Syntax S>
-inline constexpr unsigned char kMarkerBytes[] = {'\'', '"', '/', '*', '\n'};
-template <>
-inline constexpr unsigned char kMarkerBytes<Syntax::kObjectPascal>[] = {'\'', '{', '}', '/',
-                                                                        '*',  ')', '\n'};
 
 // One bit per byte of each class a rule looks at.
 struct ByteClasses {
@@ -74,27 +44,24 @@ struct ByteClasses {
   uint64_t lbrace = 0, rbrace = 0, lparen = 0, rparen = 0;  // ObjectPascal
 };
 
-// Builds *m from the classes of 64 bytes; `before` is the byte before them
-// on the same line (0 at a line's start).
+// The CRs of `c` that a line feed follows in the same 64 bytes: no bytes of
+// their line.
+inline uint64_t CrsBeforeLineFeeds(const ByteClasses& c) { return c.cr & (c.lf >> 1); }
+
+// Builds *m, for the byte-by-byte walk, from the classes of 64 bytes;
+// `before` is the byte before them on the same line (0 at a line's start).
 //
 // A slash or an asterisk matters only right after the byte that makes it a
 // comment marker ("//", "/*", "*/", "(*", "*)"); elsewhere it only counts, so
 // it is special only in that position.
 template <Syntax S>
 inline void CombineMasks(const ByteClasses& c, unsigned char before, ChunkMasks* m) {
-  const uint64_t crBeforeLf = c.cr & (c.lf >> 1);
-  m->lineFeeds = c.lf;
   m->control = c.control;
-  m->rareControl = c.control & ~c.lf & ~crBeforeLf;
-  m->counting = ~(c.blank | crBeforeLf);
+  m->counting = ~(c.blank | CrsBeforeLineFeeds(c));
   // Bit i set: the byte before byte i is a slash, an asterisk, a parenthesis.
   const uint64_t afterSlash = (c.slash << 1) | (before == '/');
   const uint64_t afterStar = (c.star << 1) | (before == '*');
-  const auto setKinds = [m](const auto& kinds) {
-    std::copy(std::begin(kinds), std::end(kinds), m->kinds);
-  };
   if constexpr (S == Syntax::kCFamily) {
-    setKinds(std::array{c.squote, c.dquote, c.slash, c.star, c.lf});
     // open states: nothing, "//", "/*", (brace), "...", '...'
     m->markers[0] = c.squote | c.dquote | ((c.slash | c.star) & afterSlash);
     m->markers[1] = c.lf;
@@ -102,26 +69,7 @@ inline void CombineMasks(const ByteClasses& c, unsigned char before, ChunkMasks*
     m->markers[3] = 0;
     m->markers[4] = c.dquote | c.star;
     m->markers[5] = c.squote | c.star;
-    // A line feed carried on: a backslash right before it, or before the CR before it.
-    const uint64_t afterBackslash = (c.backslash << 1) | (before == '\\');
-    const uint64_t carried = c.lf & (afterBackslash | ((afterBackslash & c.cr) << 1));
-    m->opens[0] = 0;
-    m->opens[1] = c.slash & afterSlash;
-    m->opens[2] = c.star & afterSlash;
-    m->opens[3] = 0;
-    m->opens[4] = c.dquote;
-    m->opens[5] = c.squote;
-    m->closes[0] = 0;
-    m->closes[1] = c.lf & ~carried;
-    m->closes[2] = c.slash & afterStar;
-    m->closes[3] = 0;
-    m->closes[4] = c.dquote;
-    m->closes[5] = c.squote;
-    m->takesBack = m->opens[1] | m->opens[2];
-    m->uncounted = m->takesBack;
-    m->stars = c.star;
   } else {
-    setKinds(std::array{c.squote, c.lbrace, c.rbrace, c.slash, c.star, c.rparen, c.lf});
     const uint64_t afterLparen = (c.lparen << 1) | (before == '(');
     // open states: nothing, "//", "(*", "{", '...', (char)
     m->markers[0] = c.squote | c.lbrace | (c.slash & afterSlash) | (c.star & afterLparen);
@@ -130,23 +78,7 @@ inline void CombineMasks(const ByteClasses& c, unsigned char before, ChunkMasks*
     m->markers[3] = c.rbrace;
     m->markers[4] = c.squote;
     m->markers[5] = 0;
-    m->opens[0] = 0;
-    m->opens[1] = c.slash & afterSlash;
-    m->opens[2] = c.star & afterLparen;
-    m->opens[3] = c.lbrace;
-    m->opens[4] = c.squote;
-    m->opens[5] = 0;
-    m->closes[0] = 0;
-    m->closes[1] = c.lf;
-    m->closes[2] = c.rparen & afterStar;
-    m->closes[3] = c.rbrace;
-    m->closes[4] = c.squote;
-    m->closes[5] = 0;
-    m->takesBack = m->opens[1] | m->opens[2];
-    m->uncounted = m->takesBack | m->opens[3];
-    m->stars = 0;
   }
-  m->openers = m->opens[1] | m->opens[2] | m->opens[3] | m->opens[4] | m->opens[5];
 }
 
 // Classifies the 64 bytes at p one at a time.

@@ -217,10 +217,58 @@ struct CStepCounter::Kernels {
     s.m_nCommentCount += code == 0 && (commentOpen || comment > 0);
   }
 
-  // The open states that a byte read with nothing open may start.
+  // The regions of a chunk (CountChunk): kOpened<S>[k] is the open state
+  // that a byte of opens[k] starts when read with nothing open; a byte of
+  // closes[k] ends it (and belongs to it). A "//" comment ends at a line
+  // feed that no backslash carries on.
   template <Syntax S>
   static constexpr Open kOpened[4] = {kLineComment, kBlockComment, kInString,
                                       S == Syntax::kCFamily ? kInChar : kBraceComment};
+  struct Regions {
+    uint64_t opens[4];
+    uint64_t closes[4];
+    uint64_t openers;    // all of opens
+    uint64_t takesBack;  // "//", "/*", "(*": their second byte takes back the first
+    uint64_t comments;   // the openers of comments, which count as nothing themselves
+  };
+
+  // A slash or an asterisk matters only right after the byte that makes it a
+  // comment marker ("//", "/*", "*/", "(*", "*)"); elsewhere it only counts.
+  // `before` is the byte before the chunk on the same line (0 at a line's start).
+  template <Syntax S>
+  [[gnu::always_inline]] static inline Regions MakeRegions(const ByteClasses& c,
+                                                           unsigned char before) {
+    Regions r;
+    const uint64_t afterSlash = (c.slash << 1) | (before == '/');
+    const uint64_t afterStar = (c.star << 1) | (before == '*');
+    r.opens[0] = c.slash & afterSlash;
+    if constexpr (S == Syntax::kCFamily) {
+      // A line feed carried on: a backslash right before it, or before its CR.
+      const uint64_t afterBackslash = (c.backslash << 1) | (before == '\\');
+      const uint64_t carried = c.lf & (afterBackslash | ((afterBackslash & c.cr) << 1));
+      r.opens[1] = c.star & afterSlash;
+      r.opens[2] = c.dquote;
+      r.opens[3] = c.squote;
+      r.closes[0] = c.lf & ~carried;
+      r.closes[1] = c.slash & afterStar;
+      r.closes[2] = c.dquote;
+      r.closes[3] = c.squote;
+      r.comments = r.opens[0] | r.opens[1];
+    } else {
+      const uint64_t afterLparen = (c.lparen << 1) | (before == '(');
+      r.opens[1] = c.star & afterLparen;
+      r.opens[2] = c.squote;
+      r.opens[3] = c.lbrace;
+      r.closes[0] = c.lf;
+      r.closes[1] = c.rparen & afterStar;
+      r.closes[2] = c.squote;
+      r.closes[3] = c.rbrace;
+      r.comments = r.opens[0] | r.opens[1] | r.opens[3];
+    }
+    r.takesBack = r.opens[0] | r.opens[1];
+    r.openers = r.opens[0] | r.opens[1] | r.opens[2] | r.opens[3];
+    return r;
+  }
 
   // One region of the walk: the opener `bit` (one bit) starts it, the first
   // byte after it that ends its kind ends it. Returns the region's bytes
@@ -228,13 +276,11 @@ struct CStepCounter::Kernels {
   // when nothing ends it in this chunk), and sets `ahead` to the bytes after
   // the region. With `bit` 0 it returns 0 and leaves `ahead` 0: the walk may
   // run a fixed number of rounds without a branch.
-  template <Syntax S>
-  [[gnu::always_inline]] static inline uint64_t Region(const ChunkMasks& m, uint64_t bit,
+  [[gnu::always_inline]] static inline uint64_t Region(const Regions& r, uint64_t bit,
                                                        uint64_t* ahead, uint64_t* unclosed) {
-    const uint64_t above = -(bit << 1);
     uint64_t closes = 0;
-    for (Open kind : kOpened<S>) closes |= (m.opens[kind] & bit) != 0 ? m.closes[kind] : 0;
-    closes &= above;
+    for (int k = 0; k < 4; ++k) closes |= (r.opens[k] & bit) != 0 ? r.closes[k] : 0;
+    closes &= -(bit << 1);
     const uint64_t end = (closes & -closes) << 1;  // 0 when the end is bit 63 or not here
     *unclosed |= closes == 0 ? bit : 0;
     *ahead = -end;
@@ -258,12 +304,15 @@ struct CStepCounter::Kernels {
   // back a byte that is not the code byte right before it need their counts;
   // for the others, which bytes occur is enough.
   template <Syntax S>
-  [[gnu::always_inline]] static inline void CountChunk(State& s, const ChunkMasks& m,
+  [[gnu::always_inline]] static inline void CountChunk(State& s, const ByteClasses& c,
                                                        const char* chunk) {
+    const Regions r = MakeRegions<S>(c, s.m_chPrev);
     Open open = s.m_open;
     // The region left open by the chunk before ends at its first end here.
     const uint64_t carried = -uint64_t{open != kNothing};
-    const uint64_t firstEnd = m.closes[open] & -m.closes[open];
+    uint64_t firstCloses = 0;
+    for (int k = 0; k < 4; ++k) firstCloses |= open == kOpened<S>[k] ? r.closes[k] : 0;
+    const uint64_t firstEnd = firstCloses & -firstCloses;
     uint64_t spans = ((firstEnd << 1) - 1) & carried;  // all 64 when it does not end here
     uint64_t commentSpans = spans & CommentMask(open);
     uint64_t ahead = -(firstEnd << 1) | ~carried;
@@ -273,34 +322,34 @@ struct CStepCounter::Kernels {
     // have no more), then the rest.
     uint64_t started = 0, unclosed = 0;
     const auto step = [&] {
-      const uint64_t next = m.openers & ahead;
+      const uint64_t next = r.openers & ahead;
       const uint64_t bit = next & -next;
       started |= bit;
-      spans |= Region<S>(m, bit, &ahead, &unclosed);
+      spans |= Region(r, bit, &ahead, &unclosed);
     };
     step();
     step();
-    while ((m.openers & ahead) != 0) step();
+    while ((r.openers & ahead) != 0) step();
     if (unclosed != 0) {
-      for (Open kind : kOpened<S>) open = (m.opens[kind] & unclosed) != 0 ? kind : open;
+      for (int k = 0; k < 4; ++k) open = (r.opens[k] & unclosed) != 0 ? kOpened<S>[k] : open;
     }
     // A comment's region starts right after its opener: a bit added there
     // carries through the region, which leaves the literals' regions.
-    const uint64_t commentStarts = (started & m.uncounted) << 1;
+    const uint64_t commentStarts = (started & r.comments) << 1;
     const uint64_t literalSpans = spans & (spans + commentStarts) & ~commentSpans;
     commentSpans |= spans & ~literalSpans;
     const uint64_t inComment = commentSpans;
 
-    const uint64_t lf = m.lineFeeds;
-    const uint64_t plain = m.counting & ~lf & ~(started & m.uncounted);
+    const uint64_t lf = c.lf;
+    const uint64_t plain = ~c.blank & ~CrsBeforeLineFeeds(c) & ~lf & ~(started & r.comments);
     uint64_t code = plain & ~inComment;
     uint64_t comment = plain & inComment;
     if constexpr (S == Syntax::kCFamily) {
-      const uint64_t literalStars = m.stars & literalSpans;
+      const uint64_t literalStars = c.star & literalSpans;
       code &= ~literalStars;
       comment |= literalStars;
     }
-    uint64_t minus = started & m.takesBack;
+    uint64_t minus = started & r.takesBack;
     // A marker that takes back a byte nearly always follows the code byte it
     // takes back (the first slash of "//"): the two cancel out. What is left
     // ("*//", a marker at bit 0) is rare.
@@ -428,7 +477,6 @@ struct CStepCounter::Kernels {
       if (*data != '\n') Byte<S>(s, '\r');  // a lone CR is an ordinary byte of its line
     }
     alignas(32) char padded[64];
-    ChunkMasks masks;
     for (size_t base = 0; base < size; base += 64) {
       const unsigned length = static_cast<unsigned>(std::min<size_t>(64, size - base));
       const char* chunk = data + base;
@@ -446,11 +494,17 @@ struct CStepCounter::Kernels {
       else
 #endif
         ClassifyBytes<S>(chunk, &classes);
-      CombineMasks<S>(classes, s.m_chPrev, &masks);
-      if (length == 64 && masks.rareControl == 0 && !s.m_bSkipToLineEnd) [[likely]]
-        CountChunk<S>(s, masks, chunk);
-      else if (!WalkChunk<S>(s, masks, chunk, length, data, size, base))
-        break;
+      // Control bytes with a rule of their own other than a line feed: NUL,
+      // 0x1A, a CR not followed by a LF in these 64 bytes, the rest of
+      // 0x01-0x1F but the tab (ordinary bytes, looked at one by one for safety).
+      const uint64_t rareControl = classes.control & ~classes.lf & ~CrsBeforeLineFeeds(classes);
+      if (length == 64 && rareControl == 0 && !s.m_bSkipToLineEnd) [[likely]] {
+        CountChunk<S>(s, classes, chunk);
+      } else {
+        ChunkMasks masks;
+        CombineMasks<S>(classes, s.m_chPrev, &masks);
+        if (!WalkChunk<S>(s, masks, chunk, length, data, size, base)) break;
+      }
     }
     state = s;
   }
