@@ -8,10 +8,11 @@
 // marker and settles the bytes and lines between them with bit arithmetic
 // and population counts (step_counter.cpp).
 //
-// Three classifiers build the same masks: byte by byte (any processor, and
+// Four classifiers build the same masks: byte by byte (any processor, and
 // the only one when QUORVIX_PORTABLE_MASKS is defined), with SSE2 (16 bytes
-// per comparison; every x86-64 processor) and with AVX2 (32 bytes; chosen at
-// run time where the processor has it).
+// per comparison; every x86-64 processor), with AVX2 (32 bytes) and with
+// AVX-512BW (64 bytes, compared straight into masks); the last two are
+// chosen at run time where the processor has them.
 #pragma once
 
 #include <cstdint>
@@ -183,6 +184,36 @@ __attribute__((target("avx2"))) inline void ClassifyAvx2(const char* p, ByteClas
     c->rbrace = Avx2Bits(x0, x1, '}');
     c->lparen = Avx2Bits(x0, x1, '(');
     c->rparen = Avx2Bits(x0, x1, ')');
+  }
+}
+
+// The 64 bytes at x equal to b, as bits. Only for processors with AVX-512BW.
+__attribute__((target("avx512f,avx512bw"))) inline uint64_t Avx512Bits(__m512i x, char b) {
+  return _mm512_cmpeq_epi8_mask(x, _mm512_set1_epi8(b));
+}
+
+// Classifies the 64 bytes at p with one comparison per class, straight into
+// masks. Only for processors with AVX-512BW.
+template <Syntax S>
+__attribute__((target("avx512f,avx512bw"))) inline void ClassifyAvx512(const char* p,
+                                                                       ByteClasses* c) {
+  const __m512i x = _mm512_loadu_si512(p);
+  const uint64_t tab = Avx512Bits(x, '\t');
+  c->control = _mm512_cmple_epu8_mask(x, _mm512_set1_epi8(0x1F)) & ~tab;
+  c->blank = tab | Avx512Bits(x, ' ');
+  c->lf = Avx512Bits(x, '\n');
+  c->cr = Avx512Bits(x, '\r');
+  c->squote = Avx512Bits(x, '\'');
+  c->slash = Avx512Bits(x, '/');
+  c->star = Avx512Bits(x, '*');
+  if constexpr (S == Syntax::kCFamily) {
+    c->dquote = Avx512Bits(x, '"');
+    c->backslash = Avx512Bits(x, '\\');
+  } else {
+    c->lbrace = Avx512Bits(x, '{');
+    c->rbrace = Avx512Bits(x, '}');
+    c->lparen = Avx512Bits(x, '(');
+    c->rparen = Avx512Bits(x, ')');
   }
 }
 #endif

@@ -217,17 +217,27 @@ struct CStepCounter::Kernels {
     s.m_nCommentCount += code == 0 && (commentOpen || comment > 0);
   }
 
-  // The regions of a chunk (CountChunk): kOpened<S>[k] is the open state
-  // that a byte of opens[k] starts when read with nothing open; a byte of
-  // closes[k] ends it (and belongs to it). A "//" comment ends at a line
-  // feed that no backslash carries on.
+  // The regions of a chunk (CountChunk). A region's kind k (0-3) is the
+  // open state kOpened<S>[k]; kind 4 is nothing open. opens[k] holds the
+  // bytes that start kind k when read with nothing open, closes[k] the bytes
+  // that end it (a closing byte belongs to the region it ends; a "//"
+  // comment ends at a line feed that no backslash carries on). Kinds 1 and
+  // 3 have bit 0 set in their index, kinds 2 and 3 bit 1: two masks tell an
+  // opener's kind.
   template <Syntax S>
-  static constexpr Open kOpened[4] = {kLineComment, kBlockComment, kInString,
-                                      S == Syntax::kCFamily ? kInChar : kBraceComment};
+  static constexpr Open kOpened[5] = {kLineComment, kBlockComment, kInString,
+                                      S == Syntax::kCFamily ? kInChar : kBraceComment, kNothing};
+  static constexpr unsigned kNoKind = 4;
+  template <Syntax S>
+  static constexpr auto kKindOf = [] {
+    std::array<uint8_t, 6> kindOf{};
+    for (unsigned k = 0; k < 5; ++k) kindOf[kOpened<S>[k]] = static_cast<uint8_t>(k);
+    return kindOf;
+  }();
   struct Regions {
-    uint64_t opens[4];
-    uint64_t closes[4];
-    uint64_t openers;    // all of opens
+    uint64_t closes[8];  // by kind; closes[kNoKind] is 0
+    uint64_t openers;    // every byte that starts a region
+    uint64_t kindBit0, kindBit1;
     uint64_t takesBack;  // "//", "/*", "(*": their second byte takes back the first
     uint64_t comments;   // the openers of comments, which count as nothing themselves
   };
@@ -236,53 +246,55 @@ struct CStepCounter::Kernels {
   // comment marker ("//", "/*", "*/", "(*", "*)"); elsewhere it only counts.
   // `before` is the byte before the chunk on the same line (0 at a line's start).
   template <Syntax S>
-  [[gnu::always_inline]] static inline Regions MakeRegions(const ByteClasses& c,
-                                                           unsigned char before) {
-    Regions r;
+  [[gnu::always_inline]] static inline void MakeRegions(const ByteClasses& c,
+                                                        unsigned char before, Regions* r) {
     const uint64_t afterSlash = (c.slash << 1) | (before == '/');
     const uint64_t afterStar = (c.star << 1) | (before == '*');
-    r.opens[0] = c.slash & afterSlash;
+    const uint64_t lineOpens = c.slash & afterSlash;
+    uint64_t blockOpens, quotes, others;
     if constexpr (S == Syntax::kCFamily) {
       // A line feed carried on: a backslash right before it, or before its CR.
       const uint64_t afterBackslash = (c.backslash << 1) | (before == '\\');
       const uint64_t carried = c.lf & (afterBackslash | ((afterBackslash & c.cr) << 1));
-      r.opens[1] = c.star & afterSlash;
-      r.opens[2] = c.dquote;
-      r.opens[3] = c.squote;
-      r.closes[0] = c.lf & ~carried;
-      r.closes[1] = c.slash & afterStar;
-      r.closes[2] = c.dquote;
-      r.closes[3] = c.squote;
-      r.comments = r.opens[0] | r.opens[1];
+      blockOpens = c.star & afterSlash;
+      quotes = c.dquote;
+      others = c.squote;
+      r->closes[0] = c.lf & ~carried;
+      r->closes[1] = c.slash & afterStar;
+      r->closes[2] = c.dquote;
+      r->closes[3] = c.squote;
+      r->comments = lineOpens | blockOpens;
     } else {
       const uint64_t afterLparen = (c.lparen << 1) | (before == '(');
-      r.opens[1] = c.star & afterLparen;
-      r.opens[2] = c.squote;
-      r.opens[3] = c.lbrace;
-      r.closes[0] = c.lf;
-      r.closes[1] = c.rparen & afterStar;
-      r.closes[2] = c.squote;
-      r.closes[3] = c.rbrace;
-      r.comments = r.opens[0] | r.opens[1] | r.opens[3];
+      blockOpens = c.star & afterLparen;
+      quotes = c.squote;
+      others = c.lbrace;
+      r->closes[0] = c.lf;
+      r->closes[1] = c.rparen & afterStar;
+      r->closes[2] = c.squote;
+      r->closes[3] = c.rbrace;
+      r->comments = lineOpens | blockOpens | others;
     }
-    r.takesBack = r.opens[0] | r.opens[1];
-    r.openers = r.opens[0] | r.opens[1] | r.opens[2] | r.opens[3];
-    return r;
+    r->closes[kNoKind] = 0;
+    r->takesBack = lineOpens | blockOpens;
+    r->openers = lineOpens | blockOpens | quotes | others;
+    r->kindBit0 = blockOpens | others;
+    r->kindBit1 = quotes | others;
   }
 
   // One region of the walk: the opener `bit` (one bit) starts it, the first
   // byte after it that ends its kind ends it. Returns the region's bytes
   // after the opener up to and with its end (all the bytes above the opener
-  // when nothing ends it in this chunk), and sets `ahead` to the bytes after
-  // the region. With `bit` 0 it returns 0 and leaves `ahead` 0: the walk may
-  // run a fixed number of rounds without a branch.
+  // when nothing ends it in this chunk), sets `ahead` to the bytes after the
+  // region and `kind` to the kind left open at the chunk's end so far. With
+  // `bit` 0 it returns 0 and changes nothing else: the walk may run a fixed
+  // number of rounds without a branch.
   [[gnu::always_inline]] static inline uint64_t Region(const Regions& r, uint64_t bit,
-                                                       uint64_t* ahead, uint64_t* unclosed) {
-    uint64_t closes = 0;
-    for (int k = 0; k < 4; ++k) closes |= (r.opens[k] & bit) != 0 ? r.closes[k] : 0;
-    closes &= -(bit << 1);
+                                                       uint64_t* ahead, unsigned* kind) {
+    const unsigned k = unsigned{(r.kindBit0 & bit) != 0} | unsigned{(r.kindBit1 & bit) != 0} << 1;
+    const uint64_t closes = r.closes[k] & -(bit << 1);
     const uint64_t end = (closes & -closes) << 1;  // 0 when the end is bit 63 or not here
-    *unclosed |= closes == 0 ? bit : 0;
+    *kind = bit == 0 ? *kind : closes == 0 ? k : kNoKind;
     *ahead = -end;
     return end - (bit << 1);
   }
@@ -306,33 +318,29 @@ struct CStepCounter::Kernels {
   template <Syntax S>
   [[gnu::always_inline]] static inline void CountChunk(State& s, const ByteClasses& c,
                                                        const char* chunk) {
-    const Regions r = MakeRegions<S>(c, s.m_chPrev);
-    Open open = s.m_open;
+    Regions r;
+    MakeRegions<S>(c, s.m_chPrev, &r);
     // The region left open by the chunk before ends at its first end here.
-    const uint64_t carried = -uint64_t{open != kNothing};
-    uint64_t firstCloses = 0;
-    for (int k = 0; k < 4; ++k) firstCloses |= open == kOpened<S>[k] ? r.closes[k] : 0;
-    const uint64_t firstEnd = firstCloses & -firstCloses;
+    unsigned kind = kKindOf<S>[s.m_open];
+    const uint64_t carried = -uint64_t{kind != kNoKind};
+    const uint64_t firstEnd = r.closes[kind] & -r.closes[kind];
     uint64_t spans = ((firstEnd << 1) - 1) & carried;  // all 64 when it does not end here
-    uint64_t commentSpans = spans & CommentMask(open);
+    uint64_t commentSpans = spans & CommentMask(s.m_open);
     uint64_t ahead = -(firstEnd << 1) | ~carried;
-    if (firstEnd != 0) open = kNothing;
+    kind = firstEnd != 0 ? kNoKind : kind;
 
-    // Regions started here: the first two without a branch (most chunks
-    // have no more), then the rest.
-    uint64_t started = 0, unclosed = 0;
+    // Regions started here: the first without a branch (most chunks have
+    // no more), then the rest.
+    uint64_t started = 0;
     const auto step = [&] {
       const uint64_t next = r.openers & ahead;
       const uint64_t bit = next & -next;
       started |= bit;
-      spans |= Region(r, bit, &ahead, &unclosed);
+      spans |= Region(r, bit, &ahead, &kind);
     };
     step();
-    step();
     while ((r.openers & ahead) != 0) step();
-    if (unclosed != 0) {
-      for (int k = 0; k < 4; ++k) open = (r.opens[k] & unclosed) != 0 ? kOpened<S>[k] : open;
-    }
+    const Open open = kOpened<S>[kind];
     // A comment's region starts right after its opener: a bit added there
     // carries through the region, which leaves the literals' regions.
     const uint64_t commentStarts = (started & r.comments) << 1;
@@ -487,7 +495,9 @@ struct CStepCounter::Kernels {
       }
       ByteClasses classes;
 #ifdef QUORVIX_X86_MASKS
-      if constexpr (V == Vectors::kAvx2)
+      if constexpr (V == Vectors::kAvx512)
+        ClassifyAvx512<S>(chunk, &classes);
+      else if constexpr (V == Vectors::kAvx2)
         ClassifyAvx2<S>(chunk, &classes);
       else if constexpr (V == Vectors::kSse2)
         ClassifySse2<S>(chunk, &classes);
@@ -503,7 +513,11 @@ struct CStepCounter::Kernels {
       } else {
         ChunkMasks masks;
         CombineMasks<S>(classes, s.m_chPrev, &masks);
-        if (!WalkChunk<S>(s, masks, chunk, length, data, size, base)) break;
+        // The walk works on a copy, so that `s` never leaves the registers.
+        State walked = s;
+        const bool goesOn = WalkChunk<S>(walked, masks, chunk, length, data, size, base);
+        s = walked;
+        if (!goesOn) break;
       }
     }
     state = s;
@@ -547,6 +561,13 @@ struct CStepCounter::Kernels {
   QUORVIX_AVX2 static void PascalAvx2(State& s, const char* data, size_t size) {
     FeedChunks<Syntax::kObjectPascal, Vectors::kAvx2>(s, data, size);
   }
+#define QUORVIX_AVX512 __attribute__((target("avx512f,avx512bw,avx2,bmi,bmi2,popcnt")))
+  QUORVIX_AVX512 static void CFamilyAvx512(State& s, const char* data, size_t size) {
+    FeedChunks<Syntax::kCFamily, Vectors::kAvx512>(s, data, size);
+  }
+  QUORVIX_AVX512 static void PascalAvx512(State& s, const char* data, size_t size) {
+    FeedChunks<Syntax::kObjectPascal, Vectors::kAvx512>(s, data, size);
+  }
 #endif
 };
 
@@ -556,7 +577,9 @@ CStepCounter::Vectors CStepCounter::FastestVectors() {
     __builtin_cpu_init();  // may run before the constructors that would do it
     const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
                       __builtin_cpu_supports("popcnt");
-    return avx2 ? Vectors::kAvx2 : Vectors::kSse2;
+    const bool avx512 = avx2 && __builtin_cpu_supports("avx512f") &&
+                        __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("bmi2");
+    return avx512 ? Vectors::kAvx512 : avx2 ? Vectors::kAvx2 : Vectors::kSse2;
   }();
   return fastest;
 #else
@@ -571,6 +594,8 @@ bool CStepCounter::Supports(Vectors vectors) {
 CStepCounter::FeedFunction CStepCounter::PickFeed(Syntax syntax, Vectors vectors) {
   const bool pascal = syntax == Syntax::kObjectPascal;
 #ifdef QUORVIX_X86_MASKS
+  if (vectors == Vectors::kAvx512)
+    return pascal ? Kernels::PascalAvx512 : Kernels::CFamilyAvx512;
   if (vectors == Vectors::kAvx2) return pascal ? Kernels::PascalAvx2 : Kernels::CFamilyAvx2;
   if (vectors == Vectors::kSse2) return pascal ? Kernels::PascalSse2 : Kernels::CFamilySse2;
 #endif
