@@ -246,8 +246,8 @@ struct CStepCounter::Kernels {
   // comment marker ("//", "/*", "*/", "(*", "*)"); elsewhere it only counts.
   // `before` is the byte before the chunk on the same line (0 at a line's start).
   template <Syntax S>
-  [[gnu::always_inline]] static inline void MakeRegions(const ByteClasses& c,
-                                                        unsigned char before, Regions* r) {
+  [[gnu::always_inline]] static inline void MakeRegions(const ByteClasses& c, unsigned char before,
+                                                        Regions* r) {
     const uint64_t afterSlash = (c.slash << 1) | (before == '/');
     const uint64_t afterStar = (c.star << 1) | (before == '*');
     const uint64_t lineOpens = c.slash & afterSlash;
@@ -594,8 +594,7 @@ bool CStepCounter::Supports(Vectors vectors) {
 CStepCounter::FeedFunction CStepCounter::PickFeed(Syntax syntax, Vectors vectors) {
   const bool pascal = syntax == Syntax::kObjectPascal;
 #ifdef QUORVIX_X86_MASKS
-  if (vectors == Vectors::kAvx512)
-    return pascal ? Kernels::PascalAvx512 : Kernels::CFamilyAvx512;
+  if (vectors == Vectors::kAvx512) return pascal ? Kernels::PascalAvx512 : Kernels::CFamilyAvx512;
   if (vectors == Vectors::kAvx2) return pascal ? Kernels::PascalAvx2 : Kernels::CFamilyAvx2;
   if (vectors == Vectors::kSse2) return pascal ? Kernels::PascalSse2 : Kernels::CFamilySse2;
 #endif

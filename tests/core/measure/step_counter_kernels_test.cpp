@@ -54,13 +54,55 @@ void ExpectAsReference(Syntax syntax, const std::string& text, size_t cutFrom = 
 // the snippet; the blocks cut near the edge.
 TEST(StepCounterKernelsTest, SnippetsAcrossChunkEdges) {
   const std::string snippets[] = {
-      "//", "/*", "*/", "(*", "*)", "/*/", "(*)", "*//", "*/*", "//*", "///",
-      "\"'\"", "'\"'", "\"//\"", "'/*'", "'(*'", "\"*/\"", "/* ' */", "/* \" */",
-      "{ ' }", "' { '", "// \"\n\"", "// '\n'", "\"\\\"", "'\\''", "'It''s'",
-      "// a \\\nb", "// a \\\r\nb", "// a \\\r\r\nb", "\r\n", "\r\r\n", "\n\r",
-      "/*\r\n*/", "\"a\r\nb\"", std::string("a\0b\nc", 5), std::string("/*\0*/\n", 6),
-      std::string("'\0'\n'", 5), "x\x1a/*", "\"\x1a", "{\x1a}", "\t \f\v\n",
-      "\"*\"", "'*'", "/**/", "(**)", "{}", "}{", "'''", "\"\"\"",
+      "//",
+      "/*",
+      "*/",
+      "(*",
+      "*)",
+      "/*/",
+      "(*)",
+      "*//",
+      "*/*",
+      "//*",
+      "///",
+      "\"'\"",
+      "'\"'",
+      "\"//\"",
+      "'/*'",
+      "'(*'",
+      "\"*/\"",
+      "/* ' */",
+      "/* \" */",
+      "{ ' }",
+      "' { '",
+      "// \"\n\"",
+      "// '\n'",
+      "\"\\\"",
+      "'\\''",
+      "'It''s'",
+      "// a \\\nb",
+      "// a \\\r\nb",
+      "// a \\\r\r\nb",
+      "\r\n",
+      "\r\r\n",
+      "\n\r",
+      "/*\r\n*/",
+      "\"a\r\nb\"",
+      std::string("a\0b\nc", 5),
+      std::string("/*\0*/\n", 6),
+      std::string("'\0'\n'", 5),
+      "x\x1a/*",
+      "\"\x1a",
+      "{\x1a}",
+      "\t \f\v\n",
+      "\"*\"",
+      "'*'",
+      "/**/",
+      "(**)",
+      "{}",
+      "}{",
+      "'''",
+      "\"\"\"",
   };
   const std::string openers[] = {"", "\"", "'", "/*", "(*", "{", "//"};
   for (Syntax syntax : {Syntax::kCFamily, Syntax::kObjectPascal}) {
@@ -70,8 +112,8 @@ TEST(StepCounterKernelsTest, SnippetsAcrossChunkEdges) {
         for (size_t at = 54; at <= 64; ++at) {
           std::string text = opener + std::string(at - opener.size(), 'x') + snippet;
           ExpectAsReference(syntax, text, at - 2, at + 4);  // ends inside whatever is open
-          ExpectAsReference(syntax, text + " tail */ } *) ' \" x\n" + std::string(70, 'y'),
-                            at - 2, at + 4);
+          ExpectAsReference(syntax, text + " tail */ } *) ' \" x\n" + std::string(70, 'y'), at - 2,
+                            at + 4);
         }
       }
     }
