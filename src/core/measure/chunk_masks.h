@@ -2,11 +2,11 @@
 //
 // In every counting state most bytes only add to their line's code or
 // comment count (blanks and tabs to neither). The counter therefore looks at
-// its input 64 bytes at a time, as masks with one bit per byte: for each
-// open state the quotes and comment markers that change it, the line feeds,
-// the bytes that count, the control bytes. It steps only from marker to
-// marker and settles the bytes and lines between them with bit arithmetic
-// and population counts (step_counter.cpp).
+// its input 64 bytes at a time, as masks with one bit per byte: the quotes,
+// comment markers and line feeds, the blanks, the control bytes. It steps
+// only from region to region (from a quote or comment marker read with
+// nothing open to the first byte that ends it) and settles the bytes and
+// lines with bit arithmetic and population counts (step_counter.cpp).
 //
 // Four classifiers build the same masks: byte by byte (any processor, and
 // the only one when QUORVIX_PORTABLE_MASKS is defined), with SSE2 (16 bytes
@@ -15,7 +15,9 @@
 // chosen at run time where the processor has them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 
 #include "core/measure/step_counter.h"
 
@@ -105,26 +107,53 @@ inline void ClassifyBytes(const char* p, ByteClasses* c) {
 }
 
 #ifdef QUORVIX_X86_MASKS
+// The bytes the vector classifiers compare with, each repeated over 64
+// bytes. Read from memory as a comparison's operand: building them anew in
+// registers for every chunk costs more (the registers do not survive the
+// calls on the rare path).
+inline constexpr char kSplatBytes[] = {'\t', ' ',  '\n', '\r', '\'', '/', '*',
+                                       '"',  '\\', '{',  '}',  '(',  ')', 0x1F};
+struct alignas(64) Splats {
+  char bytes[std::size(kSplatBytes)][64] = {};
+  constexpr Splats() {
+    for (size_t i = 0; i < std::size(kSplatBytes); ++i)
+      for (char& b : bytes[i]) b = kSplatBytes[i];
+  }
+  static constexpr size_t IndexOf(char b) {
+    size_t i = 0;
+    while (kSplatBytes[i] != b) ++i;
+    return i;
+  }
+};
+// Filled before the program runs (constinit), but not const: the compiler
+// must read it rather than fold it back into constants built in registers.
+inline constinit Splats gSplats;
+
 // The 16 bytes of v whose top bit is set, as bits placed at `shift`.
 inline uint64_t Sse2Mask(__m128i v, int shift) {
   return static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(v))) << shift;
 }
 
-// The 16 bytes of x equal to b, as bits placed at `shift`.
-inline uint64_t Sse2Bits(__m128i x, char b, int shift) {
-  return Sse2Mask(_mm_cmpeq_epi8(x, _mm_set1_epi8(b)), shift);
+// The bytes of x equal to b, as a vector of 0xFF or 0 bytes.
+inline __m128i Sse2Equal(__m128i x, char b) {
+  return _mm_cmpeq_epi8(
+      x, _mm_load_si128(reinterpret_cast<const __m128i*>(gSplats.bytes[Splats::IndexOf(b)])));
 }
+
+// The 16 bytes of x equal to b, as bits placed at `shift`.
+inline uint64_t Sse2Bits(__m128i x, char b, int shift) { return Sse2Mask(Sse2Equal(x, b), shift); }
 
 // Classifies the 64 bytes at p 16 at a time.
 template <Syntax S>
 inline void ClassifySse2(const char* p, ByteClasses* c) {
-  const __m128i c1f = _mm_set1_epi8(0x1F);
+  const __m128i c1f =
+      _mm_load_si128(reinterpret_cast<const __m128i*>(gSplats.bytes[Splats::IndexOf(0x1F)]));
   for (int at = 0; at < 64; at += 16) {
     const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
-    const __m128i tab = _mm_cmpeq_epi8(x, _mm_set1_epi8('\t'));
+    const __m128i tab = Sse2Equal(x, '\t');
     const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(x, c1f), x);  // <= 0x1F
     c->control |= Sse2Mask(_mm_andnot_si128(tab, low), at);
-    c->blank |= Sse2Mask(_mm_or_si128(tab, _mm_cmpeq_epi8(x, _mm_set1_epi8(' '))), at);
+    c->blank |= Sse2Mask(_mm_or_si128(tab, Sse2Equal(x, ' ')), at);
     c->lf |= Sse2Bits(x, '\n', at);
     c->cr |= Sse2Bits(x, '\r', at);
     c->squote |= Sse2Bits(x, '\'', at);
@@ -150,7 +179,8 @@ __attribute__((target("avx2"))) inline uint64_t Avx2Join(__m256i low, __m256i hi
 
 // The bytes of x equal to b, as a vector of 0xFF or 0 bytes.
 __attribute__((target("avx2"))) inline __m256i Avx2Equal(__m256i x, char b) {
-  return _mm256_cmpeq_epi8(x, _mm256_set1_epi8(b));
+  return _mm256_cmpeq_epi8(
+      x, _mm256_load_si256(reinterpret_cast<const __m256i*>(gSplats.bytes[Splats::IndexOf(b)])));
 }
 
 // The 64 bytes of (low, high) equal to b, as bits.
@@ -163,7 +193,8 @@ template <Syntax S>
 __attribute__((target("avx2"))) inline void ClassifyAvx2(const char* p, ByteClasses* c) {
   const __m256i x0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
   const __m256i x1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
-  const __m256i c1f = _mm256_set1_epi8(0x1F);
+  const __m256i c1f =
+      _mm256_load_si256(reinterpret_cast<const __m256i*>(gSplats.bytes[Splats::IndexOf(0x1F)]));
   const __m256i tab0 = Avx2Equal(x0, '\t');
   const __m256i tab1 = Avx2Equal(x1, '\t');
   const __m256i low0 = _mm256_cmpeq_epi8(_mm256_min_epu8(x0, c1f), x0);  // <= 0x1F
@@ -189,7 +220,7 @@ __attribute__((target("avx2"))) inline void ClassifyAvx2(const char* p, ByteClas
 
 // The 64 bytes at x equal to b, as bits. Only for processors with AVX-512BW.
 __attribute__((target("avx512f,avx512bw"))) inline uint64_t Avx512Bits(__m512i x, char b) {
-  return _mm512_cmpeq_epi8_mask(x, _mm512_set1_epi8(b));
+  return _mm512_cmpeq_epi8_mask(x, _mm512_load_si512(gSplats.bytes[Splats::IndexOf(b)]));
 }
 
 // Classifies the 64 bytes at p with one comparison per class, straight into
@@ -199,7 +230,8 @@ __attribute__((target("avx512f,avx512bw"))) inline void ClassifyAvx512(const cha
                                                                        ByteClasses* c) {
   const __m512i x = _mm512_loadu_si512(p);
   const uint64_t tab = Avx512Bits(x, '\t');
-  c->control = _mm512_cmple_epu8_mask(x, _mm512_set1_epi8(0x1F)) & ~tab;
+  c->control =
+      _mm512_cmple_epu8_mask(x, _mm512_load_si512(gSplats.bytes[Splats::IndexOf(0x1F)])) & ~tab;
   c->blank = tab | Avx512Bits(x, ' ');
   c->lf = Avx512Bits(x, '\n');
   c->cr = Avx512Bits(x, '\r');
