@@ -199,7 +199,11 @@ inline void CStepCounter::EndOfLine(State& s) {
 
 struct CStepCounter::Kernels {
   // All ones when `open` is a comment, else zero.
-  static uint64_t CommentMask(Open open) { return -uint64_t{(0b1110u >> open) & 1}; }
+  static uint64_t CommentMask(Open open) {
+    static constexpr uint64_t kMasks[6] = {0, ~uint64_t{0}, ~uint64_t{0}, ~uint64_t{0}, 0, 0};
+    static_assert(kLineComment == 1 && kBlockComment == 2 && kBraceComment == 3);
+    return kMasks[open];
+  }
 
   // The line feeds of `lf` whose line (from the byte after the line feed
   // before, or from bit 0) holds no byte of `x`. Adding a bit at each line's
@@ -299,6 +303,56 @@ struct CStepCounter::Kernels {
     return end - (bit << 1);
   }
 
+  // Settles the lines of a chunk from its masks: the line feeds `lf`, the
+  // bytes that add to their line's code or comment count, the markers that
+  // take back a byte (`minus`; only with kTakesBack, else there are none)
+  // and the bytes read in a comment. The current line's counts come in `s`
+  // from the chunk before and go on in it to the next.
+  template <bool kTakesBack>
+  [[gnu::always_inline]] static inline void CountLines(State& s, uint64_t lf, uint64_t code,
+                                                       uint64_t comment, uint64_t minus,
+                                                       uint64_t inComment) {
+    const auto codeIn = [&](uint64_t line) {
+      const int64_t count = std::popcount(code & line);
+      return kTakesBack ? count - std::popcount(minus & line) : count;
+    };
+    const auto commentIn = [&](uint64_t line) { return int64_t{std::popcount(comment & line)}; };
+
+    // The current line takes the bytes before the first line feed.
+    const uint64_t firstLine = (lf - 1) & ~lf;  // all 64 without a line feed
+    int64_t lineCode = s.m_nCodeBytes + codeIn(firstLine);
+    int64_t lineComment = s.m_nCommentBytes + commentIn(firstLine);
+    if (lf != 0) {
+      CountLine(s, lineCode, lineComment, (inComment & lf & -lf) != 0);
+      s.m_nLineCount += static_cast<uint32_t>(std::popcount(lf));
+
+      // The lines that end at the other line feeds.
+      const uint64_t ends = lf & (lf - 1);
+      const uint64_t withCode = ends & ~LinesWithout(code, lf);
+      const uint64_t withComment = ends & ~LinesWithout(comment, lf);
+      const uint64_t exact = kTakesBack ? ends & ~LinesWithout(minus, lf) : 0;
+      const uint64_t bulk = ends & ~exact;
+      s.m_nEffectiveCount += static_cast<uint32_t>(std::popcount(bulk & withCode));
+      s.m_nCommentCount +=
+          static_cast<uint32_t>(std::popcount(bulk & ~withCode & (inComment | withComment)));
+      for (uint64_t rest = exact; rest != 0; rest &= rest - 1) {
+        const unsigned end = static_cast<unsigned>(std::countr_zero(rest));
+        const uint64_t below = lf & Range(0, end);
+        const unsigned start = 64 - static_cast<unsigned>(std::countl_zero(below));
+        const uint64_t line = Range(start, end);
+        CountLine(s, codeIn(line), commentIn(line), (inComment >> end) & 1);
+      }
+
+      // The line that the last line feed starts.
+      const unsigned last = 63 - static_cast<unsigned>(std::countl_zero(lf));
+      const uint64_t lastLine = ~uint64_t{0} << last << 1;  // none when last is 63
+      lineCode = codeIn(lastLine);
+      lineComment = commentIn(lastLine);
+    }
+    s.m_nCodeBytes = lineCode;
+    s.m_nCommentBytes = lineComment;
+  }
+
   // Counts the 64 bytes at `chunk`, whose only control bytes are line feeds
   // and CRs before them, with nothing cut short by a NUL.
   //
@@ -364,44 +418,10 @@ struct CStepCounter::Kernels {
     const uint64_t paired = minus & (code << 1);
     code &= ~(paired >> 1);
     minus &= ~paired;
-    const auto codeIn = [&](uint64_t line) {
-      return int64_t{std::popcount(code & line)} - std::popcount(minus & line);
-    };
-    const auto commentIn = [&](uint64_t line) { return int64_t{std::popcount(comment & line)}; };
-
-    // The current line takes the bytes before the first line feed.
-    const uint64_t firstLine = (lf - 1) & ~lf;  // all 64 without a line feed
-    int64_t lineCode = s.m_nCodeBytes + codeIn(firstLine);
-    int64_t lineComment = s.m_nCommentBytes + commentIn(firstLine);
-    if (lf != 0) {
-      CountLine(s, lineCode, lineComment, (inComment & lf & -lf) != 0);
-      s.m_nLineCount += static_cast<uint32_t>(std::popcount(lf));
-
-      // The lines that end at the other line feeds.
-      const uint64_t ends = lf & (lf - 1);
-      const uint64_t withCode = ends & ~LinesWithout(code, lf);
-      const uint64_t withComment = ends & ~LinesWithout(comment, lf);
-      const uint64_t exact = ends & ~LinesWithout(minus, lf);
-      const uint64_t bulk = ends & ~exact;
-      s.m_nEffectiveCount += static_cast<uint32_t>(std::popcount(bulk & withCode));
-      s.m_nCommentCount +=
-          static_cast<uint32_t>(std::popcount(bulk & ~withCode & (inComment | withComment)));
-      for (uint64_t rest = exact; rest != 0; rest &= rest - 1) {
-        const unsigned end = static_cast<unsigned>(std::countr_zero(rest));
-        const uint64_t below = lf & Range(0, end);
-        const unsigned start = 64 - static_cast<unsigned>(std::countl_zero(below));
-        const uint64_t line = Range(start, end);
-        CountLine(s, codeIn(line), commentIn(line), (inComment >> end) & 1);
-      }
-
-      // The line that the last line feed starts.
-      const unsigned last = 63 - static_cast<unsigned>(std::countl_zero(lf));
-      const uint64_t lastLine = ~uint64_t{0} << last << 1;  // none when last is 63
-      lineCode = codeIn(lastLine);
-      lineComment = commentIn(lastLine);
-    }
-    s.m_nCodeBytes = lineCode;
-    s.m_nCommentBytes = lineComment;
+    if (minus == 0) [[likely]]
+      CountLines<false>(s, lf, code, comment, 0, inComment);
+    else
+      CountLines<true>(s, lf, code, comment, minus, inComment);
     s.m_open = open;
     const unsigned char lastByte = static_cast<unsigned char>(chunk[63]);
     s.m_bLineHasBytes = lastByte != '\n';
@@ -488,6 +508,10 @@ struct CStepCounter::Kernels {
     for (size_t base = 0; base < size; base += 64) {
       const unsigned length = static_cast<unsigned>(std::min<size_t>(64, size - base));
       const char* chunk = data + base;
+      // Ask for the bytes a few chunks ahead: on a large block held in memory
+      // the processor's own read-ahead leaves the counting waiting. (Only a
+      // hint: an address past the block is never read.)
+      __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(chunk) + 1024));
       if (length < 64) {  // the tail: classify a copy, never read past the input
         std::memcpy(padded, chunk, length);
         std::memset(padded + length, 'x', 64 - length);
