@@ -191,8 +191,8 @@ inline void CStepCounter::EndOfLine(State& s) {
 //
 // The input is classified 64 bytes at a time into masks (chunk_masks.h).
 // Most chunks of most files hold no control byte but line feeds and the CRs
-// before them; CountChunk settles those with a few steps per quote or comment
-// marker and the lines with mask arithmetic. Every other chunk (a NUL, 0x1A,
+// before them; CountChunk settles those with one step per literal or comment
+// and the lines with mask arithmetic. Every other chunk (a NUL, 0x1A,
 // a lone CR, another control byte, the last bytes of a block, a line cut
 // short by a NUL) goes through WalkChunk, which applies the byte-by-byte
 // rules above to each byte that has one.
@@ -222,12 +222,13 @@ struct CStepCounter::Kernels {
   }
 
   // The regions of a chunk (CountChunk). A region's kind k (0-3) is the
-  // open state kOpened<S>[k]; kind 4 is nothing open. opens[k] holds the
-  // bytes that start kind k when read with nothing open, closes[k] the bytes
-  // that end it (a closing byte belongs to the region it ends; a "//"
-  // comment ends at a line feed that no backslash carries on). Kinds 1 and
-  // 3 have bit 0 set in their index, kinds 2 and 3 bit 1: two masks tell an
-  // opener's kind.
+  // open state kOpened<S>[k]; kind 4 is nothing open. `openers` holds the
+  // bytes that start a region when read with nothing open ("//", "/*" or
+  // "(*", a quote, and "{" in ObjectPascal), closes[k] the bytes that end a
+  // region of kind k (a closing byte belongs to the region it ends; a "//"
+  // comment ends at a line feed that no backslash carries on). An opener's
+  // kind is read from two masks: kindBit0 holds the openers of kinds 1 and
+  // 3, kindBit1 those of kinds 2 and 3.
   template <Syntax S>
   static constexpr Open kOpened[5] = {kLineComment, kBlockComment, kInString,
                                       S == Syntax::kCFamily ? kInChar : kBraceComment, kNothing};
