@@ -3,8 +3,9 @@
 //   CountInMemory/<syntax>: the counters over a generated 64 MB mix of C and
 //     ObjectPascal text held in memory (no file system involved), classified
 //     the fastest way the processor offers.
-//   CountInMemory/<syntax>_<classifier>: the same with the SSE2 or the
-//     byte-by-byte classifier, which processors without AVX2 (or SSE2) use.
+//   CountInMemory/<syntax>_<classifier>: the same with the AVX2, SSE2 or
+//     byte-by-byte classifier, which processors without AVX-512BW (or AVX2,
+//     or SSE2) use.
 //   CountTree: every file under $QUORVIX_BENCH_TREE (default /usr/include)
 //     read and counted with one reused buffer, as quorvix-cli --jobs 1 does.
 #include <benchmark/benchmark.h>
@@ -70,6 +71,11 @@ void CountInMemory(benchmark::State& state, Syntax syntax,
 }
 BENCHMARK_CAPTURE(CountInMemory, CFamily, Syntax::kCFamily)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(CountInMemory, ObjectPascal, Syntax::kObjectPascal)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CountInMemory, CFamily_AVX2, Syntax::kCFamily, CStepCounter::Vectors::kAvx2)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CountInMemory, ObjectPascal_AVX2, Syntax::kObjectPascal,
+                  CStepCounter::Vectors::kAvx2)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(CountInMemory, CFamily_SSE2, Syntax::kCFamily, CStepCounter::Vectors::kSse2)
     ->Unit(benchmark::kMillisecond);

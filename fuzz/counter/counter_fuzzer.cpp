@@ -5,8 +5,9 @@
 //   byte 0    bit 0: the syntax (0 C family, 1 ObjectPascal);
 //             bits 1-2: k, how many block-size bytes follow (0-3);
 //             bits 3-4: the classifier (0 byte by byte, 1 SSE2, 2 AVX2, each
-//             where supported, else the fastest there is; 3 a different one
-//             for each block);
+//             where supported, else the fastest there is; 3 the fastest (as
+//             AVX-512BW where supported) for the whole text and a different
+//             one for each block);
 //   bytes 1-k block sizes, used in turn over and over: a byte b feeds the
 //             next 1 + b bytes (with k = 0 the text is fed in one block);
 //   the rest  the file's bytes.
@@ -41,7 +42,7 @@ void Report(const char* what, Syntax syntax, const StepCounts& got, const StepCo
 
 std::vector<Vectors> SupportedVectors() {
   std::vector<Vectors> supported;
-  for (Vectors vectors : {Vectors::kNone, Vectors::kSse2, Vectors::kAvx2}) {
+  for (Vectors vectors : {Vectors::kNone, Vectors::kSse2, Vectors::kAvx2, Vectors::kAvx512}) {
     if (CStepCounter::Supports(vectors)) supported.push_back(vectors);
   }
   return supported;

@@ -191,71 +191,19 @@ inline void CStepCounter::EndOfLine(State& s) {
 //
 // The input is classified 64 bytes at a time into masks (chunk_masks.h).
 // Most chunks of most files hold no control byte but line feeds and the CRs
-// before them; CountChunk settles those with a few steps per quote or comment
-// marker and the lines with mask arithmetic. Every other chunk (a NUL, 0x1A,
+// before them; CountChunk settles those with one step per literal or comment
+// and the lines with mask arithmetic. Every other chunk (a NUL, 0x1A,
 // a lone CR, another control byte, the last bytes of a block, a line cut
 // short by a NUL) goes through WalkChunk, which applies the byte-by-byte
 // rules above to each byte that has one.
 
 struct CStepCounter::Kernels {
-  // What a quote or comment marker that the masks report in an open state
-  // does there: the state it leaves open and what it adds to the line's code
-  // and comment counts. The masks report slashes, asterisks and parentheses
-  // only where they complete a comment marker, so the table may take the
-  // marker for granted. One byte per entry: bits 0-2 the open state, bit 3
-  // "adds 1 to the code count", bit 4 "takes 1 back", bit 5 "adds 1 to the
-  // comment count", bit 6 "a C family line feed that a backslash may carry
-  // on". Where the masks report nothing, the entry keeps the state.
-  static constexpr uint8_t kPlus = 0x08, kMinus = 0x10, kCommentPlus = 0x20, kMayGoOn = 0x40;
-  using StepTable = std::array<std::array<uint8_t, 256>, 6>;
-
-  template <Syntax S>
-  static constexpr StepTable MakeSteps() {
-    StepTable steps{};
-    for (uint8_t open = 0; open < steps.size(); ++open) steps[open].fill(open);
-    if constexpr (S == Syntax::kCFamily) {
-      steps[kNothing]['\''] = kInChar | kPlus;
-      steps[kNothing]['"'] = kInString | kPlus;
-      steps[kNothing]['/'] = kLineComment | kMinus;   // "//": takes back the first slash
-      steps[kNothing]['*'] = kBlockComment | kMinus;  // "/*"
-      steps[kLineComment]['\n'] = kNothing | kMayGoOn;
-      steps[kBlockComment]['/'] = kNothing | kCommentPlus;  // "*/"
-      steps[kInString]['"'] = kNothing | kPlus;
-      steps[kInString]['*'] =
-          kInString | kCommentPlus;  // an asterisk in a literal counts as comment
-      steps[kInChar]['\''] = kNothing | kPlus;
-      steps[kInChar]['*'] = kInChar | kCommentPlus;
-    } else {
-      steps[kNothing]['\''] = kInString | kPlus;
-      steps[kNothing]['{'] = kBraceComment;           // the brace itself is not counted
-      steps[kNothing]['/'] = kLineComment | kMinus;   // "//"
-      steps[kNothing]['*'] = kBlockComment | kMinus;  // "(*": takes back the parenthesis
-      steps[kLineComment]['\n'] = kNothing;
-      steps[kBlockComment][')'] = kNothing | kCommentPlus;  // "*)"
-      steps[kBraceComment]['}'] = kNothing | kCommentPlus;
-      steps[kInString]['\''] = kNothing | kPlus;
-    }
-    return steps;
-  }
-
-  // The table's rows for each kind of marker (kMarkerBytes), one open state
-  // per byte: looked up by shifting, with no load on the walk's critical path.
-  template <Syntax S>
-  static constexpr auto MakeKindSteps() {
-    constexpr StepTable steps = MakeSteps<S>();
-    std::array<uint64_t, std::size(kMarkerBytes<S>)> kindSteps{};
-    for (size_t kind = 0; kind < kindSteps.size(); ++kind) {
-      for (size_t open = 0; open < steps.size(); ++open)
-        kindSteps[kind] |= uint64_t{steps[open][kMarkerBytes<S>[kind]]} << (8 * open);
-    }
-    return kindSteps;
-  }
-
-  template <Syntax S>
-  static constexpr auto kKindSteps = MakeKindSteps<S>();
-
   // All ones when `open` is a comment, else zero.
-  static uint64_t CommentMask(Open open) { return -uint64_t{(0b1110u >> open) & 1}; }
+  static uint64_t CommentMask(Open open) {
+    static constexpr uint64_t kMasks[6] = {0, ~uint64_t{0}, ~uint64_t{0}, ~uint64_t{0}, 0, 0};
+    static_assert(kLineComment == 1 && kBlockComment == 2 && kBraceComment == 3);
+    return kMasks[open];
+  }
 
   // The line feeds of `lf` whose line (from the byte after the line feed
   // before, or from bit 0) holds no byte of `x`. Adding a bit at each line's
@@ -273,70 +221,101 @@ struct CStepCounter::Kernels {
     s.m_nCommentCount += code == 0 && (commentOpen || comment > 0);
   }
 
-  // Counts the 64 bytes at `chunk`, whose only control bytes are line feeds
-  // and CRs before them, with nothing cut short by a NUL.
-  //
-  // First the walk from quote or marker to the next, in the state each
-  // leaves open, finds which bytes are read in a comment and what the
-  // markers themselves add. Then every byte but the markers and line feeds
-  // adds to its line's code count, or its comment count in a comment, and
-  // the lines are counted together: a line is effective when its code count
-  // is not 0, else a comment line when a comment is open at its end or it
-  // has comment bytes. Only the lines where a marker takes back a byte
-  // ("//", "/*", "(*") need their counts; for the others, which bytes occur
-  // is enough.
+  // The regions of a chunk (CountChunk). A region's kind k (0-3) is the
+  // open state kOpened<S>[k]; kind 4 is nothing open. `openers` holds the
+  // bytes that start a region when read with nothing open ("//", "/*" or
+  // "(*", a quote, and "{" in ObjectPascal), closes[k] the bytes that end a
+  // region of kind k (a closing byte belongs to the region it ends; a "//"
+  // comment ends at a line feed that no backslash carries on). An opener's
+  // kind is read from two masks: kindBit0 holds the openers of kinds 1 and
+  // 3, kindBit1 those of kinds 2 and 3.
   template <Syntax S>
-  [[gnu::always_inline]] static inline void CountChunk(State& s, const ChunkMasks& m,
-                                                       const char* chunk) {
-    Open open = s.m_open;
-    uint64_t ahead = ~uint64_t{0};  // the bytes not walked yet
-    uint64_t inComment = 0;         // bytes read with a comment open
-    uint64_t markers = 0, plus = 0, minus = 0, commentPlus = 0;
-    for (uint64_t next; (next = m.markers[open] & ahead) != 0;) {
-      const uint64_t bit = next & -next;
-      const uint64_t after = -(bit << 1);
-      inComment |= (ahead & ~after) & CommentMask(open);  // up to and with the marker
-      ahead = after;
-      markers |= bit;
-      uint64_t kindSteps = 0;
-      for (size_t kind = 0; kind < kKindSteps<S>.size(); ++kind)
-        kindSteps |= kKindSteps<S>[kind] & -uint64_t{(m.kinds[kind] & bit) != 0};
-      const unsigned step = static_cast<unsigned>(kindSteps >> (8 * open)) & 0xFF;
-      plus |= bit & -uint64_t{(step & kPlus) != 0};
-      minus |= bit & -uint64_t{(step & kMinus) != 0};
-      commentPlus |= bit & -uint64_t{(step & kCommentPlus) != 0};
-      open = static_cast<Open>(step & 7);
-      if constexpr (S == Syntax::kCFamily) {
-        // A "//" comment goes on into the next line when its line ends in a
-        // backslash (the byte before the line feed, or before its CR).
-        if (step & kMayGoOn) [[unlikely]] {
-          const unsigned at = static_cast<unsigned>(std::countr_zero(bit));
-          const auto before = [&](unsigned i) {
-            return i == 0 ? s.m_chPrev : static_cast<unsigned char>(chunk[i - 1]);
-          };
-          unsigned char last = before(at);
-          // A CR right before the LF is no byte of the line. (A CR is never
-          // the byte before a chunk whose first byte is a LF: such a CR goes
-          // through WalkChunk, which does not make it the previous byte.)
-          if (last == '\r' && at > 0) last = before(at - 1);
-          if (last == '\\') open = kLineComment;
-        }
-      }
-    }
-    inComment |= ahead & CommentMask(open);
+  static constexpr Open kOpened[5] = {kLineComment, kBlockComment, kInString,
+                                      S == Syntax::kCFamily ? kInChar : kBraceComment, kNothing};
+  static constexpr unsigned kNoKind = 4;
+  template <Syntax S>
+  static constexpr auto kKindOf = [] {
+    std::array<uint8_t, 6> kindOf{};
+    for (unsigned k = 0; k < 5; ++k) kindOf[kOpened<S>[k]] = static_cast<uint8_t>(k);
+    return kindOf;
+  }();
+  struct Regions {
+    uint64_t closes[8];  // by kind; closes[kNoKind] is 0
+    uint64_t openers;    // every byte that starts a region
+    uint64_t kindBit0, kindBit1;
+    uint64_t takesBack;  // "//", "/*", "(*": their second byte takes back the first
+    uint64_t comments;   // the openers of comments, which count as nothing themselves
+  };
 
-    const uint64_t lf = m.lineFeeds;
-    const uint64_t plain = m.counting & ~markers & ~lf;
-    uint64_t code = (plain & ~inComment) | plus;
-    const uint64_t comment = (plain & inComment) | commentPlus;
-    // A marker that takes back a byte nearly always follows the code byte it
-    // takes back (the first slash of "//"): the two cancel out. What is left
-    // ("*//", a marker at bit 0) is rare.
-    const uint64_t paired = minus & (code << 1);
-    code &= ~(paired >> 1);
-    minus &= ~paired;
+  // A slash or an asterisk matters only right after the byte that makes it a
+  // comment marker ("//", "/*", "*/", "(*", "*)"); elsewhere it only counts.
+  // `before` is the byte before the chunk on the same line (0 at a line's start).
+  template <Syntax S>
+  [[gnu::always_inline]] static inline void MakeRegions(const ByteClasses& c, unsigned char before,
+                                                        Regions* r) {
+    const uint64_t afterSlash = (c.slash << 1) | (before == '/');
+    const uint64_t afterStar = (c.star << 1) | (before == '*');
+    const uint64_t lineOpens = c.slash & afterSlash;
+    uint64_t blockOpens, quotes, others;
+    if constexpr (S == Syntax::kCFamily) {
+      // A line feed carried on: a backslash right before it, or before its CR.
+      const uint64_t afterBackslash = (c.backslash << 1) | (before == '\\');
+      const uint64_t carried = c.lf & (afterBackslash | ((afterBackslash & c.cr) << 1));
+      blockOpens = c.star & afterSlash;
+      quotes = c.dquote;
+      others = c.squote;
+      r->closes[0] = c.lf & ~carried;
+      r->closes[1] = c.slash & afterStar;
+      r->closes[2] = c.dquote;
+      r->closes[3] = c.squote;
+      r->comments = lineOpens | blockOpens;
+    } else {
+      const uint64_t afterLparen = (c.lparen << 1) | (before == '(');
+      blockOpens = c.star & afterLparen;
+      quotes = c.squote;
+      others = c.lbrace;
+      r->closes[0] = c.lf;
+      r->closes[1] = c.rparen & afterStar;
+      r->closes[2] = c.squote;
+      r->closes[3] = c.rbrace;
+      r->comments = lineOpens | blockOpens | others;
+    }
+    r->closes[kNoKind] = 0;
+    r->takesBack = lineOpens | blockOpens;
+    r->openers = lineOpens | blockOpens | quotes | others;
+    r->kindBit0 = blockOpens | others;
+    r->kindBit1 = quotes | others;
+  }
+
+  // One region of the walk: the opener `bit` (one bit) starts it, the first
+  // byte after it that ends its kind ends it. Returns the region's bytes
+  // after the opener up to and with its end (all the bytes above the opener
+  // when nothing ends it in this chunk), sets `ahead` to the bytes after the
+  // region and `kind` to the kind left open at the chunk's end so far. With
+  // `bit` 0 it returns 0 and changes nothing else: the walk may run a fixed
+  // number of rounds without a branch.
+  [[gnu::always_inline]] static inline uint64_t Region(const Regions& r, uint64_t bit,
+                                                       uint64_t* ahead, unsigned* kind) {
+    const unsigned k = unsigned{(r.kindBit0 & bit) != 0} | unsigned{(r.kindBit1 & bit) != 0} << 1;
+    const uint64_t closes = r.closes[k] & -(bit << 1);
+    const uint64_t end = (closes & -closes) << 1;  // 0 when the end is bit 63 or not here
+    *kind = bit == 0 ? *kind : closes == 0 ? k : kNoKind;
+    *ahead = -end;
+    return end - (bit << 1);
+  }
+
+  // Settles the lines of a chunk from its masks: the line feeds `lf`, the
+  // bytes that add to their line's code or comment count, the markers that
+  // take back a byte (`minus`; only with kTakesBack, else there are none)
+  // and the bytes read in a comment. The current line's counts come in `s`
+  // from the chunk before and go on in it to the next.
+  template <bool kTakesBack>
+  [[gnu::always_inline]] static inline void CountLines(State& s, uint64_t lf, uint64_t code,
+                                                       uint64_t comment, uint64_t minus,
+                                                       uint64_t inComment) {
     const auto codeIn = [&](uint64_t line) {
-      return int64_t{std::popcount(code & line)} - std::popcount(minus & line);
+      const int64_t count = std::popcount(code & line);
+      return kTakesBack ? count - std::popcount(minus & line) : count;
     };
     const auto commentIn = [&](uint64_t line) { return int64_t{std::popcount(comment & line)}; };
 
@@ -352,7 +331,7 @@ struct CStepCounter::Kernels {
       const uint64_t ends = lf & (lf - 1);
       const uint64_t withCode = ends & ~LinesWithout(code, lf);
       const uint64_t withComment = ends & ~LinesWithout(comment, lf);
-      const uint64_t exact = ends & ~LinesWithout(minus, lf);
+      const uint64_t exact = kTakesBack ? ends & ~LinesWithout(minus, lf) : 0;
       const uint64_t bulk = ends & ~exact;
       s.m_nEffectiveCount += static_cast<uint32_t>(std::popcount(bulk & withCode));
       s.m_nCommentCount +=
@@ -373,6 +352,77 @@ struct CStepCounter::Kernels {
     }
     s.m_nCodeBytes = lineCode;
     s.m_nCommentBytes = lineComment;
+  }
+
+  // Counts the 64 bytes at `chunk`, whose only control bytes are line feeds
+  // and CRs before them, with nothing cut short by a NUL.
+  //
+  // Comments and literals exclude one another, so the chunk falls into
+  // regions: a quote or comment marker read with nothing open starts one,
+  // and the first byte after it that ends that kind of region ends it; all
+  // between is read inside it. The walk steps from region to region (not
+  // from byte to byte, nor from marker to marker). Then every byte but the
+  // line feeds and the markers that count as nothing ("{", the second byte
+  // of "//", "/*" and "(*") adds to its line's code count, or its comment
+  // count inside a comment (and, in the C family, an asterisk inside a
+  // literal), and the lines are counted together: a line is effective when
+  // its code count is not 0, else a comment line when a comment is open at
+  // its end or it has comment bytes. Only the lines where a marker takes
+  // back a byte that is not the code byte right before it need their counts;
+  // for the others, which bytes occur is enough.
+  template <Syntax S>
+  [[gnu::always_inline]] static inline void CountChunk(State& s, const ByteClasses& c,
+                                                       const char* chunk) {
+    Regions r;
+    MakeRegions<S>(c, s.m_chPrev, &r);
+    // The region left open by the chunk before ends at its first end here.
+    unsigned kind = kKindOf<S>[s.m_open];
+    const uint64_t carried = -uint64_t{kind != kNoKind};
+    const uint64_t firstEnd = r.closes[kind] & -r.closes[kind];
+    uint64_t spans = ((firstEnd << 1) - 1) & carried;  // all 64 when it does not end here
+    uint64_t commentSpans = spans & CommentMask(s.m_open);
+    uint64_t ahead = -(firstEnd << 1) | ~carried;
+    kind = firstEnd != 0 ? kNoKind : kind;
+
+    // Regions started here: the first without a branch (most chunks have
+    // no more), then the rest.
+    uint64_t started = 0;
+    const auto step = [&] {
+      const uint64_t next = r.openers & ahead;
+      const uint64_t bit = next & -next;
+      started |= bit;
+      spans |= Region(r, bit, &ahead, &kind);
+    };
+    step();
+    while ((r.openers & ahead) != 0) step();
+    const Open open = kOpened<S>[kind];
+    // A comment's region starts right after its opener: a bit added there
+    // carries through the region, which leaves the literals' regions.
+    const uint64_t commentStarts = (started & r.comments) << 1;
+    const uint64_t literalSpans = spans & (spans + commentStarts) & ~commentSpans;
+    commentSpans |= spans & ~literalSpans;
+    const uint64_t inComment = commentSpans;
+
+    const uint64_t lf = c.lf;
+    const uint64_t plain = ~c.blank & ~CrsBeforeLineFeeds(c) & ~lf & ~(started & r.comments);
+    uint64_t code = plain & ~inComment;
+    uint64_t comment = plain & inComment;
+    if constexpr (S == Syntax::kCFamily) {
+      const uint64_t literalStars = c.star & literalSpans;
+      code &= ~literalStars;
+      comment |= literalStars;
+    }
+    uint64_t minus = started & r.takesBack;
+    // A marker that takes back a byte nearly always follows the code byte it
+    // takes back (the first slash of "//"): the two cancel out. What is left
+    // ("*//", a marker at bit 0) is rare.
+    const uint64_t paired = minus & (code << 1);
+    code &= ~(paired >> 1);
+    minus &= ~paired;
+    if (minus == 0) [[likely]]
+      CountLines<false>(s, lf, code, comment, 0, inComment);
+    else
+      CountLines<true>(s, lf, code, comment, minus, inComment);
     s.m_open = open;
     const unsigned char lastByte = static_cast<unsigned char>(chunk[63]);
     s.m_bLineHasBytes = lastByte != '\n';
@@ -456,10 +506,13 @@ struct CStepCounter::Kernels {
       if (*data != '\n') Byte<S>(s, '\r');  // a lone CR is an ordinary byte of its line
     }
     alignas(32) char padded[64];
-    ChunkMasks masks;
     for (size_t base = 0; base < size; base += 64) {
       const unsigned length = static_cast<unsigned>(std::min<size_t>(64, size - base));
       const char* chunk = data + base;
+      // Ask for the bytes a few chunks ahead: on a large block held in memory
+      // the processor's own read-ahead leaves the counting waiting. (Only a
+      // hint: an address past the block is never read.)
+      __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(chunk) + 1024));
       if (length < 64) {  // the tail: classify a copy, never read past the input
         std::memcpy(padded, chunk, length);
         std::memset(padded + length, 'x', 64 - length);
@@ -467,18 +520,30 @@ struct CStepCounter::Kernels {
       }
       ByteClasses classes;
 #ifdef QUORVIX_X86_MASKS
-      if constexpr (V == Vectors::kAvx2)
+      if constexpr (V == Vectors::kAvx512)
+        ClassifyAvx512<S>(chunk, &classes);
+      else if constexpr (V == Vectors::kAvx2)
         ClassifyAvx2<S>(chunk, &classes);
       else if constexpr (V == Vectors::kSse2)
         ClassifySse2<S>(chunk, &classes);
       else
 #endif
         ClassifyBytes<S>(chunk, &classes);
-      CombineMasks<S>(classes, s.m_chPrev, &masks);
-      if (length == 64 && masks.rareControl == 0 && !s.m_bSkipToLineEnd) [[likely]]
-        CountChunk<S>(s, masks, chunk);
-      else if (!WalkChunk<S>(s, masks, chunk, length, data, size, base))
-        break;
+      // Control bytes with a rule of their own other than a line feed: NUL,
+      // 0x1A, a CR not followed by a LF in these 64 bytes, the rest of
+      // 0x01-0x1F but the tab (ordinary bytes, looked at one by one for safety).
+      const uint64_t rareControl = classes.control & ~classes.lf & ~CrsBeforeLineFeeds(classes);
+      if (length == 64 && rareControl == 0 && !s.m_bSkipToLineEnd) [[likely]] {
+        CountChunk<S>(s, classes, chunk);
+      } else {
+        ChunkMasks masks;
+        CombineMasks<S>(classes, s.m_chPrev, &masks);
+        // The walk works on a copy, so that `s` never leaves the registers.
+        State walked = s;
+        const bool goesOn = WalkChunk<S>(walked, masks, chunk, length, data, size, base);
+        s = walked;
+        if (!goesOn) break;
+      }
     }
     state = s;
   }
@@ -521,6 +586,13 @@ struct CStepCounter::Kernels {
   QUORVIX_AVX2 static void PascalAvx2(State& s, const char* data, size_t size) {
     FeedChunks<Syntax::kObjectPascal, Vectors::kAvx2>(s, data, size);
   }
+#define QUORVIX_AVX512 __attribute__((target("avx512f,avx512bw,avx2,bmi,bmi2,popcnt")))
+  QUORVIX_AVX512 static void CFamilyAvx512(State& s, const char* data, size_t size) {
+    FeedChunks<Syntax::kCFamily, Vectors::kAvx512>(s, data, size);
+  }
+  QUORVIX_AVX512 static void PascalAvx512(State& s, const char* data, size_t size) {
+    FeedChunks<Syntax::kObjectPascal, Vectors::kAvx512>(s, data, size);
+  }
 #endif
 };
 
@@ -530,7 +602,9 @@ CStepCounter::Vectors CStepCounter::FastestVectors() {
     __builtin_cpu_init();  // may run before the constructors that would do it
     const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
                       __builtin_cpu_supports("popcnt");
-    return avx2 ? Vectors::kAvx2 : Vectors::kSse2;
+    const bool avx512 = avx2 && __builtin_cpu_supports("avx512f") &&
+                        __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("bmi2");
+    return avx512 ? Vectors::kAvx512 : avx2 ? Vectors::kAvx2 : Vectors::kSse2;
   }();
   return fastest;
 #else
@@ -545,6 +619,7 @@ bool CStepCounter::Supports(Vectors vectors) {
 CStepCounter::FeedFunction CStepCounter::PickFeed(Syntax syntax, Vectors vectors) {
   const bool pascal = syntax == Syntax::kObjectPascal;
 #ifdef QUORVIX_X86_MASKS
+  if (vectors == Vectors::kAvx512) return pascal ? Kernels::PascalAvx512 : Kernels::CFamilyAvx512;
   if (vectors == Vectors::kAvx2) return pascal ? Kernels::PascalAvx2 : Kernels::CFamilyAvx2;
   if (vectors == Vectors::kSse2) return pascal ? Kernels::PascalSse2 : Kernels::CFamilySse2;
 #endif

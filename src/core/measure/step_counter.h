@@ -100,9 +100,10 @@ class CStepCounter {
   StepCounts ClassifyLines(Syntax syntax, const char* data, size_t size, LineSink& sink);
 
   // How the counter classifies its input, 64 bytes at a time: byte by byte,
-  // or with the SSE2 or AVX2 vector instructions. All give the same counts;
-  // a new counter uses the fastest the build and the processor offer.
-  enum class Vectors : uint8_t { kNone, kSse2, kAvx2 };
+  // or with the SSE2, AVX2 or AVX-512BW vector instructions. All give the
+  // same counts; a new counter uses the fastest the build and the processor
+  // offer.
+  enum class Vectors : uint8_t { kNone, kSse2, kAvx2, kAvx512 };
   static bool Supports(Vectors vectors);
   // Classifies with `vectors` from now on, even part way through a file (so
   // that tests and benchmarks reach every kind); false, and no change, when
