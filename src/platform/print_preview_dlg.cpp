@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QScreen>
+#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -33,13 +34,17 @@ PrintPreviewDialog::PrintPreviewDialog(QPrinter* printer, PreviewPages pages, bo
   setWindowTitle(UiText(QT_TRANSLATE_NOOP("Quorvix", "印刷プレビュー")));
   m_view = new PreviewPageView(m_pages.drawPage, this);
   auto* bar = new QToolBar(this);
-  bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  // The page buttons show the style's arrows (their texts as tips), the
+  // others their texts, so the bar fits a small screen.
+  bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
 
   m_first =
       AddAction(kFirstPage, QT_TRANSLATE_NOOP("Quorvix", "先頭ページ"), &PrintPreviewDialog::First);
   m_first->setShortcut(QKeySequence::MoveToStartOfDocument);
   m_previous = AddAction(kPreviousPage, QT_TRANSLATE_NOOP("Quorvix", "前ページ"),
                          &PrintPreviewDialog::Previous);
+  m_first->setIcon(style()->standardIcon(QStyle::SP_MediaSkipBackward));
+  m_previous->setIcon(style()->standardIcon(QStyle::SP_MediaSeekBackward));
   bar->addActions({m_first, m_previous});
   m_pageNumber = new QLineEdit(this);
   m_pageNumber->setObjectName(QString::fromLatin1(kPageNumber));
@@ -57,6 +62,8 @@ PrintPreviewDialog::PrintPreviewDialog(QPrinter* printer, PreviewPages pages, bo
   m_last =
       AddAction(kLastPage, QT_TRANSLATE_NOOP("Quorvix", "最終ページ"), &PrintPreviewDialog::Last);
   m_last->setShortcut(QKeySequence::MoveToEndOfDocument);
+  m_next->setIcon(style()->standardIcon(QStyle::SP_MediaSeekForward));
+  m_last->setIcon(style()->standardIcon(QStyle::SP_MediaSkipForward));
   bar->addActions({m_next, m_last});
   bar->addSeparator();
 
@@ -104,12 +111,18 @@ PrintPreviewDialog::PrintPreviewDialog(QPrinter* printer, PreviewPages pages, bo
   connect(m_view, &PreviewPageView::currentPageChanged, this, &PrintPreviewDialog::UpdateControls);
   connect(m_view, &PreviewPageView::viewportResized, this, &PrintPreviewDialog::Refit);
 
+  // Wide enough for every button when the screen allows, and about the
+  // shape of an upright page.
+  int barWidth = 0;
+  for (QAction* action : bar->actions()) {
+    if (const QWidget* button = bar->widgetForAction(action))
+      barWidth += button->sizeHint().width() + bar->layout()->spacing();
+  }
   const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
   if (screen) {
     const QRect area = screen->availableGeometry();
     const int high = area.height() * 85 / 100;
-    resize(std::min(area.width() * 9 / 10, std::max(high * 85 / 100, bar->sizeHint().width())),
-           high);
+    resize(std::min(area.width() * 9 / 10, std::max(high * 85 / 100, barWidth + 40)), high);
   }
   m_view->setFocus();
   LayOut();
