@@ -6,7 +6,8 @@
 //     quorvix-cli over the same tree (bench/compare.sh does both).
 //   Rows100k/*: the commands on a list of 100,000 rows: select all, the
 //     totals, delete all, save list, open list, CSV export, the print page
-//     count, and painting the list scrolled to its middle. Each reports the
+//     count, opening the print preview (laid out, shown, its first page
+//     drawn), and painting the list scrolled to its middle. Each reports the
 //     time of the command alone; PeakRssMB is the process's peak memory.
 //
 // The extension lists are those the speed goals name (C family: h, hpp, hh,
@@ -15,6 +16,7 @@
 #include <sys/resource.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QPrinter>
@@ -35,6 +37,7 @@
 #include "platform/file_dialog.h"
 #include "platform/message_box.h"
 #include "platform/modal_dialog.h"
+#include "platform/preview_page_view.h"
 
 namespace quorvix {
 namespace {
@@ -132,6 +135,7 @@ enum class RowCommand {
   kOpenList,
   kCsv,
   kPrintPages,
+  kPrintPreview,
   kScrollPaint
 };
 
@@ -186,6 +190,16 @@ void Rows100k(benchmark::State& state, RowCommand command) {
         view.printer().EndPrinting();
         break;
       }
+      case RowCommand::kPrintPreview:
+        dialogs.Expect([](QDialog& dialog) {
+          dialog.show();
+          const auto* pages = dialog.findChild<platform::PreviewPageView*>();
+          if (pages == nullptr) Fail("no preview pages");
+          benchmark::DoNotOptimize(pages->viewport()->grab());
+          return static_cast<int>(QDialog::Rejected);
+        });
+        view.OnFilePrintPreview();
+        break;
       case RowCommand::kScrollPaint: {
         QScrollBar* bar = view.verticalScrollBar();
         bar->setValue(bar->value() == bar->maximum() / 2 ? bar->maximum() / 2 + 40
@@ -205,6 +219,7 @@ BENCHMARK_CAPTURE(Rows100k, SaveList, RowCommand::kSaveList)->Unit(benchmark::kM
 BENCHMARK_CAPTURE(Rows100k, OpenList, RowCommand::kOpenList)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Rows100k, CsvExport, RowCommand::kCsv)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Rows100k, PrintPageCount, RowCommand::kPrintPages)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Rows100k, PrintPreview, RowCommand::kPrintPreview)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Rows100k, ScrollPaint, RowCommand::kScrollPaint)->Unit(benchmark::kMillisecond);
 
 }  // namespace
