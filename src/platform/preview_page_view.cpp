@@ -2,6 +2,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <algorithm>
 #include <cmath>
@@ -32,11 +33,12 @@ void PreviewPageView::SetPages(int count, QSize paper, QRect page, QSizeF dpi) {
   m_page = page;
   m_dpi = dpi;
   m_images.clear();
+  const int shown = m_current;
   UpdateScrollBars();
   if (m_count == 0) {
     SetCurrent(0);
   } else {
-    ShowPage(std::max(1, m_current));
+    ShowPage(std::max(1, shown));
   }
   viewport()->update();
 }
@@ -46,8 +48,9 @@ void PreviewPageView::SetScale(double scale) {
   if (scale == m_scale) return;
   m_scale = scale;
   m_images.clear();
+  const int page = m_current;
   UpdateScrollBars();
-  if (m_count > 0) ShowPage(m_current);
+  if (m_count > 0) ShowPage(page);
   viewport()->update();
 }
 
@@ -94,7 +97,10 @@ int PreviewPageView::PageLeft() const {
   return kGap - horizontalScrollBar()->value();
 }
 
+// Only sets the ranges: a scroll position cut to a new range does not
+// change the page shown (the caller places it).
 void PreviewPageView::UpdateScrollBars() {
+  const QScopedValueRollback placing(m_placing, true);
   const QSize page = PageSizeInView();
   const QSize content =
       m_count == 0 ? QSize(0, 0)

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/fail_test.h"
@@ -72,11 +73,12 @@ class PrintPreviewDialogTest : public ::testing::Test {
   }
 
   // Draws the view as the screen would and returns what the page field shows.
-  QString Paint() {
+  std::string Paint() {
     QCoreApplication::processEvents();
     dialog.pageView()->viewport()->grab();
-    return dialog.findChild<QLineEdit*>(PrintPreviewDialog::kPageNumber)->text() +
-           dialog.findChild<QLabel*>(PrintPreviewDialog::kPageCount)->text();
+    return (dialog.findChild<QLineEdit*>(PrintPreviewDialog::kPageNumber)->text() +
+            dialog.findChild<QLabel*>(PrintPreviewDialog::kPageCount)->text())
+        .toStdString();
   }
   QAction* Action(const char* name) {
     QAction* action = dialog.findChild<QAction*>(name);
@@ -180,6 +182,16 @@ TEST_F(PrintPreviewDialogTest, ZoomChangesTheScaleWithinItsRange) {
   EXPECT_LE(view->scale(), fitWidth);
   Paint();
   EXPECT_TRUE(document.DrewOnly(1, 327));
+
+  // Zooming keeps the page shown, wherever the scroll range ends.
+  Trigger(PrintPreviewDialog::kFitWidth);
+  view->ShowPage(300);
+  for (const char* zoom :
+       {PrintPreviewDialog::kZoomOut, PrintPreviewDialog::kZoomOut, PrintPreviewDialog::kZoomIn,
+        PrintPreviewDialog::kFitWidth, PrintPreviewDialog::kFitPage}) {
+    Trigger(zoom);
+    EXPECT_EQ(Paint(), "300 / 327 ") << zoom;
+  }
 }
 
 // A text drawn in the preview is as wide, at the preview's scale, as it
