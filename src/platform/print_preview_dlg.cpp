@@ -128,7 +128,12 @@ PrintPreviewDialog::PrintPreviewDialog(QPrinter* printer, PreviewPages pages, bo
   LayOut();
 }
 
-PrintPreviewDialog::~PrintPreviewDialog() = default;
+// Hiding the dialog, in QDialog's destructor, takes the focus from the page
+// field, which would call back into a dialog already partly destroyed.
+PrintPreviewDialog::~PrintPreviewDialog() {
+  disconnect(m_pageNumber, nullptr, this, nullptr);
+  disconnect(m_view, nullptr, this, nullptr);
+}
 
 int PrintPreviewDialog::pageCount() const { return m_view->pageCount(); }
 
