@@ -195,7 +195,10 @@ void PrintPreviewDialog::UpdateControls() {
   (landscape ? m_landscape : m_portrait)->setChecked(true);
 }
 
+// A number typed in the page field goes to that page; leaving the field
+// untouched leaves the view where it is.
 void PrintPreviewDialog::GoToTypedPage() {
+  if (!m_pageNumber->isModified()) return UpdateControls();
   bool number = false;
   const int page = m_pageNumber->text().toInt(&number);
   m_pageNumber->setModified(false);

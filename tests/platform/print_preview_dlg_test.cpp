@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QTest>
 #include <algorithm>
 #include <filesystem>
@@ -133,6 +134,14 @@ TEST_F(PrintPreviewDialogTest, NavigationDrawsThePageShown) {
   document.drawn.clear();
   EXPECT_EQ(Paint(), "200 / 327 ");
   EXPECT_TRUE(document.DrewOnly(200, 201));
+
+  // Leaving the field untouched leaves the view where it was scrolled to.
+  QScrollBar* bar = dialog.pageView()->verticalScrollBar();
+  bar->setValue(bar->value() + 50);
+  const int scrolled = bar->value();
+  emit field->editingFinished();
+  EXPECT_EQ(bar->value(), scrolled);
+  EXPECT_EQ(Paint(), "200 / 327 ");
 }
 
 // Paging through the whole document keeps only a few page images.
