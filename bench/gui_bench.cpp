@@ -6,8 +6,9 @@
 //     quorvix-cli over the same tree (bench/compare.sh does both).
 //   Rows/*/100000 and /1000000: the commands on a list of 100,000 and
 //     1,000,000 rows: select all, the totals, delete all, save list, open
-//     list, CSV export, the print page count, and painting the list
-//     scrolled to its middle. Each reports the time of the command alone;
+//     list, CSV export, the print page count, opening the print preview (laid
+//     out, shown, its first page drawn), and painting the list scrolled to
+//     its middle. Each reports the time of the command alone;
 //     RssMB is the process's resident memory with the rows in the list (the
 //     rows are made piece by piece, so it is the window's own), PeakRssMB
 //     the process's peak.
@@ -19,6 +20,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QPrinter>
@@ -39,6 +41,7 @@
 #include "platform/file_dialog.h"
 #include "platform/message_box.h"
 #include "platform/modal_dialog.h"
+#include "platform/preview_page_view.h"
 
 namespace quorvix {
 namespace {
@@ -147,6 +150,7 @@ enum class RowCommand {
   kOpenList,
   kCsv,
   kPrintPages,
+  kPrintPreview,
   kScrollPaint
 };
 
@@ -203,6 +207,16 @@ void Rows(benchmark::State& state, RowCommand command) {
         view.printer().EndPrinting();
         break;
       }
+      case RowCommand::kPrintPreview:
+        dialogs.Expect([](QDialog& dialog) {
+          dialog.show();
+          const auto* pages = dialog.findChild<platform::PreviewPageView*>();
+          if (pages == nullptr) Fail("no preview pages");
+          benchmark::DoNotOptimize(pages->viewport()->grab());
+          return static_cast<int>(QDialog::Rejected);
+        });
+        view.OnFilePrintPreview();
+        break;
       case RowCommand::kScrollPaint: {
         QScrollBar* bar = view.verticalScrollBar();
         bar->setValue(bar->value() == bar->maximum() / 2 ? bar->maximum() / 2 + 40
@@ -223,6 +237,7 @@ BENCHMARK_CAPTURE(Rows, SaveList, RowCommand::kSaveList)->Arg(100000)->Arg(10000
 BENCHMARK_CAPTURE(Rows, OpenList, RowCommand::kOpenList)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Rows, CsvExport, RowCommand::kCsv)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Rows, PrintPageCount, RowCommand::kPrintPages)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Rows, PrintPreview, RowCommand::kPrintPreview)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Rows, ScrollPaint, RowCommand::kScrollPaint)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -735,5 +735,57 @@ Difference count</translation>
         <source>新 C</source>
         <translation>New C</translation>
     </message>
+    <message>
+        <source>印刷プレビュー</source>
+        <translation>Print Preview</translation>
+    </message>
+    <message>
+        <source>先頭ページ</source>
+        <translation>First Page</translation>
+    </message>
+    <message>
+        <source>前ページ</source>
+        <translation>Previous Page</translation>
+    </message>
+    <message>
+        <source>次ページ</source>
+        <translation>Next Page</translation>
+    </message>
+    <message>
+        <source>最終ページ</source>
+        <translation>Last Page</translation>
+    </message>
+    <message>
+        <source>幅に合わせる</source>
+        <translation>Fit Width</translation>
+    </message>
+    <message>
+        <source>ページ全体</source>
+        <translation>Fit Page</translation>
+    </message>
+    <message>
+        <source>縮小</source>
+        <translation>Zoom Out</translation>
+    </message>
+    <message>
+        <source>拡大</source>
+        <translation>Zoom In</translation>
+    </message>
+    <message>
+        <source>縦</source>
+        <translation>Portrait</translation>
+    </message>
+    <message>
+        <source>横</source>
+        <translation>Landscape</translation>
+    </message>
+    <message>
+        <source>印刷...</source>
+        <translation>Print...</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>Close</translation>
+    </message>
 </context>
 </TS>

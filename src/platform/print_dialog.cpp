@@ -7,6 +7,9 @@
 #include <QPrinterInfo>
 #include <QToolBar>
 
+#include "platform/modal_dialog.h"
+#include "platform/print_preview_dlg.h"
+
 namespace quorvix::platform {
 namespace {
 
@@ -28,6 +31,25 @@ bool RunPrintDialog(QPrinter* printer, QWidget* parent) {
   }
   QPrintDialog dialog(printer, parent);
   return dialog.exec() == QDialog::Accepted;
+}
+
+void RunPrintPreview(QPrinter* printer, const PreviewPages& pages, QWidget* parent,
+                     const std::function<void()>& onPrintButton) {
+  if (g_hook) {
+    g_hook->CountPreview();
+    PrintToHookFile(printer);
+    DrawPagesOnPrinter(*printer, pages);
+    if (g_hook->previewChoice()) g_hook->previewChoice()(printer);
+    if (g_hook->pressPrint() && onPrintButton) onPrintButton();
+    return;
+  }
+  bool printPressed = false;
+  {
+    PrintPreviewDialog preview(printer, pages, static_cast<bool>(onPrintButton), parent);
+    RunModalDialog(preview);
+    printPressed = preview.printPressed();
+  }
+  if (printPressed) onPrintButton();
 }
 
 void RunPrintPreview(QPrinter* printer, const std::function<void(QPrinter*)>& paint,

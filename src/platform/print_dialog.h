@@ -8,6 +8,8 @@
 #include <deque>
 #include <functional>
 
+#include "platform/preview_pages.h"
+
 class QPrinter;
 class QWidget;
 
@@ -18,11 +20,19 @@ namespace quorvix::platform {
 // REQUIRES: printer != nullptr.
 bool RunPrintDialog(QPrinter* printer, QWidget* parent);
 
-// Runs the print preview modally; `paint` draws every page on the printer
-// it is given, as for printing. When `onPrintButton` is given, the
-// preview's print button closes the preview and then calls it (the program
-// prints through its own print command); otherwise the preview prints
-// itself. REQUIRES: printer != nullptr.
+// Runs the print preview modally (PrintPreviewDialog, through
+// RunModalDialog): `pages` are laid out on `printer` and drawn as they come
+// into view. The orientation chosen there is set on `printer`. When
+// `onPrintButton` is given, the preview's print button closes the preview
+// and then calls it (the program prints through its own print command);
+// otherwise the preview has no print button. REQUIRES: printer != nullptr.
+void RunPrintPreview(QPrinter* printer, const PreviewPages& pages, QWidget* parent,
+                     const std::function<void()>& onPrintButton = {});
+
+// The same for a document that can only be drawn whole: `paint` draws every
+// page on the printer it is given, as for printing, before the preview
+// shows (Qt's own preview). When `onPrintButton` is given it works as
+// above; otherwise the preview prints itself. REQUIRES: printer != nullptr.
 void RunPrintPreview(QPrinter* printer, const std::function<void(QPrinter*)>& paint,
                      QWidget* parent, const std::function<void()>& onPrintButton = {});
 

@@ -171,9 +171,15 @@ void CQuorvixView::OnFilePrintPreview() {
   QPrinter& printer = SessionPrinter();
   m_printer.ResetLayout();
   printer.setDocName(DocumentName());
-  RunPrintPreview(
-      &printer, [this](QPrinter* target) { m_printer.PrintDocument(*target); }, window(),
-      [this] { m_app.commands().Execute(kCmdPrint); });
+  // The preview lays the list out on the printer and draws only the pages
+  // in view.
+  const PreviewPages pages{
+      [this](QPaintDevice& device, QSize pageSize) {
+        return m_printer.BeginPrinting(device, pageSize);
+      },
+      [this](QPainter& painter, int page) { m_printer.PrintPage(painter, page); }};
+  RunPrintPreview(&printer, pages, window(), [this] { m_app.commands().Execute(kCmdPrint); });
+  m_printer.EndPrinting();
 }
 
 bool CQuorvixView::PrintDirect(const QString& printerName) {

@@ -80,7 +80,8 @@ class CQuorvixView : public CListViewEx, private WorkspaceNotifier {
   QString SelectedRowsText() const;
   // Print (32782, 57608): the print dialog, then the pages with the
   // printing dialog up (document name, page, 中止). Preview (57609): the
-  // pages on screen; its print button gives 57608 on the same printer.
+  // pages on screen, each drawn as it comes into view; its print button
+  // gives 57608 on the same printer.
   void OnFilePrint();
   void OnFilePrintPreview();
   // Prints every page on the printer named `printerName` (the default one
