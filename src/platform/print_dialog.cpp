@@ -1,11 +1,8 @@
 #include "platform/print_dialog.h"
 
-#include <QAction>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QToolBar>
 
 #include "platform/modal_dialog.h"
 #include "platform/print_preview_dlg.h"
@@ -49,38 +46,6 @@ void RunPrintPreview(QPrinter* printer, const PreviewPages& pages, QWidget* pare
     RunModalDialog(preview);
     printPressed = preview.printPressed();
   }
-  if (printPressed) onPrintButton();
-}
-
-void RunPrintPreview(QPrinter* printer, const std::function<void(QPrinter*)>& paint,
-                     QWidget* parent, const std::function<void()>& onPrintButton) {
-  if (g_hook) {
-    g_hook->CountPreview();
-    PrintToHookFile(printer);
-    paint(printer);
-    if (g_hook->previewChoice()) g_hook->previewChoice()(printer);
-    if (g_hook->pressPrint() && onPrintButton) onPrintButton();
-    return;
-  }
-  QPrintPreviewDialog preview(printer, parent);
-  QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                   [&paint](QPrinter* target) { paint(target); });
-  bool printPressed = false;
-  if (onPrintButton) {
-    // The preview's print button is the last button of its toolbar.
-    const QList<QToolBar*> bars = preview.findChildren<QToolBar*>();
-    QAction* print = bars.isEmpty() || bars.first()->actions().isEmpty()
-                         ? nullptr
-                         : bars.first()->actions().last();
-    if (print) {
-      print->disconnect();
-      QObject::connect(print, &QAction::triggered, &preview, [&] {
-        printPressed = true;
-        preview.accept();
-      });
-    }
-  }
-  preview.exec();
   if (printPressed) onPrintButton();
 }
 

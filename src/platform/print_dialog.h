@@ -29,13 +29,6 @@ bool RunPrintDialog(QPrinter* printer, QWidget* parent);
 void RunPrintPreview(QPrinter* printer, const PreviewPages& pages, QWidget* parent,
                      const std::function<void()>& onPrintButton = {});
 
-// The same for a document that can only be drawn whole: `paint` draws every
-// page on the printer it is given, as for printing, before the preview
-// shows (Qt's own preview). When `onPrintButton` is given it works as
-// above; otherwise the preview prints itself. REQUIRES: printer != nullptr.
-void RunPrintPreview(QPrinter* printer, const std::function<void(QPrinter*)>& paint,
-                     QWidget* parent, const std::function<void()>& onPrintButton = {});
-
 // Prepares `printer` for printing without a dialog: the printer named
 // `printerName`, or the system's default printer when it is empty.
 // Returns false when there is no such printer.

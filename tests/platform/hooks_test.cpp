@@ -4,13 +4,12 @@
 
 #include <QAction>
 #include <QDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QToolBar>
 
 #include "platform/file_dialog.h"
 #include "platform/message_box.h"
 #include "platform/modal_dialog.h"
+#include "platform/preview_pages.h"
 #include "platform/print_dialog.h"
 #include "platform/shell_open.h"
 
@@ -135,26 +134,20 @@ TEST(PrintDialogHook, AnswersTheDialogAndPaintsThePreview) {
     hook.Expect(false);
     EXPECT_TRUE(RunPrintDialog(&printer, nullptr));
     EXPECT_FALSE(RunPrintDialog(&printer, nullptr));
-    QPrinter* painted = nullptr;
-    RunPrintPreview(
-        &printer, [&painted](QPrinter* p) { painted = p; }, nullptr);
-    EXPECT_EQ(painted, &printer);
+    QPaintDevice* laidOutOn = nullptr;
+    PreviewPages pages;
+    pages.layOut = [&laidOutOn](QPaintDevice& device, QSize) {
+      laidOutOn = &device;
+      return 0;
+    };
+    pages.drawPage = [](QPainter&, int) {};
+    RunPrintPreview(&printer, pages, nullptr);
+    EXPECT_EQ(laidOutOn, &printer);
     EXPECT_EQ(hook.dialogsShown(), 2);
     EXPECT_EQ(hook.previewsShown(), 1);
     EXPECT_FALSE(RunPrintDialog(&printer, nullptr));  // not expected
   }
   EXPECT_EQ(failures.list.size(), 1);
-}
-
-// The preview's print button is taken over by finding it as the last button
-// of the preview's toolbar; this holds that assumption about Qt.
-TEST(PrintPreview, ThePrintButtonIsTheLastOfTheToolbar) {
-  QPrinter printer;
-  QPrintPreviewDialog preview(&printer);
-  const QList<QToolBar*> bars = preview.findChildren<QToolBar*>();
-  ASSERT_FALSE(bars.isEmpty());
-  ASSERT_FALSE(bars.first()->actions().isEmpty());
-  EXPECT_EQ(bars.first()->actions().last()->text(), "Print");
 }
 
 TEST(ShellOpenHook, RecordsTargetsAndRefusesOtherSchemes) {

@@ -29,6 +29,7 @@
 #include "gui/print/printing_dlg.h"
 #include "platform/file_dialog.h"
 #include "platform/message_box.h"
+#include "platform/preview_pages.h"
 #include "platform/print_dialog.h"
 #include "platform/settings_profile.h"
 #include "platform/ui_text.h"
@@ -43,6 +44,7 @@ constexpr char kWindowTitle[] = QT_TRANSLATE_NOOP("Quorvix", "差分計測 - %1"
 constexpr char kFileMenu[] = QT_TRANSLATE_NOOP("Quorvix", "ﾌｧｲﾙ(&F)");
 constexpr char kSaveCsvItem[] = QT_TRANSLATE_NOOP("Quorvix", "差分一覧をCSVで保存(&V)...");
 constexpr char kPrintItem[] = QT_TRANSLATE_NOOP("Quorvix", "印刷(&P)...");
+constexpr char kPreviewItem[] = QT_TRANSLATE_NOOP("Quorvix", "印刷プレビュー(&W)");
 constexpr char kCloseItem[] = QT_TRANSLATE_NOOP("Quorvix", "閉じる(&C)");
 constexpr char kSaveCsvTitle[] = QT_TRANSLATE_NOOP("Quorvix", "差分一覧をCSV形式で保存");
 constexpr char kCancel[] = QT_TRANSLATE_NOOP("Quorvix", "中止");
@@ -121,6 +123,7 @@ CDiffFrame::CDiffFrame(QWidget* parent) : QMainWindow(parent, Qt::Window) {
   QMenu* file = menuBar()->addMenu(UiText(kFileMenu));
   file->addAction(UiText(kSaveCsvItem), this, &CDiffFrame::OnSaveCsv);
   file->addAction(UiText(kPrintItem), this, &CDiffFrame::OnPrint);
+  file->addAction(UiText(kPreviewItem), this, &CDiffFrame::OnPrintPreview);
   file->addSeparator();
   file->addAction(UiText(kCloseItem), this, &CDiffFrame::close);
 
@@ -312,6 +315,23 @@ void CDiffFrame::OnPrint() {
   const CListPrinter::Outcome outcome = m_printer.PrintDocument(
       printer, [&progress](int, int, int page) { return progress.PrintingPage(page); });
   if (outcome == CListPrinter::Outcome::kFailed) platform::ShowMessage(UiText(kPrintFailed), this);
+}
+
+void CDiffFrame::OnPrintPreview() {
+  // On the window's printer, so what is chosen there is what its print
+  // button prints with.
+  QPrinter& printer = SessionPrinter();
+  m_printer.ResetLayout();
+  m_printer.SetListCtrl(m_list);
+  m_printer.SetTitle(windowTitle());
+  printer.setDocName(windowTitle());
+  const platform::PreviewPages pages{
+      [this](QPaintDevice& device, QSize pageSize) {
+        return m_printer.BeginPrinting(device, pageSize);
+      },
+      [this](QPainter& painter, int page) { m_printer.PrintPage(painter, page); }};
+  platform::RunPrintPreview(&printer, pages, this, [this] { OnPrint(); });
+  m_printer.EndPrinting();
 }
 
 void CDiffFrame::SaveWidths() {

@@ -4,7 +4,7 @@
 // their widths kept in the settings apart from the main list's. Rows arrive
 // while the comparison runs on a worker thread, with the progress and 中止
 // on the status bar; the totals over all rows stand under the list. The
-// list can be exported as CSV and printed.
+// list can be exported as CSV, printed and previewed.
 //
 // The window owns its run: closing it (or ending the program) stops the
 // comparison and waits for the worker before anything goes away.
@@ -68,6 +68,7 @@ class CDiffFrame : public QMainWindow {
   // The commands of the window's menu.
   void OnSaveCsv();
   void OnPrint();
+  void OnPrintPreview();
 
  signals:
   // The comparison has ended (complete, stopped or cancelled).

@@ -170,6 +170,19 @@ TEST_F(DiffFrameTest, PrintsItsRowsAndStopsOnCancelOrClose) {
   QFile printed(QString::fromStdString(pdf));
   ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
   EXPECT_TRUE(printed.read(5) == "%PDF-");
+  printed.close();
+  QFile::remove(printed.fileName());
+  {
+    // The preview's print button prints through the print dialog.
+    platform::PrintDialogHook printing(FailTest());
+    printing.PressPrintInPreview();
+    printing.Expect(true);
+    printing.SetPrintFile(QString::fromStdString(pdf));
+    frame->OnPrintPreview();
+    EXPECT_EQ(printing.previewsShown(), 1);
+    EXPECT_EQ(printing.dialogsShown(), 1);
+  }
+  EXPECT_TRUE(QFile::exists(QString::fromStdString(pdf)));
   delete frame;
 
   // Many files: 中止 right after the start ends the run early, keeps the
