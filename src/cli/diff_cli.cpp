@@ -10,7 +10,6 @@
 #include "core/diff/diff_columns.h"
 #include "core/diff/diff_run.h"
 #include "core/listfile/csv_export.h"
-#include "core/text/cp932.h"
 
 namespace quorvix::cli {
 namespace {
@@ -135,11 +134,9 @@ void WriteEncoded(std::ostream& out, OutputEncoding encoding, const std::string&
     out << utf8;
     return;
   }
-  std::string cp932;
-  if (Utf8ToCp932(utf8, &cp932))
-    out << cp932;
-  else
-    out << kUtf8ByteOrderMark << utf8;
+  // The export file's rule: code page 932, or UTF-8 with a byte-order mark
+  // when code page 932 cannot hold all of it.
+  out << EncodeCsvText(utf8).bytes;
 }
 
 // JSON string: the bytes as they are but for the characters JSON escapes.
