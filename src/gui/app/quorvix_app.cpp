@@ -26,6 +26,7 @@
 #include "platform/file_dialog.h"
 #include "platform/message_box.h"
 #include "platform/modal_dialog.h"
+#include "platform/path_text.h"
 #include "platform/recent_file_list.h"
 #include "platform/settings_profile.h"
 #include "platform/termination_signals.h"
@@ -50,11 +51,6 @@ constexpr char kOpenListRecountTitle[] =
 constexpr char kFileReadFailedMessage[] =
     QT_TRANSLATE_NOOP("Quorvix", "%1\nﾌｧｲﾙの読み込み中にｴﾗｰが発生しました。(%2)");
 
-// Paths are file-system bytes inside the program and text at Qt's border.
-QString PathText(const std::string& path) {
-  return QFile::decodeName(QByteArray::fromStdString(path));
-}
-std::string PathBytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 }  // namespace
 

@@ -26,15 +26,16 @@
 #include "gui/list/list_view_ex.h"
 #include "gui/list/result_list_model.h"
 #include "gui/list/shown_texts.h"
-#include "gui/print/printing_dlg.h"
 #include "platform/file_dialog.h"
 #include "platform/message_box.h"
-#include "platform/preview_pages.h"
+#include "platform/path_text.h"
 #include "platform/print_dialog.h"
 #include "platform/settings_profile.h"
 #include "platform/ui_text.h"
 
 namespace quorvix {
+
+using platform::PathBytes;
 
 using platform::UiText;
 
@@ -97,8 +98,6 @@ std::vector<int32_t> StoredWidths(const QFont& font) {
 }
 
 QString Number(int64_t n) { return QString::number(n); }
-
-std::string PathBytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 }  // namespace
 
@@ -310,10 +309,7 @@ void CDiffFrame::OnPrint() {
   m_printer.SetListCtrl(m_list);
   m_printer.SetTitle(windowTitle());
   if (!platform::RunPrintDialog(&printer, this)) return;
-  printer.setDocName(windowTitle());
-  CPrintingDlg progress(windowTitle(), this);
-  const CListPrinter::Outcome outcome = m_printer.PrintDocument(
-      printer, [&progress](int, int, int page) { return progress.PrintingPage(page); });
+  const CListPrinter::Outcome outcome = m_printer.PrintWithProgress(printer, windowTitle(), this);
   if (outcome == CListPrinter::Outcome::kFailed) platform::ShowMessage(UiText(kPrintFailed), this);
 }
 
@@ -325,12 +321,7 @@ void CDiffFrame::OnPrintPreview() {
   m_printer.SetListCtrl(m_list);
   m_printer.SetTitle(windowTitle());
   printer.setDocName(windowTitle());
-  const platform::PreviewPages pages{
-      [this](QPaintDevice& device, QSize pageSize) {
-        return m_printer.BeginPrinting(device, pageSize);
-      },
-      [this](QPainter& painter, int page) { m_printer.PrintPage(painter, page); }};
-  platform::RunPrintPreview(&printer, pages, this, [this] { OnPrint(); });
+  platform::RunPrintPreview(&printer, m_printer.PreviewPages(), this, [this] { OnPrint(); });
   m_printer.EndPrinting();
 }
 

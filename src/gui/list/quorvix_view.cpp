@@ -20,13 +20,13 @@
 #include "gui/list/result_list_model.h"
 #include "gui/list/shown_texts.h"
 #include "gui/list/total_dlg.h"
-#include "gui/print/printing_dlg.h"
 #include "platform/app_identity.h"
 #include "platform/command_ids.h"
 #include "platform/command_table.h"
 #include "platform/file_dialog.h"
 #include "platform/message_box.h"
 #include "platform/modal_dialog.h"
+#include "platform/path_text.h"
 #include "platform/print_dialog.h"
 #include "platform/shell_open.h"
 #include "platform/ui_text.h"
@@ -65,10 +65,6 @@ constexpr char kListOutOfMemory[] = QT_TRANSLATE_NOOP(
 constexpr char kPrintFailed[] = QT_TRANSLATE_NOOP("Quorvix", "印刷できませんでした。");
 constexpr char kNoPrinter[] = QT_TRANSLATE_NOOP("Quorvix", "プリンタが見つかりません。");
 
-QString PathText(const std::string& path) {
-  return QFile::decodeName(QByteArray::fromStdString(path));
-}
-std::string PathBytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 // The list's rows, read one at a time as a save or an export needs them.
 class ListRowSource final : public RowSource {
@@ -151,10 +147,7 @@ QString CQuorvixView::DocumentName() const {
 }
 
 CListPrinter::Outcome CQuorvixView::PrintWithProgress(QPrinter& printer) {
-  printer.setDocName(DocumentName());
-  CPrintingDlg progress(DocumentName(), window());
-  return m_printer.PrintDocument(
-      printer, [&progress](int, int, int page) { return progress.PrintingPage(page); });
+  return m_printer.PrintWithProgress(printer, DocumentName(), window());
 }
 
 void CQuorvixView::OnFilePrint() {
@@ -173,12 +166,8 @@ void CQuorvixView::OnFilePrintPreview() {
   printer.setDocName(DocumentName());
   // The preview lays the list out on the printer and draws only the pages
   // in view.
-  const PreviewPages pages{
-      [this](QPaintDevice& device, QSize pageSize) {
-        return m_printer.BeginPrinting(device, pageSize);
-      },
-      [this](QPainter& painter, int page) { m_printer.PrintPage(painter, page); }};
-  RunPrintPreview(&printer, pages, window(), [this] { m_app.commands().Execute(kCmdPrint); });
+  RunPrintPreview(&printer, m_printer.PreviewPages(), window(),
+                  [this] { m_app.commands().Execute(kCmdPrint); });
   m_printer.EndPrinting();
 }
 

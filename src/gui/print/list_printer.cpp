@@ -14,6 +14,7 @@
 #include "gui/list/list_view_ex.h"
 #include "gui/list/qt_rect.h"
 #include "gui/list/result_list_model.h"
+#include "gui/print/printing_dlg.h"
 
 namespace quorvix {
 
@@ -218,6 +219,20 @@ CListPrinter::Outcome CListPrinter::PrintDocument(QPrinter& printer,
     return Outcome::kCancelled;
   }
   return ok && printer.printerState() != QPrinter::Error ? Outcome::kPrinted : Outcome::kFailed;
+}
+
+CListPrinter::Outcome CListPrinter::PrintWithProgress(QPrinter& printer,
+                                                      const QString& documentName,
+                                                      QWidget* parent) {
+  printer.setDocName(documentName);
+  CPrintingDlg progress(documentName, parent);
+  return PrintDocument(printer,
+                       [&progress](int, int, int page) { return progress.PrintingPage(page); });
+}
+
+platform::PreviewPages CListPrinter::PreviewPages() {
+  return {[this](QPaintDevice& device, QSize pageSize) { return BeginPrinting(device, pageSize); },
+          [this](QPainter& painter, int page) { PrintPage(painter, page); }};
 }
 
 }  // namespace quorvix

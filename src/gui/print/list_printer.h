@@ -20,10 +20,12 @@
 
 #include "core/print/print_fonts.h"
 #include "core/print/print_layout.h"
+#include "platform/preview_pages.h"
 
 class QPaintDevice;
 class QPainter;
 class QPrinter;
+class QWidget;
 
 namespace quorvix {
 
@@ -90,6 +92,15 @@ class CListPrinter {
   using SheetProgress = std::function<bool(int sheet, int sheets, int page)>;
   // PrintDocument with `progress` told of every sheet.
   Outcome PrintDocument(QPrinter& printer, const SheetProgress& progress);
+
+  // PrintDocument with the printing dialog up for `parent` (the document's
+  // name, the page being printed, 中止); the job is named `documentName`.
+  Outcome PrintWithProgress(QPrinter& printer, const QString& documentName, QWidget* parent);
+
+  // The list's pages for the print preview: laid out by BeginPrinting on
+  // the device it gives, drawn by PrintPage. The printer must outlive what
+  // is returned; EndPrinting drops the fonts once the preview is closed.
+  platform::PreviewPages PreviewPages();
 
   int PageCount() const { return m_layout.pageCount; }
   const PrintLayout& Layout() const { return m_layout; }
