@@ -65,14 +65,21 @@ printf '%-34s %8.3f s\n' "readall -j 1, median" "$readall1_median"
 printf '%-34s %8.3f s\n' "quorvix-cli --jobs 1, median" "$cli1_median"
 printf '%-34s %8.2f x (goal: at most 1.3)\n' "quorvix-cli / readall, one thread" "$(echo "$cli1_median / $readall1_median" | bc -l)"
 
-# User and system time of one run of each, one thread, and the system calls
-# behind them (strace -c, when strace is installed).
+# User and system time, one thread: medians of RUNS alternating runs of
+# each (a single run's system time wanders by a tenth on a shared machine).
 cpu() { /usr/bin/time -f '%U %S' "$@" 2>&1 >/dev/null | tail -n 1; }
-read -r ru rs <<<"$(cpu /tmp/readall -j 1 "$corpus")"
-read -r cu cs <<<"$(cpu "${cli1[@]}")"
-printf '%-34s user %5.2f s  system %5.2f s\n' "readall -j 1" "$ru" "$rs"
-printf '%-34s user %5.2f s  system %5.2f s (system: %.2f x)\n' "quorvix-cli --jobs 1" "$cu" "$cs" \
-  "$(echo "$cs / $rs" | bc -l)"
+ru_all=() rs_all=() cu_all=() cs_all=()
+for ((i = 0; i < runs; i++)); do
+  read -r u s <<<"$(cpu /tmp/readall -j 1 "$corpus")"
+  ru_all+=("$u") rs_all+=("$s")
+  read -r u s <<<"$(cpu "${cli1[@]}")"
+  cu_all+=("$u") cs_all+=("$s")
+done
+ru=$(printf '%s\n' "${ru_all[@]}" | median) rs=$(printf '%s\n' "${rs_all[@]}" | median)
+cu=$(printf '%s\n' "${cu_all[@]}" | median) cs=$(printf '%s\n' "${cs_all[@]}" | median)
+printf '%-34s user %5.2f s  system %5.2f s (medians)\n' "readall -j 1" "$ru" "$rs"
+printf '%-34s user %5.2f s  system %5.2f s (system: %.2f x; goal: at most 1.15)\n' \
+  "quorvix-cli --jobs 1" "$cu" "$cs" "$(echo "$cs / $rs" | bc -l)"
 if command -v strace >/dev/null; then
   calls() {  # prints "name count" for each system call of a run
     strace -f -c -o /tmp/compare-strace.txt "$@" >/dev/null 2>&1 || true

@@ -198,13 +198,6 @@ inline void CStepCounter::EndOfLine(State& s) {
 // rules above to each byte that has one.
 
 struct CStepCounter::Kernels {
-  // All ones when `open` is a comment, else zero.
-  static uint64_t CommentMask(Open open) {
-    static constexpr uint64_t kMasks[6] = {0, ~uint64_t{0}, ~uint64_t{0}, ~uint64_t{0}, 0, 0};
-    static_assert(kLineComment == 1 && kBlockComment == 2 && kBraceComment == 3);
-    return kMasks[open];
-  }
-
   // The line feeds of `lf` whose line (from the byte after the line feed
   // before, or from bit 0) holds no byte of `x`. Adding a bit at each line's
   // first byte to the bytes that are neither in x nor line feeds carries it
@@ -246,6 +239,15 @@ struct CStepCounter::Kernels {
     uint64_t takesBack;  // "//", "/*", "(*": their second byte takes back the first
     uint64_t comments;   // the openers of comments, which count as nothing themselves
   };
+
+  // The kinds (a bit for each) that are comments.
+  template <Syntax S>
+  static constexpr unsigned kCommentKinds = [] {
+    unsigned kinds = 0;
+    for (unsigned k = 0; k < 5; ++k)
+      if (kOpened<S>[k] >= kLineComment && kOpened<S>[k] <= kBraceComment) kinds |= 1u << k;
+    return kinds;
+  }();
 
   // A slash or an asterisk matters only right after the byte that makes it a
   // comment marker ("//", "/*", "*/", "(*", "*)"); elsewhere it only counts.
@@ -371,16 +373,15 @@ struct CStepCounter::Kernels {
   // back a byte that is not the code byte right before it need their counts;
   // for the others, which bytes occur is enough.
   template <Syntax S>
-  [[gnu::always_inline]] static inline void CountChunk(State& s, const ByteClasses& c,
-                                                       const char* chunk) {
+  [[gnu::always_inline]] static inline void CountChunk(State& s, unsigned& kind,
+                                                       const ByteClasses& c, const char* chunk) {
     Regions r;
     MakeRegions<S>(c, s.m_chPrev, &r);
     // The region left open by the chunk before ends at its first end here.
-    unsigned kind = kKindOf<S>[s.m_open];
     const uint64_t carried = -uint64_t{kind != kNoKind};
     const uint64_t firstEnd = r.closes[kind] & -r.closes[kind];
     uint64_t spans = ((firstEnd << 1) - 1) & carried;  // all 64 when it does not end here
-    uint64_t commentSpans = spans & CommentMask(s.m_open);
+    uint64_t commentSpans = spans & -uint64_t{(kCommentKinds<S> >> kind) & 1};
     uint64_t ahead = -(firstEnd << 1) | ~carried;
     kind = firstEnd != 0 ? kNoKind : kind;
 
@@ -395,7 +396,6 @@ struct CStepCounter::Kernels {
     };
     step();
     while ((r.openers & ahead) != 0) step();
-    const Open open = kOpened<S>[kind];
     // A comment's region starts right after its opener: a bit added there
     // carries through the region, which leaves the literals' regions.
     const uint64_t commentStarts = (started & r.comments) << 1;
@@ -423,7 +423,6 @@ struct CStepCounter::Kernels {
       CountLines<false>(s, lf, code, comment, 0, inComment);
     else
       CountLines<true>(s, lf, code, comment, minus, inComment);
-    s.m_open = open;
     const unsigned char lastByte = static_cast<unsigned char>(chunk[63]);
     s.m_bLineHasBytes = lastByte != '\n';
     s.m_chPrev = lastByte == '\n' ? 0 : lastByte;
@@ -497,6 +496,20 @@ struct CStepCounter::Kernels {
   }
 
   template <Syntax S, Vectors V>
+  [[gnu::always_inline]] static inline void Classify(const char* chunk, ByteClasses* classes) {
+#ifdef QUORVIX_X86_MASKS
+    if constexpr (V == Vectors::kAvx512)
+      ClassifyAvx512<S>(chunk, classes);
+    else if constexpr (V == Vectors::kAvx2)
+      ClassifyAvx2<S>(chunk, classes);
+    else if constexpr (V == Vectors::kSse2)
+      ClassifySse2<S>(chunk, classes);
+    else
+#endif
+      ClassifyBytes<S>(chunk, classes);
+  }
+
+  template <Syntax S, Vectors V>
   [[gnu::always_inline]] static inline void FeedChunks(State& state, const char* data,
                                                        size_t size) {
     if (state.m_bEnded || size == 0) return;
@@ -505,46 +518,54 @@ struct CStepCounter::Kernels {
       s.m_bPendingCR = false;
       if (*data != '\n') Byte<S>(s, '\r');  // a lone CR is an ordinary byte of its line
     }
-    alignas(32) char padded[64];
-    for (size_t base = 0; base < size; base += 64) {
-      const unsigned length = static_cast<unsigned>(std::min<size_t>(64, size - base));
+    // The kind of region open, carried from chunk to chunk in a register as
+    // CountChunk reads it; the byte-by-byte walk reads the open state.
+    unsigned kind = kKindOf<S>[s.m_open];
+    // The bytes of one chunk by the byte-by-byte rules; false when 0x1A
+    // ended the file.
+    const auto walk = [&](const ByteClasses& classes, const char* chunk, unsigned length,
+                          size_t base) {
+      s.m_open = kOpened<S>[kind];
+      ChunkMasks masks;
+      CombineMasks<S>(classes, s.m_chPrev, &masks);
+      // The walk works on a copy, so that `s` never leaves the registers.
+      State walked = s;
+      const bool goesOn = WalkChunk<S>(walked, masks, chunk, length, data, size, base);
+      s = walked;
+      kind = kKindOf<S>[s.m_open];
+      return goesOn;
+    };
+    size_t base = 0;
+    bool goesOn = true;
+    for (; base + 64 <= size; base += 64) {
       const char* chunk = data + base;
       // Ask for the bytes a few chunks ahead: on a large block held in memory
       // the processor's own read-ahead leaves the counting waiting. (Only a
       // hint: an address past the block is never read.)
       __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(chunk) + 1024));
-      if (length < 64) {  // the tail: classify a copy, never read past the input
-        std::memcpy(padded, chunk, length);
-        std::memset(padded + length, 'x', 64 - length);
-        chunk = padded;
-      }
       ByteClasses classes;
-#ifdef QUORVIX_X86_MASKS
-      if constexpr (V == Vectors::kAvx512)
-        ClassifyAvx512<S>(chunk, &classes);
-      else if constexpr (V == Vectors::kAvx2)
-        ClassifyAvx2<S>(chunk, &classes);
-      else if constexpr (V == Vectors::kSse2)
-        ClassifySse2<S>(chunk, &classes);
-      else
-#endif
-        ClassifyBytes<S>(chunk, &classes);
+      Classify<S, V>(chunk, &classes);
       // Control bytes with a rule of their own other than a line feed: NUL,
       // 0x1A, a CR not followed by a LF in these 64 bytes, the rest of
       // 0x01-0x1F but the tab (ordinary bytes, looked at one by one for safety).
       const uint64_t rareControl = classes.control & ~classes.lf & ~CrsBeforeLineFeeds(classes);
-      if (length == 64 && rareControl == 0 && !s.m_bSkipToLineEnd) [[likely]] {
-        CountChunk<S>(s, classes, chunk);
-      } else {
-        ChunkMasks masks;
-        CombineMasks<S>(classes, s.m_chPrev, &masks);
-        // The walk works on a copy, so that `s` never leaves the registers.
-        State walked = s;
-        const bool goesOn = WalkChunk<S>(walked, masks, chunk, length, data, size, base);
-        s = walked;
-        if (!goesOn) break;
+      if (rareControl == 0 && !s.m_bSkipToLineEnd) [[likely]] {
+        CountChunk<S>(s, kind, classes, chunk);
+      } else if (!walk(classes, chunk, 64, base)) {
+        goesOn = false;
+        break;
       }
     }
+    if (goesOn && base < size) {  // the tail: classify a copy, never read past the input
+      const unsigned length = static_cast<unsigned>(size - base);
+      alignas(64) char padded[64];
+      std::memcpy(padded, data + base, length);
+      std::memset(padded + length, 'x', 64 - length);
+      ByteClasses classes;
+      Classify<S, V>(padded, &classes);
+      walk(classes, padded, length, base);
+    }
+    s.m_open = kOpened<S>[kind];
     state = s;
   }
 
