@@ -301,7 +301,11 @@ struct CStepCounter::Kernels {
     const unsigned k = unsigned{(r.kindBit0 & bit) != 0} | unsigned{(r.kindBit1 & bit) != 0} << 1;
     const uint64_t closes = r.closes[k] & -(bit << 1);
     const uint64_t end = (closes & -closes) << 1;  // 0 when the end is bit 63 or not here
-    *kind = bit == 0 ? *kind : closes == 0 ? k : kNoKind;
+    // By arithmetic, not a branch: whether this chunk starts a region at all
+    // follows the text, and a branch on it is mispredicted often.
+    const unsigned reached = closes == 0 ? k : kNoKind;
+    const unsigned keep = -unsigned{bit == 0};
+    *kind = (*kind & keep) | (reached & ~keep);
     *ahead = -end;
     return end - (bit << 1);
   }
