@@ -7,7 +7,9 @@
 # Pascal sources), builds readall (walk and read every file, nothing else)
 # and quorvix-cli, then runs `readall -j 2` and `quorvix-cli --jobs 2`
 # alternately RUNS times each (page cache warm) and prints the medians and
-# their ratio. Then the window's walk (bench/gui_bench, offscreen) against
+# their ratio; then user and system time of one thread (medians), beside
+# readall with one status call per file added (the floor for system time
+# when each row carries a size and a time stamp). Then the window's walk (bench/gui_bench, offscreen) against
 # the CLI, alternately, on the corpus and on four hard-linked copies of it,
 # and, when cloc is installed, cloc on a subset for the record. Absolute times drift on shared machines: the ratios,
 # measured side by side, are what counts.
@@ -20,6 +22,13 @@ build="$here/build"
 
 sh "$shared/make-corpus.sh" >/dev/null
 cc -O2 -pthread -o /tmp/readall "$shared/readall.c"
+# readall with one status call per file on the open file, as Quorvix makes
+# for the size and time stamp columns: the floor for system time once the
+# rows must carry them.
+sed 's|^\( *\)if (fd < 0) { t->failed++; continue; }$|&\n\1{ struct statx sx; statx(fd, "", AT_EMPTY_PATH, STATX_BASIC_STATS \| STATX_BTIME, \&sx); }|' \
+  "$shared/readall.c" >/tmp/readall-status.c
+grep -q 'statx(fd' /tmp/readall-status.c  # the hook line is still there
+cc -O2 -pthread -o /tmp/readall-status /tmp/readall-status.c
 "$here/scripts/install-deps.sh"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --target quorvix-cli gui_bench >/dev/null
@@ -68,16 +77,21 @@ printf '%-34s %8.2f x (goal: at most 1.3)\n' "quorvix-cli / readall, one thread"
 # User and system time, one thread: medians of RUNS alternating runs of
 # each (a single run's system time wanders by a tenth on a shared machine).
 cpu() { /usr/bin/time -f '%U %S' "$@" 2>&1 >/dev/null | tail -n 1; }
-ru_all=() rs_all=() cu_all=() cs_all=()
+ru_all=() rs_all=() cu_all=() cs_all=() ss_all=()
 for ((i = 0; i < runs; i++)); do
   read -r u s <<<"$(cpu /tmp/readall -j 1 "$corpus")"
   ru_all+=("$u") rs_all+=("$s")
+  read -r u s <<<"$(cpu /tmp/readall-status -j 1 "$corpus")"
+  ss_all+=("$s")
   read -r u s <<<"$(cpu "${cli1[@]}")"
   cu_all+=("$u") cs_all+=("$s")
 done
 ru=$(printf '%s\n' "${ru_all[@]}" | median) rs=$(printf '%s\n' "${rs_all[@]}" | median)
 cu=$(printf '%s\n' "${cu_all[@]}" | median) cs=$(printf '%s\n' "${cs_all[@]}" | median)
+ss=$(printf '%s\n' "${ss_all[@]}" | median)
 printf '%-34s user %5.2f s  system %5.2f s (medians)\n' "readall -j 1" "$ru" "$rs"
+printf '%-34s               system %5.2f s (%.2f x readall)\n' "readall + a statx per file" "$ss" \
+  "$(echo "$ss / $rs" | bc -l)"
 printf '%-34s user %5.2f s  system %5.2f s (system: %.2f x; goal: at most 1.15)\n' \
   "quorvix-cli --jobs 1" "$cu" "$cs" "$(echo "$cs / $rs" | bc -l)"
 if command -v strace >/dev/null; then
