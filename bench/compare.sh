@@ -7,12 +7,13 @@
 # Pascal sources), builds readall (walk and read every file, nothing else)
 # and quorvix-cli, then runs `readall -j 2` and `quorvix-cli --jobs 2`
 # alternately RUNS times each (page cache warm) and prints the medians and
-# their ratio; then user and system time of one thread (medians), beside
-# readall with one status call per file added (the floor for system time
-# when each row carries a size and a time stamp). Then the window's walk (bench/gui_bench, offscreen) against
-# the CLI, alternately, on the corpus and on four hard-linked copies of it,
-# and, when cloc is installed, cloc on a subset for the record. Absolute times drift on shared machines: the ratios,
-# measured side by side, are what counts.
+# their ratio, the same with one thread, and user and system time of one
+# thread (medians) beside readall with one status call per file added (the
+# floor for system time when each row carries a size and a time stamp).
+# Then the window's walk (bench/gui_bench, offscreen) against the CLI,
+# alternately, on the corpus and on four hard-linked copies of it, and, when
+# cloc is installed, cloc on a subset for the record. Absolute times drift
+# on shared machines: the ratios, measured side by side, are what counts.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 runs=${1:-5}
