@@ -361,7 +361,9 @@ struct CStepCounter::Kernels {
   }
 
   // Counts the 64 bytes at `chunk`, whose only control bytes are line feeds
-  // and CRs before them, with nothing cut short by a NUL.
+  // and CRs before them, with nothing cut short by a NUL. `kind` is the kind
+  // of region open before the chunk and, on return, after it; the state's
+  // open state is left as it was, for the caller to set from `kind`.
   //
   // Comments and literals exclude one another, so the chunk falls into
   // regions: a quote or comment marker read with nothing open starts one,
