@@ -8,8 +8,8 @@ packages=(
   g++ cmake ninja-build pkg-config
   # Qt 6: Core, Gui, Widgets, PrintSupport, Test, and the moc/rcc tools
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  # git: revisions, ignore rules and line diffs
-  libgit2-dev
+  # git: revisions, ignore rules and line diffs; zlib to check loose objects
+  libgit2-dev zlib1g-dev
   # the lock keys' states from the X server (XKB)
   libxcb-xkb-dev
   # the Japanese interface font; Qt's own translations; the translation

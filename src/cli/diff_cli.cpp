@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "cli/display_width.h"
+#include "cli/json_text.h"
 #include "core/diff/diff_columns.h"
 #include "core/diff/diff_run.h"
 #include "core/listfile/csv_export.h"
@@ -139,26 +140,6 @@ void WriteEncoded(std::ostream& out, OutputEncoding encoding, const std::string&
   out << EncodeCsvText(utf8).bytes;
 }
 
-// JSON string: the bytes as they are but for the characters JSON escapes.
-void AppendJsonString(std::string_view text, std::string* out) {
-  out->push_back('"');
-  for (char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out->push_back('\\');
-      out->push_back(c);
-    } else if (u < 0x20) {
-      static const char kHex[] = "0123456789abcdef";
-      out->append("\\u00");
-      out->push_back(kHex[u >> 4]);
-      out->push_back(kHex[u & 15]);
-    } else {
-      out->push_back(c);
-    }
-  }
-  out->push_back('"');
-}
-
 void AppendJsonCounts(const DiffCounts& counts, std::string* out) {
   const std::pair<const char*, LineClass> classes[] = {{"effective", LineClass::kEffective},
                                                        {"comment", LineClass::kComment},
@@ -193,9 +174,9 @@ class JsonReport : public DiffReport {
  public:
   explicit JsonReport(std::ostream& out) : m_out(out) { m_out << "{\"files\":["; }
   void Row(const DiffRow& row) override {
-    std::string line = m_first ? "\n{\"path\":" : ",\n{\"path\":";
+    std::string line = m_first ? "\n{" : ",\n{";
     m_first = false;
-    AppendJsonString(row.path, &line);
+    AppendJsonPath(&line, "path", row.path);
     line += ",\"status\":\"";
     line += DiffStatusName(row.status);
     line += "\",\"old\":" + JsonSide(row.hasOld, row.oldCounts);

@@ -86,6 +86,18 @@ bool AppendJsonString(std::string* out, std::string_view bytes) {
   return exact;
 }
 
+void AppendJsonPath(std::string* out, std::string_view name, std::string_view path) {
+  out->push_back('"');
+  out->append(name);
+  out->append("\":");
+  if (AppendJsonString(out, path)) return;
+  out->append(",\"");
+  out->append(name);
+  out->append("_base64\":\"");
+  AppendBase64(out, path);
+  out->push_back('"');
+}
+
 void AppendBase64(std::string* out, std::string_view bytes) {
   static constexpr char kDigits[] =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";

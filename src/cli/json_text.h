@@ -15,6 +15,11 @@ namespace quorvix::cli {
 // was such a byte: the string then does not hold the bytes exactly.
 bool AppendJsonString(std::string* out, std::string_view bytes);
 
+// Appends the member `"name":"..."` for a file path. A path that is not
+// UTF-8 is shown with U+FFFD in `name`, and its exact bytes follow in
+// `"name_base64"`. Every JSON report names paths through this one function.
+void AppendJsonPath(std::string* out, std::string_view name, std::string_view path);
+
 // Appends `bytes` in standard base64 (RFC 4648, with '=' padding).
 void AppendBase64(std::string* out, std::string_view bytes);
 

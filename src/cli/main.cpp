@@ -22,6 +22,8 @@ int main(int argc, char** argv) {
   streams.outIsTerminal = isatty(STDOUT_FILENO) == 1;
   streams.errIsTerminal = isatty(STDERR_FILENO) == 1;
   streams.in = &std::cin;
-  return quorvix::cli::RunCli(args, std::cout, std::cerr, quorvix::cli::ReadSavedTargets(),
-                              streams);
+  // The report goes straight to the descriptor, so that a write error is
+  // known by its reason: a full disk is reported, a closed pipe is not.
+  return quorvix::cli::RunCliOnDescriptor(args, STDOUT_FILENO, std::cerr,
+                                          quorvix::cli::ReadSavedTargets(), streams);
 }

@@ -318,14 +318,9 @@ class JsonReport : public Report {
   explicit JsonReport(std::ostream& out) : m_out(out) { m_out << "{\"rows\":["; }
 
   void AddRow(const RowTexts& row, const RowOrigin& origin) override {
-    m_text.assign(m_first ? "\n{\"path\":" : ",\n{\"path\":");
+    m_text.assign(m_first ? "\n{" : ",\n{");
     m_first = false;
-    if (!AppendJsonString(&m_text, row[0])) {
-      // Not UTF-8: the exact bytes go beside the readable form.
-      m_text.append(",\"path_base64\":\"");
-      AppendBase64(&m_text, row[0]);
-      m_text.push_back('"');
-    }
+    AppendJsonPath(&m_text, "path", row[0]);
     m_text.push_back(',');
     std::optional<std::string> time = Rfc3339Time(origin.mtime, row[2]);
     const std::string mtime = time ? "\"" + *time + "\"" : "null";

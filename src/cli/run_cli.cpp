@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "cli/diff_cli.h"
+#include "cli/fd_output.h"
 #include "cli/progress.h"
 #include "cli/report.h"
 #include "cli/summary.h"
@@ -383,6 +384,21 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   }
   const int gate = CheckMinRatio(options, totals, messages);
   return status != kExitOk ? status : gate;
+}
+
+int RunCliOnDescriptor(const std::vector<std::string>& args, int outFd, std::ostream& err,
+                       const SavedTargets& saved, const CliStreams& streams) {
+  FdOutputBuffer buffer(outFd);
+  std::ostream out(&buffer);
+  int status = RunCli(args, out, err, saved, streams);
+  out.flush();
+  const int failure = buffer.error();
+  if (failure != 0 && failure != EPIPE) {
+    err << kProgram << ": cannot write the output: " << std::strerror(failure) << '\n';
+    return kExitSomeUnread;
+  }
+  if (failure == EPIPE) status = kExitBrokenPipe;
+  return status;
 }
 
 }  // namespace quorvix::cli

@@ -30,4 +30,11 @@ struct CliStreams {
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
            const SavedTargets& saved, const CliStreams& streams = {});
 
+// RunCli with the report written to the file descriptor `outFd`. A write
+// that fails for any reason but a closed pipe is named in one line on `err`
+// ("cannot write the output: No space left on device") and gives status 1;
+// a closed pipe ends the run quietly with kExitBrokenPipe.
+int RunCliOnDescriptor(const std::vector<std::string>& args, int outFd, std::ostream& err,
+                       const SavedTargets& saved, const CliStreams& streams = {});
+
 }  // namespace quorvix::cli

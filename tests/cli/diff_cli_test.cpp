@@ -2,7 +2,9 @@
 #include "cli/diff_cli.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -66,6 +68,25 @@ TEST_F(DiffCliTest, JsonHoldsEveryFileAndTheTotals) {
             "\"comment\":{\"added\":0,\"changed\":1,\"deleted\":1,\"unchanged\":0},"
             "\"blank\":{\"added\":0,\"changed\":0,\"deleted\":0,\"unchanged\":1},"
             "\"reclassified\":0}}\n");
+}
+
+// A name that is not UTF-8 keeps the JSON valid: U+FFFD in "path" and
+// the exact bytes in "path_base64", as the snapshot's JSON writes them.
+TEST_F(DiffCliTest, JsonStaysJsonForNamesThatAreNotUtf8) {
+  dir.Write("new/bad\xff\xfe.c", "x;\n");
+  const Outcome run = RunTool({"--diff", dir / "old", dir / "new", "--format", "json"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  const nlohmann::json doc = nlohmann::json::parse(run.out);
+  const auto& files = doc.at("files");
+  const auto bad = std::find_if(files.begin(), files.end(), [](const nlohmann::json& f) {
+    return f.contains("path_base64");
+  });
+  ASSERT_NE(bad, files.end()) << run.out;
+  EXPECT_EQ(bad->at("path"), "bad\xEF\xBF\xBD\xEF\xBF\xBD.c");
+  EXPECT_EQ(bad->at("path_base64"), "YmFk//4uYw==");
+  EXPECT_EQ(std::count_if(files.begin(), files.end(),
+                          [](const nlohmann::json& f) { return f.contains("path_base64"); }),
+            1);
 }
 
 TEST_F(DiffCliTest, CsvIsCodePage932WithCrLfAndQuotes) {

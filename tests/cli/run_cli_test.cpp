@@ -1,7 +1,11 @@
 // quorvix-cli end to end, in-process: what it prints for a fixture tree.
 #include "cli/run_cli.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <sstream>
@@ -190,6 +194,38 @@ TEST_F(RunCliTest, ClosedOutputEndsQuietly) {
   std::ostringstream err;
   EXPECT_EQ(RunCli({"--format=csv", root}, out, err, {}), kExitBrokenPipe);
   EXPECT_EQ(err.str(), "");
+}
+
+// A write error other than a closed pipe is named, in every format and in
+// a comparison; a closed pipe stays quiet.
+TEST_F(RunCliTest, WriteErrorsAreNamedAndAClosedPipeIsNot) {
+  const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+  if (full < 0) GTEST_SKIP() << "no /dev/full";
+  const std::vector<std::vector<std::string>> runs = {
+      {root},
+      {"--format=csv", root},
+      {"--format=json", root},
+      {"--format=md", root},
+      {"--no-rows", root},
+      {"--help"},
+      {"--diff", root, root},
+      {"--diff", "--format=json", root, root}};
+  for (const auto& args : runs) {
+    std::ostringstream err;
+    EXPECT_EQ(RunCliOnDescriptor(args, full, err, {}), kExitSomeUnread) << args[0];
+    EXPECT_EQ(err.str(), "quorvix-cli: cannot write the output: No space left on device\n")
+        << args[0];
+  }
+  close(full);
+
+  std::signal(SIGPIPE, SIG_IGN);
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  close(fds[0]);
+  std::ostringstream err;
+  EXPECT_EQ(RunCliOnDescriptor({"--format=csv", root}, fds[1], err, {}), kExitBrokenPipe);
+  EXPECT_EQ(err.str(), "");
+  close(fds[1]);
 }
 
 }  // namespace

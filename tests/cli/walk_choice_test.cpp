@@ -2,6 +2,7 @@
 // cannot be opened, trees deeper than PATH_MAX, exclusions held to git's own
 // listing, and paths read from a file.
 #include <fcntl.h>
+#include <git2.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -246,6 +247,28 @@ TEST_F(ExclusionTest, ExcludePatternsMeanWhatTheyMeanToGit) {
   EXPECT_EQ(left.size(), 10u);
   EXPECT_FALSE(left.count("build/out.c") || left.count("src/build/keep.c") ||
                left.count("deep/er/still.c"));
+}
+
+// --exclude needs no temporary folder, and the user's own global ignore
+// file takes no part in the patterns given.
+TEST_F(ExclusionTest, ExcludePatternsNeedNoTemporaryFolderAndNoUserRules) {
+  dir.Write("xdg/git/ignore", "a.c\n");
+  const char* tmp = getenv("TMPDIR");
+  const std::string savedTmp = tmp != nullptr ? tmp : "";
+  setenv("TMPDIR", (dir / "does-not-exist").c_str(), 1);
+  git_libgit2_init();  // the search path is libgit2's once it is set up
+  git_libgit2_opts(GIT_OPT_SET_SEARCH_PATH, GIT_CONFIG_LEVEL_XDG, (dir / "xdg/git").c_str());
+  const Outcome o = RunTool({"--format=csv", "--exclude=*.gen.c", root});
+  git_libgit2_opts(GIT_OPT_SET_SEARCH_PATH, GIT_CONFIG_LEVEL_XDG, nullptr);
+  if (tmp != nullptr)
+    setenv("TMPDIR", savedTmp.c_str(), 1);
+  else
+    unsetenv("TMPDIR");
+  EXPECT_EQ(o.status, kExitOk) << o.err;
+  const std::set<std::string> left = Relative(CsvPaths(o.out), root);
+  EXPECT_TRUE(left.count("a.c"));
+  EXPECT_FALSE(left.count("b.gen.c"));
+  EXPECT_EQ(left.size(), 10u);
 }
 
 TEST(FilesFromTest, PathsComeInTheirOrderWhateverTheirBytes) {

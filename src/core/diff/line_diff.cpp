@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "core/diff/libgit2_init.h"
+#include "core/git/libgit2_init.h"
 
 namespace quorvix {
 namespace {

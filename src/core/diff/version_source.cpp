@@ -10,7 +10,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/diff/libgit2_init.h"
+#include "core/git/repository.h"
 #include "core/measure/source_file.h"
 
 namespace quorvix {
@@ -28,11 +28,6 @@ int ComparePaths(std::string_view a, std::string_view b) {
 }
 
 namespace {
-
-std::string GitErrorText(const char* fallback) {
-  const git_error* e = git_error_last();
-  return e != nullptr && e->message != nullptr ? e->message : fallback;
-}
 
 // ---------------------------------------------------------------------------
 // Folders
@@ -153,9 +148,6 @@ class FolderVersion : public VersionSource {
 // ---------------------------------------------------------------------------
 // Git
 
-struct RepoCloser {
-  void operator()(git_repository* repo) const { git_repository_free(repo); }
-};
 using RepoPtr = std::shared_ptr<git_repository>;
 
 class GitTreeVersion : public VersionSource {
@@ -237,6 +229,69 @@ class GitTreeVersion : public VersionSource {
   std::vector<Frame> m_stack;
 };
 
+std::string Hex(const git_oid* oid) {
+  char hex[GIT_OID_HEXSZ + 1];
+  git_oid_tostr(hex, sizeof hex, oid);
+  return hex;
+}
+
+// The tree that `rev` names, through tags and commits. A reason tells a
+// damaged repository (an object it refers to cannot be read) from a name
+// that names nothing.
+bool ResolveTree(git_repository* repo, const std::string& rev, git_tree** tree,
+                 std::string* error) {
+  const std::string damaged = "the repository is damaged: ";
+  git_object* object = nullptr;
+  if (const int rc = git_revparse_single(&object, repo, rev.c_str()); rc != 0) {
+    if (GitErrorIsDamage(rc)) {
+      *error = damaged + GitErrorText("unreadable object");
+      return false;
+    }
+    // A reference whose object is missing: a pack cut short or deleted.
+    git_reference* ref = nullptr;
+    git_reference* direct = nullptr;
+    if (rc == GIT_ENOTFOUND && git_reference_dwim(&ref, repo, rev.c_str()) == 0 &&
+        git_reference_resolve(&direct, ref) == 0 && git_reference_target(direct) != nullptr)
+      *error = damaged + rev + " names object " + Hex(git_reference_target(direct)) +
+               ", which cannot be read from the object store";
+    else
+      *error = "unknown revision: " + rev;
+    git_reference_free(direct);
+    git_reference_free(ref);
+    return false;
+  }
+  // Each step's own lookup keeps the reason a damaged object gives.
+  for (int depth = 0; depth < 100; ++depth) {
+    const git_object_t type = git_object_type(object);
+    git_object* next = nullptr;
+    int rc = 0;
+    if (type == GIT_OBJECT_TREE) {
+      *tree = reinterpret_cast<git_tree*>(object);
+      return true;
+    }
+    if (type == GIT_OBJECT_TAG) {
+      rc = git_tag_target(&next, reinterpret_cast<git_tag*>(object));
+    } else if (type == GIT_OBJECT_COMMIT) {
+      rc = git_object_lookup(&next, repo,
+                             git_commit_tree_id(reinterpret_cast<git_commit*>(object)),
+                             GIT_OBJECT_TREE);
+    } else {
+      git_object_free(object);
+      *error = "revision " + rev + " names no tree";
+      return false;
+    }
+    git_object_free(object);
+    if (rc != 0) {
+      *error = damaged + GitErrorText("unreadable object");
+      return false;
+    }
+    object = next;
+  }
+  git_object_free(object);
+  *error = "revision " + rev + " names no tree";
+  return false;
+}
+
 }  // namespace
 
 std::unique_ptr<VersionSource> OpenFolderVersion(const std::string& folder, std::string* error) {
@@ -247,13 +302,14 @@ std::unique_ptr<VersionSource> OpenFolderVersion(const std::string& folder, std:
 
 std::unique_ptr<VersionSource> OpenGitVersion(const std::string& repoDir, const std::string& rev,
                                               std::string* error) {
-  EnsureLibgit2();
-  git_repository* raw = nullptr;
-  if (git_repository_open_ext(&raw, repoDir.c_str(), 0, nullptr) != 0) {
+  std::string why;
+  GitRepositoryPtr opened = OpenRepository(repoDir, &why);
+  if (!opened) {
     *error = "not in a git repository: " + repoDir;
     return nullptr;
   }
-  RepoPtr repo(raw, RepoCloser());
+  git_repository* raw = opened.get();
+  RepoPtr repo(opened.release(), GitRepositoryCloser());
   if (rev.empty()) {
     const char* workdir = git_repository_workdir(raw);
     if (workdir == nullptr) {
@@ -272,19 +328,9 @@ std::unique_ptr<VersionSource> OpenGitVersion(const std::string& repoDir, const 
     if (!version->Start(error)) return nullptr;
     return version;
   }
-  git_object* object = nullptr;
-  if (git_revparse_single(&object, raw, rev.c_str()) != 0) {
-    *error = "unknown revision: " + rev;
-    return nullptr;
-  }
-  git_object* peeled = nullptr;
-  const int rc = git_object_peel(&peeled, object, GIT_OBJECT_TREE);
-  git_object_free(object);
-  if (rc != 0) {
-    *error = "revision " + rev + " names no tree";
-    return nullptr;
-  }
-  return std::make_unique<GitTreeVersion>(std::move(repo), reinterpret_cast<git_tree*>(peeled));
+  git_tree* tree = nullptr;
+  if (!ResolveTree(raw, rev, &tree, error)) return nullptr;
+  return std::make_unique<GitTreeVersion>(std::move(repo), tree);
 }
 
 }  // namespace quorvix

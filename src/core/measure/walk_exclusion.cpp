@@ -1,78 +1,107 @@
 #include "core/measure/walk_exclusion.h"
 
 #include <git2.h>
+#include <git2/sys/config.h>
 #include <git2/sys/repository.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <mutex>
+#include <string_view>
+
+#include "core/git/libgit2_init.h"
+#include "core/git/repository.h"
 
 namespace quorvix {
 namespace {
 
-// libgit2 is set up once per process and stays up.
-void InitGit() {
-  static std::once_flag once;
-  std::call_once(once, [] { git_libgit2_init(); });
-}
-
-std::string GitErrorText(const char* what) {
+std::string GitFailure(const char* what) {
   const git_error* e = git_error_last();
   return std::string(what) +
          (e != nullptr && e->message != nullptr ? ": " + std::string(e->message) : "");
 }
 
-struct RepoCloser {
-  void operator()(git_repository* repo) const { git_repository_free(repo); }
-};
 struct IndexCloser {
   void operator()(git_index* index) const { git_index_free(index); }
 };
-using RepoPtr = std::unique_ptr<git_repository, RepoCloser>;
 using IndexPtr = std::unique_ptr<git_index, IndexCloser>;
 
-// The --exclude patterns, held by a throwaway repository in a private,
-// empty scratch folder: libgit2 applies rules only through a repository, and
-// an empty work tree with an empty configuration adds no rules of its own
-// (no .gitignore files, no global excludes file).
+// A configuration that holds one setting: no global excludes file
+// (core.excludesfile names the empty device). Without it libgit2 would add
+// the user's own ~/.config/git/ignore to the --exclude patterns.
+struct NoExcludesFileConfig {
+  git_config_backend parent;  // first: libgit2 sees this struct as the backend
+
+  static git_config_backend* Make() {
+    auto* self = new NoExcludesFileConfig{};
+    git_config_init_backend(&self->parent, GIT_CONFIG_BACKEND_VERSION);
+    self->parent.readonly = 1;
+    self->parent.open = [](git_config_backend*, git_config_level_t, const git_repository*) {
+      return 0;
+    };
+    self->parent.get = [](git_config_backend*, const char* key, git_config_entry** out) {
+      if (std::string_view(key) != "core.excludesfile") return static_cast<int>(GIT_ENOTFOUND);
+      auto* entry = new git_config_entry{};
+      entry->name = "core.excludesfile";
+      entry->value = "/dev/null";
+      entry->level = GIT_CONFIG_LEVEL_APP;
+      entry->free = [](git_config_entry* e) { delete e; };
+      *out = entry;
+      return 0;
+    };
+    self->parent.iterator = [](git_config_iterator** out, git_config_backend* backend) {
+      auto* it = new git_config_iterator{};
+      it->backend = backend;
+      it->next = [](git_config_entry**, git_config_iterator*) {
+        return static_cast<int>(GIT_ITEROVER);
+      };
+      it->free = [](git_config_iterator* i) { delete i; };
+      *out = it;
+      return 0;
+    };
+    self->parent.snapshot = [](git_config_backend** out, git_config_backend*) {
+      *out = Make();
+      return 0;
+    };
+    self->parent.lock = [](git_config_backend*) { return 0; };
+    self->parent.unlock = [](git_config_backend*, int) { return 0; };
+    self->parent.free = [](git_config_backend* b) {
+      delete reinterpret_cast<NoExcludesFileConfig*>(b);
+    };
+    return &self->parent;
+  }
+};
+
+// The --exclude patterns, held by a repository that lives only in memory:
+// libgit2 applies rules only through a repository, and one with no folder
+// and a configuration of its own adds no rules (no .gitignore files, no
+// info/exclude, no global excludes file) and needs no temporary folder.
 class PatternRules {
  public:
-  ~PatternRules() {
-    m_repo.reset();
-    if (!m_scratch.empty()) {
-      std::error_code ignored;
-      std::filesystem::remove_all(m_scratch, ignored);
-    }
-  }
-
   bool Init(const std::vector<std::string>& patterns, std::string* error) {
-    std::string scratch =
-        (std::filesystem::temp_directory_path() / "quorvix-exclude-XXXXXX").string();
-    if (mkdtemp(scratch.data()) == nullptr) {
-      *error = "cannot make a scratch folder for --exclude";
-      return false;
-    }
-    m_scratch = scratch;
     git_repository* repo = nullptr;
-    git_config* config = nullptr;
-    if (git_repository_init(&repo, scratch.c_str(), 0) != 0) {
-      *error = GitErrorText("cannot set up --exclude");
+    if (git_repository_new(&repo) != 0) {
+      *error = GitFailure("cannot set up --exclude");
       return false;
     }
     m_repo.reset(repo);
+    git_config* config = nullptr;
     if (git_config_new(&config) != 0) {
-      *error = GitErrorText("cannot set up --exclude");
+      *error = GitFailure("cannot set up --exclude");
+      return false;
+    }
+    git_config_backend* only = NoExcludesFileConfig::Make();
+    if (git_config_add_backend(config, only, GIT_CONFIG_LEVEL_APP, repo, 0) != 0) {
+      only->free(only);
+      git_config_free(config);
+      *error = GitFailure("cannot set up --exclude");
       return false;
     }
     git_repository_set_config(repo, config);
     git_config_free(config);
-    // The repository's own .git/info/exclude holds only comments; the
-    // patterns go in as rules of the repository itself.
     std::string rules;
     for (const std::string& pattern : patterns) rules.append(pattern).append("\n");
     if (git_ignore_add_rule(repo, rules.c_str()) != 0) {
-      *error = GitErrorText("bad --exclude pattern");
+      *error = GitFailure("bad --exclude pattern");
       return false;
     }
     return true;
@@ -85,8 +114,7 @@ class PatternRules {
   }
 
  private:
-  std::string m_scratch;
-  RepoPtr m_repo;
+  GitRepositoryPtr m_repo;
 };
 
 // What git would ignore in the work tree around the walked folder.
@@ -94,9 +122,10 @@ class GitRules {
  public:
   // Returns false when `folder` is in no work tree (not an error).
   bool Init(const std::string& folder) {
-    git_repository* repo = nullptr;
-    if (git_repository_open_ext(&repo, folder.c_str(), 0, nullptr) != 0) return false;
-    m_repo.reset(repo);
+    std::string ignored;
+    m_repo = OpenRepository(folder, &ignored);
+    if (!m_repo) return false;
+    git_repository* repo = m_repo.get();
     const char* workdir = git_repository_workdir(repo);
     if (workdir == nullptr) return false;
     git_index* index = nullptr;
@@ -129,7 +158,7 @@ class GitRules {
   }
 
  private:
-  RepoPtr m_repo;
+  GitRepositoryPtr m_repo;
   IndexPtr m_index;
   std::string m_prefix;  // the walked folder relative to the work tree, with '/', or ""
 };
@@ -174,7 +203,7 @@ class Exclusion : public WalkExclusion {
 
 std::unique_ptr<WalkExclusion> WalkExclusion::Make(const ExclusionSettings& settings,
                                                    const std::string& folder, std::string* error) {
-  InitGit();
+  EnsureLibgit2();
   auto exclusion = std::make_unique<Exclusion>();
   if (!exclusion->Init(settings, folder, error)) return nullptr;
   return exclusion;

@@ -27,9 +27,10 @@ struct ExclusionSettings {
 class WalkExclusion {
  public:
   // Prepares the rules for a walk of `folder`. Returns null with a one-line
-  // reason in *error when they cannot be set up (libgit2 refused a pattern,
-  // a private scratch folder could not be made). A folder outside any git
-  // work tree with `gitignore` set leaves out .git folders only.
+  // reason in *error when they cannot be set up (libgit2 refused a
+  // pattern). Nothing is written anywhere: the rules live in memory. A
+  // folder outside any git work tree with `gitignore` set leaves out .git
+  // folders only.
   static std::unique_ptr<WalkExclusion> Make(const ExclusionSettings& settings,
                                              const std::string& folder, std::string* error);
   virtual ~WalkExclusion() = default;

@@ -1,4 +1,4 @@
-#include "core/diff/libgit2_init.h"
+#include "core/git/libgit2_init.h"
 
 #include <git2.h>
 
