@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "core/lang/language.h"
+
 namespace quorvix::cli {
 namespace {
 
@@ -45,6 +47,29 @@ bool ParsePercent(const std::string& value, double* percent) {
   const char* end = value.data() + value.size();
   auto [stop, ec] = std::from_chars(value.data(), end, *percent, std::chars_format::fixed);
   return ec == std::errc() && stop == end && !value.empty() && *percent >= 0.0 && *percent <= 100.0;
+}
+
+// "all", "none", or language ids separated by commas (a trailing comma
+// allowed); *error names the first id that is not one.
+bool CheckLanguages(const std::string& value, std::string* error) {
+  if (value == "all" || value == "none") return true;
+  size_t start = 0;
+  bool any = false;
+  while (start < value.size()) {
+    size_t end = value.find(',', start);
+    if (end == std::string::npos) end = value.size();
+    const std::string id = value.substr(start, end - start);
+    if (!id.empty()) {
+      if (FindLanguage(id) == nullptr) {
+        *error = "--languages: unknown language '" + id + "' (quorvix-cli --list-languages lists them)";
+        return false;
+      }
+      any = true;
+    }
+    start = end + 1;
+  }
+  if (!any) *error = "--languages takes all, none or language names, not '" + value + "'";
+  return any;
 }
 
 }  // namespace
@@ -149,6 +174,11 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions* options,
       options->showSettings = true;
     } else if (arg == "--no-saved-settings") {
       options->noSavedSettings = true;
+    } else if (TakeOptionValue(args, &i, "--languages", &value, error)) {
+      if (error->empty()) CheckLanguages(value, error);
+      options->languages = value;
+    } else if (arg == "--list-languages") {
+      options->listLanguages = true;
     } else {
       *error = "unknown option '" + arg + "'";
     }
@@ -164,7 +194,7 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions* options,
       (options->format == OutputFormat::kJson || options->format == OutputFormat::kMarkdown))
     *error = "--format json and md are always UTF-8; --encoding cp932 goes with csv and table";
   if (error->empty() && !reading && options->paths.empty() && !options->filesFrom &&
-      !options->help && !options->version && !options->showSettings)
+      !options->help && !options->version && !options->showSettings && !options->listLanguages)
     *error = "no PATH given";
   return error->empty();
 }
@@ -174,17 +204,19 @@ const char* CliUsage() {
        quorvix-cli [options] --files-from FILE [PATH...]
        quorvix-cli [options] --read-list FILE
        quorvix-cli --diff OLD NEW [diff options]
-Measures C-family (C, C++, C#, Java) and ObjectPascal source files: for each
-file its size, time stamp, all lines A, code lines B, comment lines C and the
-comment ratios C/B and C/A. A PATH that is a folder is walked, breadth-first,
-whatever its name; any other PATH is measured when its extension is in a
-list the mode allows (else one line on standard error says it was skipped).
+Measures C-family (C, C++, C#, Java) and ObjectPascal source files, and with
+--languages the other languages too: for each file its size, time stamp, all
+lines A, code lines B, comment lines C and the comment ratios C/B and C/A. A
+PATH that is a folder is walked, breadth-first, whatever its name; any other
+PATH is measured when its extension is in a list the mode allows, or a
+language takes it (else one line on standard error says it was skipped).
 
 Options:
   --mode auto|c|pascal|vbscript   analysis-target mode: auto consults the
                                   C-family list, then the ObjectPascal list;
                                   c and pascal consult one list; vbscript
-                                  measures nothing
+                                  measures the VBScript list when the other
+                                  languages are on, else nothing
   --ext LIST, --opext LIST        C-family and ObjectPascal extension lists in
                                   their stored form: every entry followed by a
                                   comma, without dots ("c,cpp,h,")
@@ -226,6 +258,12 @@ Options:
                                   per class between two versions (folders,
                                   or git:REV); its own options are listed by
                                   quorvix-cli --diff --help
+  --languages all|none|NAME,...   measure the other languages too (all, or
+                                  the ones named), or not (none); default:
+                                  the window's saved setting, else none. The
+                                  lists above keep their extensions first
+  --list-languages                the languages: name, extensions, file
+                                  names, comment and string forms (json too)
   --show-settings                 print the extension lists and mode in force
                                   and where they come from, then exit
   --no-saved-settings             ignore the settings the Quorvix window saved

@@ -39,6 +39,8 @@ struct CliOptions {
   bool quiet = false;                    // --quiet: no progress, no per-file warnings
   bool showSettings = false;             // --show-settings
   bool noSavedSettings = false;          // --no-saved-settings
+  std::optional<std::string> languages;  // --languages all|none|ID,...
+  bool listLanguages = false;            // --list-languages
   bool help = false;
   bool version = false;
   std::vector<std::string> paths;

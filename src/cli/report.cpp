@@ -1,6 +1,7 @@
 #include "cli/report.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -286,11 +287,25 @@ class MarkdownReport : public Report {
 
 // ---- json ------------------------------------------------------------------
 
-// "size": ..., "A": ..., "B": ..., "C": ..., "ratio_cb": ..., "ratio_ca": ...
-// (with "mtime" between size and A when `mtime` is given).
+// The blank lines of counts A, B, C over `files` files: A counts one more
+// than the lines of each file. Empty when a count is not a number.
+std::string BlankText(const std::string& all, const std::string& effective,
+                      const std::string& comment, int64_t files) {
+  int64_t a = 0, b = 0, c = 0;
+  const auto read = [](const std::string& text, int64_t* value) {
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), *value);
+    return ec == std::errc() && end == text.data() + text.size();
+  };
+  if (!read(all, &a) || !read(effective, &b) || !read(comment, &c)) return {};
+  return std::to_string(a - files - b - c);
+}
+
+// "size": ..., "A": ..., "B": ..., "C": ..., "blank": ..., "ratio_cb": ...,
+// "ratio_ca": ... (with "mtime" between size and A when `mtime` is given);
+// `lines` is how many files the counts are of.
 void AppendJsonCounts(std::string* out, const std::string& size, const std::string& all,
                       const std::string& effective, const std::string& comment,
-                      const std::string& ratioCb, const std::string& ratioCa,
+                      const std::string& ratioCb, const std::string& ratioCa, int64_t lines,
                       const std::string* mtime = nullptr) {
   out->append("\"size\":");
   AppendJsonNumber(out, size);
@@ -301,6 +316,9 @@ void AppendJsonCounts(std::string* out, const std::string& size, const std::stri
   AppendJsonNumber(out, effective);
   out->append(",\"C\":");
   AppendJsonNumber(out, comment);
+  // Lines neither B nor C, for comparing with other counters.
+  out->append(",\"blank\":");
+  AppendJsonNumber(out, BlankText(all, effective, comment, lines));
   out->append(",\"ratio_cb\":");
   AppendJsonNumber(out, TrimEnd(ratioCb));
   out->append(",\"ratio_ca\":");
@@ -310,7 +328,7 @@ void AppendJsonCounts(std::string* out, const std::string& size, const std::stri
 void AppendJsonTally(std::string* out, const Tally& t) {
   out->append("\"files\":").append(CountText(t.files)).append(",");
   AppendJsonCounts(out, CountText(t.size), CountText(t.all), CountText(t.effective),
-                   CountText(t.comment), t.RatioCbText(), t.RatioCaText());
+                   CountText(t.comment), t.RatioCbText(), t.RatioCaText(), t.files);
 }
 
 class JsonReport : public Report {
@@ -324,10 +342,10 @@ class JsonReport : public Report {
     m_text.push_back(',');
     std::optional<std::string> time = Rfc3339Time(origin.mtime, row[2]);
     const std::string mtime = time ? "\"" + *time + "\"" : "null";
-    AppendJsonCounts(&m_text, row[1], row[3], row[4], row[5], row[6], row[7], &mtime);
+    AppendJsonCounts(&m_text, row[1], row[3], row[4], row[5], row[6], row[7], 1, &mtime);
     m_text.append(",\"syntax\":");
     if (origin.syntax)
-      m_text.append("\"").append(SyntaxName(*origin.syntax)).append("\"");
+      AppendJsonString(&m_text, SyntaxName(*origin.syntax));
     else
       m_text.append("null");
     m_text.push_back('}');

@@ -4,9 +4,44 @@
 #include <QStringList>
 #include <string>
 
+#include "core/frame/language_settings.h"
 #include "core/frame/settings_names.h"
+#include "core/lang/language.h"
 
 namespace quorvix::cli {
+namespace {
+
+// The store read through the profile operations, for the settings the core
+// knows how to load. Reads only: the writes do nothing.
+class ReadOnlyStore : public Profile {
+ public:
+  explicit ReadOnlyStore(QSettings& store) : m_store(store) {}
+  int32_t GetProfileInt(std::string_view section, std::string_view entry,
+                        int32_t nDefault) override {
+    bool ok = false;
+    const int value = m_store.value(Key(section, entry)).toInt(&ok);
+    return ok ? value : nDefault;
+  }
+  std::string GetProfileString(std::string_view section, std::string_view entry,
+                               std::string_view strDefault) override {
+    const QVariant value = m_store.value(Key(section, entry));
+    if (!value.isValid()) return std::string(strDefault);
+    if (value.typeId() == QMetaType::QStringList)
+      return value.toStringList().join(',').toStdString();
+    return value.toString().toStdString();
+  }
+  void WriteProfileInt(std::string_view, std::string_view, int32_t) override {}
+  void WriteProfileString(std::string_view, std::string_view, std::string_view) override {}
+
+ private:
+  static QString Key(std::string_view section, std::string_view entry) {
+    return QString::fromUtf8(section.data(), static_cast<qsizetype>(section.size())) + '/' +
+           QString::fromUtf8(entry.data(), static_cast<qsizetype>(entry.size()));
+  }
+  QSettings& m_store;
+};
+
+}  // namespace
 
 std::string SavedSettingsFile() {
   return QSettings(QSettings::NativeFormat, QSettings::UserScope, "Quorvix", "Quorvix")
@@ -34,6 +69,9 @@ SavedTargets ReadSavedTargets() {
   };
   saved.ext = text(key(kSectionTarget, kEntryExt));
   saved.opext = text(key(kSectionTarget, kEntryOpExt));
+  saved.vbext = text(key(kSectionTarget, kEntryVbExt));
+  ReadOnlyStore profile(store);
+  saved.languages = LoadLanguageSettings(profile);
   QVariant lang = store.value(key(kSectionMode, kEntryLang));
   bool ok = false;
   int value = lang.toInt(&ok);
@@ -61,6 +99,24 @@ MeasureTargets ChooseTargets(const CliOptions& options, const SavedTargets& save
     }
   }
   targets.lang = options.lang.value_or(saved.lang.value_or(kDefaultLang));
+  UnpackExtList(saved.vbext.value_or(""), &targets.vbScript);
+  targets.languages = saved.languages;
+  if (options.languages) {
+    const std::string& value = *options.languages;
+    LanguageSettings& languages = targets.languages;
+    languages.enabled = value != "none";
+    if (value == "all") {
+      languages.off.clear();
+    } else if (value != "none") {
+      // Only the languages named.
+      ExtList named;
+      UnpackExtList(value + ",", &named);
+      languages.off.clear();
+      for (const Language& language : Languages()) languages.off.insert(std::string(language.id));
+      for (const std::string& id : named)
+        if (const Language* language = FindLanguage(id)) languages.off.erase(std::string(language->id));
+    }
+  }
   return targets;
 }
 
@@ -114,6 +170,22 @@ std::string DescribeTargets(const CliOptions& options, const SavedTargets& saved
   text += "  from " + listsFrom + "\n";
   text += std::string("mode:              ") + ModeName(targets.lang) + "\n";
   text += "  from " + modeFrom + "\n";
+  const LanguageSettings& languages = targets.languages;
+  std::string others = "off";
+  if (languages.enabled) {
+    others = languages.off.empty() ? "all" : "";
+    if (!languages.off.empty())
+      for (const Language& language : Languages())
+        if (languages.IsOn(language.id)) others.append(language.id).append(",");
+    if (others.empty()) others = "(none switched on)";
+  }
+  text += "other languages:   " + others + "\n";
+  text += std::string("  from ") +
+          (options.languages ? "the option --languages"
+           : languages.enabled || !languages.off.empty() || !languages.extensions.empty()
+               ? store
+               : "the built-in default") +
+          "\n";
   return text;
 }
 

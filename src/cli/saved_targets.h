@@ -6,21 +6,21 @@
 #include <optional>
 
 #include "cli/cli_options.h"
+#include "core/lang/syntax_chooser.h"
 #include "core/measure/dispatch.h"
 
 namespace quorvix::cli {
 
-struct MeasureTargets {
-  ExtList cFamily;
-  ExtList objectPascal;
-  int32_t lang = kLangAuto;
-};
+// The lists, the mode and the other languages of a run.
+using MeasureTargets = TargetSelection;
 
 // The settings as the window stored them; nullopt for what is not stored.
 struct SavedTargets {
   std::optional<std::string> ext;    // packed C-family list
   std::optional<std::string> opext;  // packed ObjectPascal list
   std::optional<int32_t> lang;
+  std::optional<std::string> vbext;  // packed VBScript list
+  LanguageSettings languages;        // the other languages (off when not stored)
 };
 
 // The file of the user's settings store (~/.config/Quorvix/Quorvix.conf).
@@ -31,7 +31,8 @@ SavedTargets ReadSavedTargets();
 
 // The lists and mode for a run: from the options when given; else the saved
 // lists when either holds an entry; else the built-in lists. The mode: the
-// option, else the saved mode, else auto.
+// option, else the saved mode, else auto. The other languages: --languages,
+// else the saved setting (with the saved VBScript list and extensions).
 MeasureTargets ChooseTargets(const CliOptions& options, const SavedTargets& saved);
 
 // What --show-settings prints: the lists and the mode ChooseTargets picks,

@@ -1,5 +1,7 @@
 #include "cli/summary.h"
 
+#include "core/lang/syntax_chooser.h"
+
 #include "core/measure/dispatch.h"
 
 namespace quorvix::cli {
@@ -18,9 +20,7 @@ std::string CutFolder(const std::string& folder, size_t base, int depth) {
 
 }  // namespace
 
-const char* SyntaxName(Syntax syntax) {
-  return syntax == Syntax::kCFamily ? "c-family" : "object-pascal";
-}
+std::string SyntaxName(Syntax syntax) { return std::string(SyntaxId(syntax)); }
 
 const char* SummaryGroupTitle(SummaryKind kind) {
   switch (kind) {

@@ -24,15 +24,16 @@ struct RowOrigin {
   std::optional<int64_t> mtime;  // the last-write time, when the row was measured now
 };
 
-// "c-family" or "object-pascal".
-const char* SyntaxName(Syntax syntax);
+// "c-family", "object-pascal", or a language's id ("python").
+std::string SyntaxName(Syntax syntax);
 
 class Summarizer {
  public:
   explicit Summarizer(SummaryChoice choice) : m_choice(choice) {}
 
   // Adds a row to its group:
-  //   syntax: "c-family", "object-pascal" ("unknown" for a stored row of no list)
+  //   syntax: "c-family", "object-pascal", a language's id ("unknown" for a
+  //           stored row that nothing measured now would take)
   //   ext:    the extension with its dot, ASCII letters in lower case (".cpp")
   //   folder: the folder part of the path; with DEPTH, the named folder and at
   //           most DEPTH levels below it (for a named file, the first DEPTH

@@ -152,7 +152,7 @@ TEST_F(RunCliTest, ModeAndListsChooseTheFiles) {
   EXPECT_EQ(rowCount(RunTool({"--format=csv", "--mode=pascal", root})), 2);
   EXPECT_EQ(rowCount(RunTool({"--format=csv", "--mode=vbscript", root})), 0);
   EXPECT_EQ(rowCount(RunTool({"--format=csv", "--ext=txt,", root})), 1);
-  EXPECT_EQ(rowCount(RunTool({"--format=csv", root}, SavedTargets{"h,", "", kLangCFamily})), 1);
+  EXPECT_EQ(rowCount(RunTool({"--format=csv", root}, SavedTargets{"h,", "", kLangCFamily, {}, {}})), 1);
 }
 
 TEST_F(RunCliTest, TableEndsWithTotals) {

@@ -4,13 +4,15 @@
 
 #include <optional>
 
+#include "core/lang/syntax_chooser.h"
 #include "core/measure/source_file.h"
 #include "core/measure/step_counter.h"
 
 namespace quorvix {
 
 float CStepCounter::Count(Syntax syntax, const std::string& strPath, FileStatus* pStatus,
-                          StepCounts* pCounts, CountOutcome* pOutcome, ReadBuffer* buffer) {
+                          StepCounts* pCounts, CountOutcome* pOutcome, ReadBuffer* buffer,
+                          const SyntaxChooser* chooser) {
   CountOutcome ignored;
   CountOutcome& outcome = pOutcome != nullptr ? *pOutcome : ignored;
   SourceFile file;
@@ -20,14 +22,30 @@ float CStepCounter::Count(Syntax syntax, const std::string& strPath, FileStatus*
 
   std::optional<ReadBuffer> ownBuffer;
   ReadBuffer& blocks = buffer != nullptr ? *buffer : ownBuffer.emplace();
-  Begin(syntax);
+  bool first = true;
   for (;;) {
     long n = file.Read(blocks);
-    if (n == 0) break;
     if (n < 0) {
       outcome = {CountFailure::kReadError, errno};
       return -1;
     }
+    if (first) {
+      // A name that says nothing: the first line names the language.
+      if (syntax == Syntax::kByFirstLine) {
+        const std::optional<Syntax> named =
+            chooser != nullptr
+                ? chooser->ForFirstLine(std::string_view(blocks.data(), static_cast<size_t>(n)))
+                : std::nullopt;
+        if (!named) {
+          outcome = {CountFailure::kNoSyntax, 0};
+          return -1;
+        }
+        syntax = *named;
+      }
+      Begin(syntax);
+      first = false;
+    }
+    if (n == 0) break;
     Feed(blocks.data(), static_cast<size_t>(n));
   }
   *pCounts = Finish();

@@ -19,8 +19,11 @@ constexpr size_t kMaxRun = kBatch;
 
 }  // namespace
 
-OrderedMeasurer::OrderedMeasurer(int threads, size_t window)
-    : m_window(window), m_batch(std::min(kBatch, window)), m_threads(static_cast<size_t>(threads)) {
+OrderedMeasurer::OrderedMeasurer(int threads, size_t window, const SyntaxChooser* chooser)
+    : m_window(window),
+      m_batch(std::min(kBatch, window)),
+      m_threads(static_cast<size_t>(threads)),
+      m_chooser(chooser) {
   m_pending.reserve(m_batch);
   for (int i = 0; i < threads; ++i) m_workers.emplace_back([this] { Work(); });
 }
@@ -115,7 +118,7 @@ bool OrderedMeasurer::Next(MeasureResult* out) {
   return true;
 }
 
-void OrderedMeasurer::Measure(Slot& slot, CStepCounter& counter, ReadBuffer& buffer) {
+void OrderedMeasurer::Measure(Slot& slot, CStepCounter& counter, ReadBuffer& buffer) const {
   MeasureResult& result = slot.result;
   result.measurement.m_strPath = std::move(slot.path);
   StepCounts counts;
@@ -127,8 +130,9 @@ void OrderedMeasurer::Measure(Slot& slot, CStepCounter& counter, ReadBuffer& buf
     result.counted = false;
     result.probe = ProbeForReading(result.measurement.m_strPath);
   } else if (counter.Count(slot.syntax, result.measurement.m_strPath,
-                           &result.measurement.m_fileStatus, &counts, &result.outcome,
-                           &buffer) == 0) {
+                           &result.measurement.m_fileStatus, &counts, &result.outcome, &buffer,
+                           m_chooser) == 0) {
+    result.syntax = counter.CountedSyntax();
     result.measurement.m_nAllSteps = counts.nAll;
     result.measurement.m_nEffectiveSteps = counts.nEffective;
     result.measurement.m_nCommentLines = counts.nComment;

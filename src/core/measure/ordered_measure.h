@@ -38,6 +38,7 @@ namespace quorvix {
 struct MeasureResult {
   Measurement measurement;  // path as handed in; status and counts when ok
   CountOutcome outcome;     // why the file could not be counted, if it could not
+  Syntax syntax = Syntax::kCFamily;  // the rules that counted it (a #! line's choice included)
   // False for a path handed in with AddProbe: nothing was counted, and
   // `probe` says whether the file could be opened for reading.
   bool counted = true;
@@ -49,8 +50,11 @@ struct MeasureResult {
 
 class OrderedMeasurer {
  public:
-  // REQUIRES: threads >= 1, window >= 1.
-  explicit OrderedMeasurer(int threads, size_t window = 4096);
+  // REQUIRES: threads >= 1, window >= 1. `chooser`, when given, names the
+  // language of a path added with Syntax::kByFirstLine; it must outlive the
+  // measurer.
+  explicit OrderedMeasurer(int threads, size_t window = 4096,
+                           const SyntaxChooser* chooser = nullptr);
   ~OrderedMeasurer();  // stops the workers; results not taken are dropped
   OrderedMeasurer(const OrderedMeasurer&) = delete;
   OrderedMeasurer& operator=(const OrderedMeasurer&) = delete;
@@ -92,7 +96,7 @@ class OrderedMeasurer {
   bool Queue(Slot slot);
   bool Flush();  // producer: hands the batch in; false once cancelled
   void Work();
-  static void Measure(Slot& slot, CStepCounter& counter, ReadBuffer& buffer);
+  void Measure(Slot& slot, CStepCounter& counter, ReadBuffer& buffer) const;
 
   std::mutex m_mutex;
   std::condition_variable m_jobReady;  // workers wait for a slot to count
@@ -108,6 +112,7 @@ class OrderedMeasurer {
   bool m_bClosed = false;
   std::atomic<bool> m_bCancelled = false;
   std::vector<std::thread> m_workers;
+  const SyntaxChooser* m_chooser;
 
   // The producer's own, touched by no other thread.
   std::vector<Slot> m_pending;  // paths not handed in yet

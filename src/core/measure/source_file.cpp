@@ -111,6 +111,7 @@ long SourceFile::Read(ReadBuffer& buffer) {
 }
 
 std::string DescribeFailure(const CountOutcome& outcome) {
+  if (outcome.failure == CountFailure::kNoSyntax) return "no language is measured for its #! line";
   if (outcome.error == 0) return "not a regular file";
   return std::strerror(outcome.error);
 }

@@ -4,7 +4,9 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <vector>
 
+#include "core/lang/syntax_engine.h"
 #include "core/measure/chunk_masks.h"
 
 namespace quorvix {
@@ -654,22 +656,40 @@ CStepCounter::FeedFunction CStepCounter::PickFeed(Syntax syntax, Vectors vectors
   return pascal ? Kernels::PascalBytewise : Kernels::CFamilyBytewise;
 }
 
+CStepCounter::CStepCounter() = default;
+CStepCounter::~CStepCounter() = default;
+
 bool CStepCounter::UseVectors(Vectors vectors) {
   if (!Supports(vectors)) return false;
   m_vectors = vectors;
-  m_feed = PickFeed(m_syntax, vectors);
+  if (!IsLanguageSyntax(m_syntax)) m_feed = PickFeed(m_syntax, vectors);
+  if (m_engine) m_engine->UseVectors(vectors != Vectors::kNone);
   return true;
 }
 
 void CStepCounter::Begin(Syntax syntax) {
   m_syntax = syntax;
+  if (IsLanguageSyntax(syntax)) {
+    if (!m_engine) {
+      m_engine = std::make_unique<SyntaxEngine>();
+      m_engine->UseVectors(m_vectors != Vectors::kNone);
+    }
+    m_engine->Begin(CompiledLanguageAt(LanguageIndexOf(syntax)));
+    return;
+  }
   m_feed = PickFeed(syntax, m_vectors);
   m_state = State();
 }
 
-void CStepCounter::Feed(const char* data, size_t size) { m_feed(m_state, data, size); }
+void CStepCounter::Feed(const char* data, size_t size) {
+  if (IsLanguageSyntax(m_syntax))
+    m_engine->Feed(data, size);
+  else
+    m_feed(m_state, data, size);
+}
 
 StepCounts CStepCounter::Finish() {
+  if (IsLanguageSyntax(m_syntax)) return m_engine->Finish();
   State& s = m_state;
   const bool pascal = m_syntax == Syntax::kObjectPascal;
   if (s.m_bPendingCR) {
@@ -716,6 +736,25 @@ StepCounts CStepCounter::ClassifyLinesOf(const char* data, size_t size, LineSink
 
 StepCounts CStepCounter::ClassifyLines(Syntax syntax, const char* data, size_t size,
                                        LineSink& sink) {
+  if (IsLanguageSyntax(syntax)) {
+    // The engine's classes, then the lines they belong to: every byte is
+    // text but the line feed and a CR before it.
+    SyntaxEngine engine;
+    engine.UseVectors(m_vectors != Vectors::kNone);
+    std::vector<LineClass> classes;
+    const StepCounts counts =
+        engine.Classify(CompiledLanguageAt(LanguageIndexOf(syntax)), data, size, &classes);
+    size_t pos = 0;
+    for (const LineClass lineClass : classes) {
+      const char* lf = static_cast<const char*>(std::memchr(data + pos, '\n', size - pos));
+      const size_t end = lf != nullptr ? static_cast<size_t>(lf - data) : size;
+      size_t textEnd = end;
+      if (lf != nullptr && textEnd > pos && data[textEnd - 1] == '\r') --textEnd;
+      sink.OnLine(std::string_view(data + pos, textEnd - pos), lineClass);
+      pos = end + 1;
+    }
+    return counts;
+  }
   return syntax == Syntax::kObjectPascal ? ClassifyLinesOf<Syntax::kObjectPascal>(data, size, sink)
                                          : ClassifyLinesOf<Syntax::kCFamily>(data, size, sink);
 }

@@ -8,10 +8,12 @@
 // lines; B counts effective steps, C comment lines. Source bytes are never
 // decoded: the rules look at single bytes.
 //
-// Two syntaxes are counted. The C family (C, C++, C#, Java) knows "//" and
-// "/* */" comments and double- and single-quoted literals; a "//" comment
-// whose line ends in a backslash goes on into the next line. ObjectPascal
-// knows "//", "{ }" and "(* *)" comments and single-quoted strings.
+// Two syntaxes have counters of their own. The C family (C, C++, C#, Java)
+// knows "//" and "/* */" comments and double- and single-quoted literals; a
+// "//" comment whose line ends in a backslash goes on into the next line.
+// ObjectPascal knows "//", "{ }" and "(* *)" comments and single-quoted
+// strings. Every other language is counted by the syntax engine from its
+// description (core/lang), by the rules every description follows.
 //
 // The counter is fed in blocks of any size and keeps only a handful of
 // integers between them, so one object can count a file of any length with a
@@ -20,6 +22,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -27,7 +30,26 @@
 
 namespace quorvix {
 
-enum class Syntax : uint8_t { kCFamily, kObjectPascal };
+// Which rules count a file: one of the two counters of their own, or a
+// language of the syntax table (LanguageSyntax). kByFirstLine stands for a
+// file whose name says nothing: its #! line chooses the language when it
+// is read (CStepCounter::Count with a SyntaxChooser).
+enum class Syntax : uint16_t { kCFamily = 0, kObjectPascal = 1, kByFirstLine = 2 };
+
+// The syntax of Languages()[index], and back.
+inline constexpr uint16_t kFirstLanguageSyntax = 16;
+inline constexpr Syntax LanguageSyntax(size_t index) {
+  return static_cast<Syntax>(kFirstLanguageSyntax + index);
+}
+inline constexpr bool IsLanguageSyntax(Syntax syntax) {
+  return static_cast<uint16_t>(syntax) >= kFirstLanguageSyntax;
+}
+inline constexpr size_t LanguageIndexOf(Syntax syntax) {
+  return static_cast<size_t>(static_cast<uint16_t>(syntax) - kFirstLanguageSyntax);
+}
+
+class SyntaxChooser;  // core/lang/syntax_chooser.h
+class SyntaxEngine;   // core/lang/syntax_engine.h
 
 // A, B and C of one file.
 struct StepCounts {
@@ -55,6 +77,7 @@ enum class CountFailure : uint8_t {
   kNone,
   kCannotOpen,  // missing, not a regular file, no right to read
   kReadError,   // opened, but reading failed part way
+  kNoSyntax,    // its first line names no language that is measured: passed over
 };
 
 struct CountOutcome {
@@ -66,8 +89,10 @@ class ReadBuffer;
 
 class CStepCounter {
  public:
-  CStepCounter() = default;
-  virtual ~CStepCounter() = default;
+  CStepCounter();
+  virtual ~CStepCounter();
+  CStepCounter(const CStepCounter&) = delete;
+  CStepCounter& operator=(const CStepCounter&) = delete;
 
   // Counts the file at strPath. On success returns 0 and writes *pStatus
   // (taken right after the file was opened), *pA, *pB and *pC. When the file
@@ -79,8 +104,13 @@ class CStepCounter {
   float CountObjectPascal(std::string strPath, FileStatus* pStatus, int32_t* pA, int32_t* pB,
                           int32_t* pC, CountOutcome* pOutcome = nullptr,
                           ReadBuffer* buffer = nullptr);
+  // Count takes any syntax. With Syntax::kByFirstLine the file's first
+  // bytes choose it through `chooser` (none, or no language named: -1 with
+  // CountFailure::kNoSyntax); CountedSyntax() then says which it was.
   float Count(Syntax syntax, const std::string& strPath, FileStatus* pStatus, StepCounts* pCounts,
-              CountOutcome* pOutcome = nullptr, ReadBuffer* buffer = nullptr);
+              CountOutcome* pOutcome = nullptr, ReadBuffer* buffer = nullptr,
+              const SyntaxChooser* chooser = nullptr);
+  Syntax CountedSyntax() const { return m_syntax; }
 
   // Counting bytes in memory: Begin, then Feed the file's bytes in order in
   // blocks of any size, then Finish. Begin resets everything, so an object
@@ -158,6 +188,7 @@ class CStepCounter {
   Vectors m_vectors = FastestVectors();
   FeedFunction m_feed = PickFeed(Syntax::kCFamily, m_vectors);
   State m_state;
+  std::unique_ptr<SyntaxEngine> m_engine;  // made when a language of the table is counted
 };
 
 }  // namespace quorvix

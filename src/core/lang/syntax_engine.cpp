@@ -1,0 +1,825 @@
+#include "core/lang/syntax_engine.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <mutex>
+
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__) && \
+    !defined(QUORVIX_PORTABLE_MASKS)
+#define QUORVIX_ENGINE_AVX2 1
+#include <immintrin.h>
+#endif
+
+namespace quorvix {
+namespace {
+
+// The most bytes an event looks at past its own byte: the longest opener or
+// closer, a raw string's delimiter, a long bracket's '=' run.
+constexpr size_t kLookahead = 64;
+constexpr size_t kMaxDelimiter = 16;  // R"delim(
+constexpr size_t kMaxLevel = 16;      // [====[
+constexpr size_t kMaxHashes = 7;      // r#######"
+constexpr size_t kMaxQuotes = 16;     // """"..."
+constexpr uint8_t kMaxHoles = 16;     // ${ `${ ... }` } nesting
+
+// Bits [from, to) of a 64-bit mask. REQUIRES: from <= to <= 64.
+inline uint64_t Range(unsigned from, unsigned to) {
+  const uint64_t below = to >= 64 ? ~uint64_t{0} : (uint64_t{1} << to) - 1;
+  return from >= 64 ? 0 : below & (~uint64_t{0} << from);
+}
+
+inline bool IsBlank(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+inline char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+inline bool IsWordByte(int c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// A set of ASCII bytes: as a plain table, and as the two 16-byte tables a
+// vector lookup takes (indexed by a byte's low and high four bits; a byte
+// is in the set when the two entries share a bit).
+struct ByteSet {
+  alignas(16) uint8_t lo[16] = {};
+  alignas(16) uint8_t hi[16] = {};
+  bool has[256] = {};
+
+  void Add(char c) {
+    const auto b = static_cast<uint8_t>(c);
+    if (b >= 0x80) return;  // no trigger is outside ASCII
+    has[b] = true;
+    lo[b & 15] |= static_cast<uint8_t>(1u << (b >> 4));
+    hi[b >> 4] = static_cast<uint8_t>(1u << (b >> 4));
+  }
+  void AddCased(char c, bool caseless) {
+    Add(c);
+    if (caseless) {
+      Add(Lower(c));
+      if (c >= 'a' && c <= 'z') Add(static_cast<char>(c - 32));
+    }
+  }
+};
+
+enum Kind : uint8_t { kCode, kLineComment, kBlock, kString, kDoc };
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The compiled description.
+
+class CompiledLanguage {
+ public:
+  explicit CompiledLanguage(const Language& language) : m_language(language) {
+    m_lineEnd.Add('\n');
+    for (size_t i = 0; i < language.comments.size(); ++i) {
+      const CommentForm& form = language.comments[i];
+      ByteSet inside;
+      m_blocks.push_back(inside);
+      if (form.open.empty()) continue;
+      AddCandidate(form.open[0], form.caseless, {true, static_cast<uint8_t>(i)});
+      if (form.longBracket)
+        inside.Add(']');
+      else if (!form.close.empty())
+        inside.Add(form.close[0]);
+      if (form.nests) inside.AddCased(form.open[0], form.caseless);
+      m_blocks.back() = inside;
+    }
+    for (size_t i = 0; i < language.strings.size(); ++i) {
+      const StringForm& form = language.strings[i];
+      ByteSet inside;
+      m_strings.push_back(inside);
+      if (form.open.empty()) continue;
+      AddCandidate(form.open[0], false, {false, static_cast<uint8_t>(i)});
+      switch (form.raw) {
+        case Raw::kDelimiter:
+          inside.Add(')');
+          break;
+        case Raw::kLongBracket:
+          inside.Add(']');
+          break;
+        case Raw::kHashes:
+        case Raw::kQuoteRun:
+          inside.Add('"');
+          break;
+        case Raw::kNone:
+          if (!form.close.empty()) inside.Add(form.close[0]);
+      }
+      if (form.escape != 0) inside.Add(form.escape);
+      if (form.holes) inside.Add('$');
+      if (!form.multiline) inside.Add('\n');
+      m_strings.back() = inside;
+    }
+    if (language.codeEscape != 0) m_code.Add(language.codeEscape);
+    m_hole = m_code;
+    m_hole.Add('{');
+    m_hole.Add('}');
+  }
+
+  struct Candidate {
+    bool comment;
+    uint8_t index;
+  };
+
+  const Language& language() const { return m_language; }
+  const std::vector<Candidate>& CandidatesFor(uint8_t b) const { return m_candidates[b & 127]; }
+  const ByteSet& code() const { return m_code; }
+  const ByteSet& hole() const { return m_hole; }
+  const ByteSet& lineEnd() const { return m_lineEnd; }
+  const ByteSet& block(uint8_t form) const { return m_blocks[form]; }
+  const ByteSet& string(uint8_t form) const { return m_strings[form]; }
+
+ private:
+  void AddCandidate(char first, bool caseless, Candidate candidate) {
+    m_code.AddCased(first, caseless);
+    const auto add = [&](char c) {
+      const auto b = static_cast<uint8_t>(c);
+      if (b < 128) m_candidates[b].push_back(candidate);
+    };
+    add(first);
+    if (caseless && Lower(first) != first) add(Lower(first));
+    if (caseless && first >= 'a' && first <= 'z') add(static_cast<char>(first - 32));
+  }
+
+  Language m_language;
+  std::vector<Candidate> m_candidates[128];
+  ByteSet m_code, m_hole, m_lineEnd;
+  std::vector<ByteSet> m_blocks;   // by comment form (line comments' go unused)
+  std::vector<ByteSet> m_strings;  // by string form
+};
+
+std::shared_ptr<const CompiledLanguage> CompileLanguage(const Language& language) {
+  return std::make_shared<const CompiledLanguage>(language);
+}
+
+const CompiledLanguage& CompiledLanguageAt(size_t index) {
+  static const std::vector<std::shared_ptr<const CompiledLanguage>> compiled = [] {
+    std::vector<std::shared_ptr<const CompiledLanguage>> all;
+    for (const Language& language : Languages()) all.push_back(CompileLanguage(language));
+    return all;
+  }();
+  return *compiled.at(index);
+}
+
+// ---------------------------------------------------------------------------
+// The counting state.
+
+struct SyntaxEngine::State {
+  Kind kind = kCode;
+  uint8_t form = 0;          // the comment or string form open
+  uint32_t depth = 0;        // levels of a nesting comment
+  uint8_t closerLength = 0;  // the open comment's or string's closer
+  char closer[kMaxDelimiter + 8] = {};
+  bool escapedLineEnd = false;  // a single-line string goes on past this line's end
+  struct Hole {
+    uint8_t form;     // the template string the hole is in
+    uint32_t braces;  // '{' open inside the hole
+  };
+  uint8_t holes = 0;
+  Hole hole[kMaxHoles] = {};
+
+  // The current line.
+  bool lineCode = false;     // a code byte or part of a string: B
+  bool lineComment = false;  // part of a comment
+  bool lineAny = false;      // a byte that is not blank, of any kind
+  bool lineBytes = false;    // any byte at all: a last line without a line feed counts
+  char lastNonBlank = 0;
+  uint64_t lineStart = 0;  // the offset of the line's first byte in the file
+  // A docstring's lines wait for its closer's line to say what they are.
+  uint32_t docLines = 0;   // lines ended inside it
+  bool docClosed = false;  // it closed on the current line
+
+  uint32_t lines = 0, effective = 0, comment = 0;
+  std::vector<LineClass>* classes = nullptr;  // every line's class, when asked
+
+  uint64_t offset = 0;  // the offset in the file of the buffer being read
+  char prev[8] = {};    // the bytes before that buffer, prev[0] the last
+
+  void Lines(LineClass c, uint32_t n) {
+    lines += n;
+    if (c == LineClass::kEffective)
+      effective += n;
+    else if (c == LineClass::kComment)
+      comment += n;
+    if (classes != nullptr) classes->insert(classes->end(), n, c);
+  }
+
+  // The current line ends; the next one starts inside what is open.
+  void EndLine(bool nextComment, bool nextCode) {
+    if (docClosed) {
+      Lines(lineCode ? LineClass::kEffective : LineClass::kComment, docLines + 1);
+      docClosed = false;
+      docLines = 0;
+    } else {
+      Lines(lineCode      ? LineClass::kEffective
+            : lineComment ? LineClass::kComment
+                          : LineClass::kBlank,
+            1);
+    }
+    lineCode = nextCode;
+    lineComment = nextComment;
+    lineAny = lineBytes = false;
+    lastNonBlank = 0;
+  }
+
+  void Mark(char last) {
+    lineAny = lineBytes = true;
+    lastNonBlank = last;
+  }
+};
+
+namespace {
+
+using State = SyntaxEngine::State;
+
+// Reading around the byte an event is at.
+struct Cursor {
+  const char* buf;
+  size_t n;
+  const State& s;
+  int At(size_t q) const { return q < n ? static_cast<uint8_t>(buf[q]) : -1; }
+  // The byte k before q (k >= 1), from the buffer or the bytes before it; 0
+  // before the file's start.
+  int Before(size_t q, size_t k) const {
+    if (q >= k) return static_cast<uint8_t>(buf[q - k]);
+    const size_t back = k - q - 1;
+    return back < sizeof s.prev ? static_cast<uint8_t>(s.prev[back]) : 0;
+  }
+  bool Matches(size_t q, std::string_view text, bool caseless = false) const {
+    for (size_t k = 0; k < text.size(); ++k) {
+      const int c = At(q + k);
+      if (c < 0) return false;
+      if (caseless ? Lower(static_cast<char>(c)) != Lower(text[k]) : c != static_cast<uint8_t>(text[k]))
+        return false;
+    }
+    return true;
+  }
+};
+
+const ByteSet& SetFor(const State& s, const CompiledLanguage& l) {
+  switch (s.kind) {
+    case kCode:
+      return s.holes != 0 ? l.hole() : l.code();
+    case kLineComment:
+      return l.lineEnd();
+    case kBlock:
+      return l.block(s.form);
+    case kString:
+    case kDoc:
+      return l.string(s.form);
+  }
+  return l.code();
+}
+
+void SetCloser(State& s, std::string_view closer) {
+  s.closerLength = static_cast<uint8_t>(std::min(closer.size(), sizeof s.closer));
+  std::memcpy(s.closer, closer.data(), s.closerLength);
+}
+
+// "[", "=" * level, "[" at q: the length, or 0; *level gets the '=' count.
+size_t LongBracketAt(const Cursor& c, size_t q, size_t* level) {
+  if (c.At(q) != '[') return 0;
+  size_t k = 1;
+  while (c.At(q + k) == '=' && k <= kMaxLevel) ++k;
+  if (c.At(q + k) != '[') return 0;
+  *level = k - 1;
+  return k + 1;
+}
+
+void SetLongBracketCloser(State& s, size_t level) {
+  s.closerLength = static_cast<uint8_t>(level + 2);
+  s.closer[0] = ']';
+  std::memset(s.closer + 1, '=', level);
+  s.closer[level + 1] = ']';
+}
+
+// A comment opener of `form` at p: its length, or 0 when there is none.
+size_t CommentOpensAt(State& s, const CommentForm& form, const Cursor& c, size_t p) {
+  switch (form.place) {
+    case Place::kAnywhere:
+      break;
+    case Place::kLineStart:
+      if (s.lineAny) return 0;
+      break;
+    case Place::kCommandStart:
+      if (s.lineAny && form.set.find(s.lastNonBlank) == std::string_view::npos) return 0;
+      break;
+    case Place::kAfter: {
+      const int before = c.Before(p, 1);
+      if (s.offset + p != 0 && !IsBlank(before) &&
+          form.set.find(static_cast<char>(before)) == std::string_view::npos)
+        return 0;
+      break;
+    }
+    case Place::kNotAfter:
+      if (s.offset + p != 0 &&
+          form.set.find(static_cast<char>(c.Before(p, 1))) != std::string_view::npos)
+        return 0;
+      break;
+    case Place::kColumn:
+      if (s.offset + p - s.lineStart != form.column) return 0;
+      break;
+  }
+  if (!c.Matches(p, form.open, form.caseless)) return 0;
+  size_t length = form.open.size();
+  const int next = c.At(p + length);
+  if (form.notFollowedBy != 0 && next == static_cast<uint8_t>(form.notFollowedBy)) return 0;
+  if (form.word && next >= 0 && !IsBlank(next)) return 0;
+  if (form.longBracket) {
+    size_t level = 0;
+    const size_t bracket = LongBracketAt(c, p + length, &level);
+    if (bracket == 0) return 0;
+    SetLongBracketCloser(s, level);
+    return length + bracket;
+  }
+  SetCloser(s, form.close);
+  return length;
+}
+
+// A string opener of `form` at p: its length, or 0. Sets the closer.
+size_t StringOpensAt(State& s, const StringForm& form, const Cursor& c, size_t p) {
+  if (form.raw != Raw::kHashes && !form.prefix.empty()) {
+    for (size_t k = 1; k <= form.prefix.size(); ++k)
+      if (c.Before(p, k) != static_cast<uint8_t>(form.prefix[form.prefix.size() - k])) return 0;
+  }
+  switch (form.raw) {
+    case Raw::kNone:
+      if (!c.Matches(p, form.open)) return 0;
+      SetCloser(s, form.close);
+      return form.open.size();
+    case Raw::kDelimiter: {
+      // R"delim( ... )delim"
+      if (c.At(p) != '"') return 0;
+      size_t k = 1;
+      for (; k <= kMaxDelimiter + 1; ++k) {
+        const int b = c.At(p + k);
+        if (b == '(') break;
+        if (b < 0 || IsBlank(b) || b == ')' || b == '\\' || b == '"' || k > kMaxDelimiter) return 0;
+      }
+      s.closer[0] = ')';
+      for (size_t i = 1; i < k; ++i) s.closer[i] = static_cast<char>(c.At(p + i));
+      s.closer[k] = '"';
+      s.closerLength = static_cast<uint8_t>(k + 1);
+      return k + 1;
+    }
+    case Raw::kHashes: {
+      // r#"..."# (a prefix, any number of '#') or #"..."# (at least one).
+      if (c.At(p) != '"') return 0;
+      size_t hashes = 0;
+      while (hashes < kMaxHashes && c.Before(p, hashes + 1) == '#') ++hashes;
+      if (form.prefix.empty()) {
+        if (hashes == 0) return 0;
+      } else {
+        for (size_t k = 1; k <= form.prefix.size(); ++k)
+          if (c.Before(p, hashes + k) !=
+              static_cast<uint8_t>(form.prefix[form.prefix.size() - k]))
+            return 0;
+        const int before = c.Before(p, hashes + form.prefix.size() + 1);
+        if (IsWordByte(before) && before != 'b') return 0;  // br"..." is raw too
+      }
+      s.closer[0] = '"';
+      std::memset(s.closer + 1, '#', hashes);
+      s.closerLength = static_cast<uint8_t>(hashes + 1);
+      return 1;
+    }
+    case Raw::kLongBracket: {
+      size_t level = 0;
+      const size_t length = LongBracketAt(c, p, &level);
+      if (length == 0) return 0;
+      SetLongBracketCloser(s, level);
+      return length;
+    }
+    case Raw::kQuoteRun: {
+      size_t quotes = 0;
+      while (quotes <= kMaxQuotes && c.At(p + quotes) == '"') ++quotes;
+      if (quotes < 3 || quotes > kMaxQuotes) return 0;
+      std::memset(s.closer, '"', quotes);
+      s.closerLength = static_cast<uint8_t>(quotes);
+      return quotes;
+    }
+  }
+  return 0;
+}
+
+// The bytes of an event, handled one rule at a time: returns where reading
+// goes on (p itself when only the state changed, as at a line feed that
+// ends a line comment: the line's end is then settled in code).
+size_t CodeEvent(State& s, const CompiledLanguage& l, const Cursor& c, size_t p) {
+  const char b = c.buf[p];
+  if (s.holes != 0 && (b == '{' || b == '}')) {
+    State::Hole& hole = s.hole[s.holes - 1];
+    s.Mark(b);
+    s.lineCode = true;
+    if (b == '{') {
+      ++hole.braces;
+    } else if (hole.braces != 0) {
+      --hole.braces;
+    } else {  // the hole ends: back into its template string
+      s.kind = kString;
+      s.form = hole.form;
+      SetCloser(s, l.language().strings[hole.form].close);
+      --s.holes;
+    }
+    return p + 1;
+  }
+  const Language& language = l.language();
+  for (const CompiledLanguage::Candidate& candidate : l.CandidatesFor(static_cast<uint8_t>(b))) {
+    if (candidate.comment) {
+      const CommentForm& form = language.comments[candidate.index];
+      const size_t length = CommentOpensAt(s, form, c, p);
+      if (length == 0) continue;
+      if (form.place == Place::kColumn) s.lineCode = false;  // the whole line is comment
+      s.lineComment = true;
+      s.Mark(c.buf[p + length - 1]);
+      if (form.close.empty() && !form.longBracket) {
+        s.kind = kLineComment;
+      } else {
+        s.kind = kBlock;
+        s.form = candidate.index;
+        s.depth = 1;
+      }
+      return p + length;
+    }
+    const StringForm& form = language.strings[candidate.index];
+    const size_t length = StringOpensAt(s, form, c, p);
+    if (length == 0) continue;
+    if (form.docstring && !s.lineAny && !s.docClosed) {
+      s.kind = kDoc;
+    } else {
+      s.kind = kString;
+      s.lineCode = true;
+    }
+    s.form = candidate.index;
+    s.escapedLineEnd = false;
+    s.Mark(c.buf[p + length - 1]);
+    return p + length;
+  }
+  s.Mark(b);
+  s.lineCode = true;
+  if (b == language.codeEscape && language.codeEscape != 0) {
+    const int next = c.At(p + 1);
+    if (next < 0 || next == '\n' || (next == '\r' && c.At(p + 2) == '\n')) return p + 1;
+    return p + 2;
+  }
+  return p + 1;
+}
+
+size_t BlockEvent(State& s, const CompiledLanguage& l, const Cursor& c, size_t p) {
+  const CommentForm& form = l.language().comments[s.form];
+  s.lineBytes = true;
+  if (c.Matches(p, std::string_view(s.closer, s.closerLength)) &&
+      (!form.closeAtLineStart || !s.lineAny)) {
+    const size_t length = s.closerLength;
+    s.Mark(s.closer[length - 1]);
+    if (--s.depth == 0) s.kind = form.closeAtLineStart ? kLineComment : kCode;
+    return p + length;
+  }
+  if (form.nests && (form.place != Place::kLineStart || !s.lineAny) &&
+      c.Matches(p, form.open, form.caseless)) {
+    ++s.depth;
+    s.Mark(form.open.back());
+    return p + form.open.size();
+  }
+  s.Mark(c.buf[p]);
+  return p + 1;
+}
+
+size_t StringEvent(State& s, const CompiledLanguage& l, const Cursor& c, size_t p) {
+  const StringForm& form = l.language().strings[s.form];
+  const char b = c.buf[p];
+  if (b == '\n') {  // a single-line string at its line's end
+    if (s.escapedLineEnd) {
+      s.escapedLineEnd = false;
+      s.EndLine(false, true);
+      s.lineStart = s.offset + p + 1;
+      return p + 1;
+    }
+    s.kind = kCode;  // left open: it ends with its line
+    return p;
+  }
+  s.Mark(b);
+  if (form.escape != 0 && b == form.escape) {
+    const int next = c.At(p + 1);
+    if (next < 0) return p + 1;
+    if (next == '\n' || (next == '\r' && c.At(p + 2) == '\n')) {
+      if (!form.multiline) s.escapedLineEnd = true;
+      return next == '\n' ? p + 1 : p + 2;
+    }
+    return p + 2;
+  }
+  if (form.holes && b == '$' && c.At(p + 1) == '{' && s.holes < kMaxHoles) {
+    s.hole[s.holes++] = {s.form, 0};
+    s.kind = kCode;
+    return p + 2;
+  }
+  const std::string_view closer(s.closer, s.closerLength);
+  if (!closer.empty() && c.Matches(p, closer)) {
+    if (form.doubled && c.Matches(p + closer.size(), closer)) return p + 2 * closer.size();
+    if (s.kind == kDoc) s.docClosed = true;
+    s.kind = kCode;
+    return p + closer.size();
+  }
+  return p + 1;
+}
+
+size_t Event(State& s, const CompiledLanguage& l, const Cursor& c, size_t p) {
+  switch (s.kind) {
+    case kCode:
+      return CodeEvent(s, l, c, p);
+    case kLineComment:  // the line feed that ends it
+      s.kind = kCode;
+      return p;
+    case kBlock:
+      return BlockEvent(s, l, c, p);
+    case kString:
+    case kDoc:
+      return StringEvent(s, l, c, p);
+  }
+  return p + 1;
+}
+
+// Settles the bytes [i, e) of a chunk, none of which changes the state:
+// their lines end and the current line learns what they hold.
+inline void Settle(State& s, const char* chunk, unsigned i, unsigned e, uint64_t lf, uint64_t nb,
+                   uint64_t base) {
+  const uint64_t range = Range(i, e);
+  uint64_t lfs = lf & range;
+  const uint64_t nbs = nb & range;
+  unsigned start = i;
+  switch (s.kind) {
+    case kCode:
+      while (lfs != 0) {
+        const auto at = static_cast<unsigned>(std::countr_zero(lfs));
+        if ((nbs & Range(start, at)) != 0) s.lineCode = s.lineAny = true;
+        s.EndLine(false, false);
+        start = at + 1;
+        s.lineStart = base + start;
+        lfs &= lfs - 1;
+      }
+      if ((nbs & Range(start, e)) != 0) s.lineCode = true;
+      break;
+    case kBlock:
+    case kString:
+    case kDoc:
+      if (lfs != 0) {
+        const auto count = static_cast<uint32_t>(std::popcount(lfs));
+        if (s.kind == kDoc) {
+          s.docLines += count;
+          s.lineAny = s.lineBytes = false;
+          s.lastNonBlank = 0;
+        } else {
+          const bool comment = s.kind == kBlock;
+          s.EndLine(comment, !comment);
+          if (count > 1) s.Lines(comment ? LineClass::kComment : LineClass::kEffective, count - 1);
+        }
+        start = 64u - static_cast<unsigned>(std::countl_zero(lfs));
+        s.lineStart = base + start;
+      }
+      break;
+    case kLineComment:
+      break;  // a line feed ends it: never inside [i, e)
+  }
+  const uint64_t tail = nbs & Range(start, e);
+  if (tail != 0) {
+    s.lineAny = true;
+    s.lastNonBlank = chunk[63 - std::countl_zero(tail)];
+  }
+  if (e > start) s.lineBytes = true;
+}
+
+// The classes of 64 bytes: line feeds, bytes that are not blank (blank,
+// tab, CR, LF), and the bytes of `set`.
+inline void ClassifyBytes(const char* p, uint64_t* lf, uint64_t* nb) {
+  uint64_t l = 0, b = 0;
+  for (unsigned i = 0; i < 64; ++i) {
+    const char c = p[i];
+    l |= static_cast<uint64_t>(c == '\n') << i;
+    b |= static_cast<uint64_t>(!IsBlank(static_cast<uint8_t>(c))) << i;
+  }
+  *lf = l;
+  *nb = b;
+}
+
+inline uint64_t LookupBytes(const char* p, const ByteSet& set) {
+  uint64_t t = 0;
+  for (unsigned i = 0; i < 64; ++i)
+    t |= static_cast<uint64_t>(set.has[static_cast<uint8_t>(p[i])]) << i;
+  return t;
+}
+
+#ifdef QUORVIX_ENGINE_AVX2
+__attribute__((target("avx2"))) inline uint64_t Join(__m256i low, __m256i high) {
+  return static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(low))) |
+         static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(high))) << 32;
+}
+
+// Blank: ' ', '\t' (0x09), '\n' (0x0A), '\r' (0x0D). The control ones come
+// from a table of the low four bits: a byte is one of them when it equals
+// its entry. The other entries hold a value whose own low four bits differ
+// from their index, so that no byte equals them.
+__attribute__((target("avx2"))) inline __m256i BlankBytes(__m256i x) {
+  const __m256i table =
+      _mm256_setr_epi8(1, 0, 3, 2, 5, 4, 7, 6, 9, 0x09, 0x0A, 10, 13, 0x0D, 15, 14,  //
+                       1, 0, 3, 2, 5, 4, 7, 6, 9, 0x09, 0x0A, 10, 13, 0x0D, 15, 14);
+  const __m256i low = _mm256_and_si256(x, _mm256_set1_epi8(0x0F));
+  const __m256i control = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, low), x);
+  return _mm256_or_si256(control, _mm256_cmpeq_epi8(x, _mm256_set1_epi8(' ')));
+}
+
+__attribute__((target("avx2"))) inline void ClassifyAvx2(const char* p, uint64_t* lf,
+                                                         uint64_t* nb) {
+  const __m256i x0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  const __m256i x1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+  const __m256i n = _mm256_set1_epi8('\n');
+  *lf = Join(_mm256_cmpeq_epi8(x0, n), _mm256_cmpeq_epi8(x1, n));
+  *nb = ~Join(BlankBytes(x0), BlankBytes(x1));
+}
+
+// The bytes of x that are not in the set (lo, hi), as 0xFF bytes.
+__attribute__((target("avx2"))) inline __m256i NotIn(__m256i x, __m256i lo, __m256i hi) {
+  const __m256i mask = _mm256_set1_epi8(0x0F);
+  const __m256i l = _mm256_shuffle_epi8(lo, _mm256_and_si256(x, mask));
+  const __m256i h = _mm256_shuffle_epi8(hi, _mm256_and_si256(_mm256_srli_epi16(x, 4), mask));
+  return _mm256_cmpeq_epi8(_mm256_and_si256(l, h), _mm256_setzero_si256());
+}
+
+__attribute__((target("avx2"))) inline uint64_t LookupAvx2(const char* p, const ByteSet& set) {
+  const __m256i lo =
+      _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(set.lo)));
+  const __m256i hi =
+      _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(set.hi)));
+  const __m256i x0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  const __m256i x1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+  return ~Join(NotIn(x0, lo, hi), NotIn(x1, lo, hi));
+}
+#endif
+
+// Reads buf[0, n) and returns how far it got: all of it when `final`, else
+// up to the first event too close to the end to be decided.
+template <bool kVectors>
+[[gnu::always_inline]] inline size_t Run(State& s, const CompiledLanguage& l, const char* buf,
+                                         size_t n, bool final) {
+  const Cursor cursor{buf, n, s};
+  alignas(64) char padded[64];
+  size_t pos = 0;
+  size_t done = n;
+  while (pos < n) {
+    const size_t length = std::min<size_t>(64, n - pos);
+    const char* chunk = buf + pos;
+    if (length < 64) {  // never read past the input: blanks pad the last chunk
+      std::memcpy(padded, chunk, length);
+      std::memset(padded + length, ' ', 64 - length);
+      chunk = padded;
+    }
+    uint64_t lf, nb, trig;
+    const ByteSet* set = &SetFor(s, l);
+#ifdef QUORVIX_ENGINE_AVX2
+    if constexpr (kVectors) {
+      ClassifyAvx2(chunk, &lf, &nb);
+      trig = LookupAvx2(chunk, *set);
+    } else
+#endif
+    {
+      ClassifyBytes(chunk, &lf, &nb);
+      trig = LookupBytes(chunk, *set);
+    }
+    const auto end = static_cast<unsigned>(length);
+    unsigned i = 0;
+    size_t next = pos + length;
+    for (;;) {
+      const uint64_t t = trig & Range(i, 64);
+      const unsigned e = t != 0 ? static_cast<unsigned>(std::countr_zero(t)) : end;
+      if (e > i) Settle(s, chunk, i, e, lf, nb, s.offset + pos);
+      if (t == 0) break;
+      const size_t p = pos + e;
+      if (!final && p + kLookahead > n) {
+        done = p;
+        next = n;
+        break;
+      }
+      const size_t after = Event(s, l, cursor, p);
+      const ByteSet* now = &SetFor(s, l);
+      if (after >= pos + length) {
+        next = after;
+        break;
+      }
+      i = static_cast<unsigned>(after - pos);
+      if (now != set) {
+        set = now;
+#ifdef QUORVIX_ENGINE_AVX2
+        if constexpr (kVectors)
+          trig = LookupAvx2(chunk, *set);
+        else
+#endif
+          trig = LookupBytes(chunk, *set);
+      }
+    }
+    if (done != n) break;
+    pos = next;
+  }
+  // Keep the last bytes read: the next buffer may look back at them.
+  const size_t keep = std::min<size_t>(done, sizeof s.prev);
+  if (keep < sizeof s.prev) std::memmove(s.prev + keep, s.prev, sizeof s.prev - keep);
+  for (size_t k = 0; k < keep; ++k) s.prev[k] = buf[done - 1 - k];
+  s.offset += done;
+  return done;
+}
+
+#ifdef QUORVIX_ENGINE_AVX2
+__attribute__((target("avx2,bmi,popcnt,lzcnt"))) size_t RunAvx2(State& s,
+                                                                   const CompiledLanguage& l,
+                                                                   const char* buf, size_t n,
+                                                                   bool final) {
+  return Run<true>(s, l, buf, n, final);
+}
+#endif
+
+size_t RunBytes(State& s, const CompiledLanguage& l, const char* buf, size_t n, bool final) {
+  return Run<false>(s, l, buf, n, final);
+}
+
+bool HaveAvx2() {
+#ifdef QUORVIX_ENGINE_AVX2
+  static const bool have = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+           __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("abm");
+  }();
+  return have;
+#else
+  return false;
+#endif
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Feeding.
+
+SyntaxEngine::SyntaxEngine() : m_state(std::make_unique<State>()), m_vectors(HaveAvx2()) {}
+SyntaxEngine::~SyntaxEngine() = default;
+
+bool SyntaxEngine::VectorsAvailable() { return HaveAvx2(); }
+
+namespace {
+size_t RunOn(bool vectors, State& s, const CompiledLanguage& l, const char* buf, size_t n,
+             bool final) {
+#ifdef QUORVIX_ENGINE_AVX2
+  if (vectors) return RunAvx2(s, l, buf, n, final);
+#endif
+  (void)vectors;
+  return RunBytes(s, l, buf, n, final);
+}
+}  // namespace
+
+void SyntaxEngine::Begin(const CompiledLanguage& language) {
+  m_language = &language;
+  *m_state = State();
+  m_carry.clear();
+}
+
+void SyntaxEngine::Feed(const char* data, size_t size) {
+  State& s = *m_state;
+  if (!m_carry.empty()) {
+    // What was held back, with enough new bytes to decide it.
+    const size_t held = m_carry.size();
+    const size_t take = std::min(size, size_t{4096});
+    m_carry.append(data, take);
+    const size_t used = RunOn(m_vectors, s, *m_language, m_carry.data(), m_carry.size(), false);
+    if (take == size || used < held) {
+      m_carry.erase(0, used);
+      if (take != size) m_carry.append(data + take, size - take);
+      return;
+    }
+    m_carry.clear();
+    data += used - held;
+    size -= used - held;
+  }
+  const size_t used = RunOn(m_vectors, s, *m_language, data, size, false);
+  m_carry.assign(data + used, size - used);
+}
+
+StepCounts SyntaxEngine::Finish() {
+  State& s = *m_state;
+  RunOn(m_vectors, s, *m_language, m_carry.data(), m_carry.size(), true);
+  m_carry.clear();
+  if (s.kind == kDoc) {  // a docstring never closed is a string
+    s.Lines(LineClass::kEffective, s.docLines + (s.lineBytes ? 1 : 0));
+    s.docLines = 0;
+  } else if (s.lineBytes) {
+    s.EndLine(false, false);
+  }
+  s.lineBytes = false;
+  return StepCounts{static_cast<int32_t>(s.lines + 1), static_cast<int32_t>(s.effective),
+                    static_cast<int32_t>(s.comment)};
+}
+
+StepCounts SyntaxEngine::Classify(const CompiledLanguage& language, const char* data, size_t size,
+                                  std::vector<LineClass>* classes) {
+  Begin(language);
+  m_state->classes = classes;
+  RunOn(m_vectors, *m_state, language, data, size, true);
+  const StepCounts counts = Finish();
+  m_state->classes = nullptr;
+  return counts;
+}
+
+}  // namespace quorvix
