@@ -300,9 +300,7 @@ int RunDiffCli(const std::vector<std::string>& args, std::ostream& out, std::ost
   const MeasureTargets targets = ChooseTargets(options.targets, saved);
   DiffRunOptions run;
   run.line = options.line;
-  run.lang = targets.lang;
-  run.cFamily = targets.cFamily;
-  run.objectPascal = targets.objectPascal;
+  run.targets = targets;
   run.jobs = options.targets.jobs > 0
                  ? options.targets.jobs
                  : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));

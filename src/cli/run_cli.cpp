@@ -12,6 +12,7 @@
 
 #include "cli/diff_cli.h"
 #include "cli/fd_output.h"
+#include "cli/language_list.h"
 #include "cli/progress.h"
 #include "cli/report.h"
 #include "cli/summary.h"
@@ -77,19 +78,14 @@ ExclusionSettings ExclusionOf(const CliOptions& options) {
 }
 
 // Hands every named path to the measurer in output order: a folder (whatever
-// its name) as the files of its walk, any other path as itself when a list
-// takes it; what cannot be walked or is passed over becomes a note in its place.
-void ProduceJobs(const std::vector<std::string>& paths, const MeasureTargets& targets,
+// its name) as the files of its walk, any other path as itself when a list or
+// a language takes it; what cannot be walked or is passed over becomes a note
+// in its place.
+void ProduceJobs(const std::vector<std::string>& paths, const SyntaxChooser& chooser,
                  const ExclusionSettings& exclusion, OrderedMeasurer& measurer) {
   auto add = [&](const std::string& path) {
-    switch (DispatchPath(path, targets.lang, targets.cFamily, targets.objectPascal)) {
-      case Dispatch::kCFamily:
-        return measurer.Add(path, Syntax::kCFamily);
-      case Dispatch::kObjectPascal:
-        return measurer.Add(path, Syntax::kObjectPascal);
-      default:
-        return true;  // a name without extension inside a walk, or an unlisted one
-    }
+    const std::optional<Syntax> syntax = chooser.ForFile(path);
+    return syntax ? measurer.Add(path, *syntax) : true;  // a file nothing takes
   };
   WalkHooks hooks;
   hooks.onError = [&](const std::string& folder, int error) {
@@ -122,16 +118,13 @@ void ProduceJobs(const std::vector<std::string>& paths, const MeasureTargets& ta
         go_on = measurer.AddNote(std::string(), kNoteBase);
         baseSet = false;
       }
-      switch (DispatchPath(path, targets.lang, targets.cFamily, targets.objectPascal)) {
-        case Dispatch::kCFamily:
-        case Dispatch::kObjectPascal:
-          go_on = go_on && add(path);
-          break;
-        default:
-          go_on = go_on && (exists ? measurer.AddNote(path, kNoteSkipped)
-                                   : measurer.AddNote(path, kNoteMissing,
-                                                      {CountFailure::kCannotOpen, statError}));
-      }
+      const std::optional<Syntax> syntax = exists ? chooser.ForFile(path) : std::nullopt;
+      if (syntax)
+        go_on = go_on && measurer.Add(path, *syntax);
+      else
+        go_on = go_on && (exists ? measurer.AddNote(path, kNoteSkipped)
+                                 : measurer.AddNote(path, kNoteMissing,
+                                                    {CountFailure::kCannotOpen, statError}));
     }
     if (!go_on) break;
   }
@@ -139,10 +132,12 @@ void ProduceJobs(const std::vector<std::string>& paths, const MeasureTargets& ta
 }
 
 // The text of a skipped file's message.
-std::string SkippedText(const std::string& path) {
+std::string SkippedText(const std::string& path, const MeasureTargets& targets) {
   const std::string_view ext = TakeExtension(path);
-  if (ext.empty()) return "skipped: no extension list takes a name without an extension";
-  return "skipped: no extension list takes " + std::string(ext);
+  const char* takers =
+      targets.languages.enabled ? "no extension list or language" : "no extension list";
+  if (ext.empty()) return std::string("skipped: ") + takers + " takes a name without an extension";
+  return std::string("skipped: ") + takers + " takes " + std::string(ext);
 }
 
 using EmitRow = std::function<void(const RowTexts&, const RowOrigin&)>;
@@ -157,8 +152,9 @@ int MeasurePaths(const CliOptions& options, const std::vector<std::string>& path
                        ? options.jobs
                        : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   const ExclusionSettings exclusion = ExclusionOf(options);
-  OrderedMeasurer measurer(jobs);
-  std::thread producer([&] { ProduceJobs(paths, targets, exclusion, measurer); });
+  const SyntaxChooser chooser(targets);
+  OrderedMeasurer measurer(jobs, 4096, &chooser);
+  std::thread producer([&] { ProduceJobs(paths, chooser, exclusion, measurer); });
   MeasureResult result;
   RowOrigin origin;
   long long done = 0;
@@ -178,7 +174,7 @@ int MeasurePaths(const CliOptions& options, const std::vector<std::string>& path
           status = kExitSomeUnread;
           continue;
         case kNoteSkipped:
-          messages.AboutPath(path, SkippedText(path));
+          messages.AboutPath(path, SkippedText(path, targets));
           continue;
         case kNoteBadExclusion:
           messages.AboutRun(path);
@@ -188,10 +184,14 @@ int MeasurePaths(const CliOptions& options, const std::vector<std::string>& path
           break;
       }
       if (result.ok()) {
-        const Dispatch d = DispatchPath(path, targets.lang, targets.cFamily, targets.objectPascal);
-        origin.syntax = d == Dispatch::kObjectPascal ? Syntax::kObjectPascal : Syntax::kCFamily;
+        origin.syntax = result.syntax;
         origin.mtime = result.measurement.m_fileStatus.m_mtime;
         emit(MakeRowTexts(result.measurement), origin);
+      } else if (result.outcome.failure == CountFailure::kNoSyntax) {
+        // A file without extension whose first line names no language
+        // measured: passed over like any file nothing takes, and named when
+        // it was named.
+        if (origin.base == 0) messages.AboutPath(path, "skipped: " + DescribeFailure(result.outcome));
       } else {
         messages.AboutPath(path, DescribeFailure(result.outcome));
         status = kExitSomeUnread;
@@ -225,19 +225,14 @@ int ReadList(const std::string& path, const MeasureTargets& targets, const EmitR
     messages.AboutRun(path + ": " + error);
     return kExitSomeUnread;
   }
+  MeasureTargets any = targets;
+  any.lang = kLangAuto;  // a stored row's syntax whatever the mode
+  const SyntaxChooser chooser(any);
   for (const CQuorElement& element : read.elements) {
     RowTexts row = ElementToRow(element);
     RowOrigin origin;
-    switch (DispatchPath(row[0], kLangAuto, targets.cFamily, targets.objectPascal)) {
-      case Dispatch::kCFamily:
-        origin.syntax = Syntax::kCFamily;
-        break;
-      case Dispatch::kObjectPascal:
-        origin.syntax = Syntax::kObjectPascal;
-        break;
-      default:
-        break;
-    }
+    const std::optional<Syntax> syntax = chooser.ForFile(row[0]);
+    if (syntax && *syntax != Syntax::kByFirstLine) origin.syntax = syntax;
     emit(row, origin);
   }
   if (read.ok()) return kExitOk;
@@ -318,6 +313,10 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   const MeasureTargets targets = ChooseTargets(options, inForce);
   if (options.showSettings) {
     out << DescribeTargets(options, inForce, SavedSettingsFile());
+    return out.flush() ? kExitOk : kExitBrokenPipe;
+  }
+  if (options.listLanguages) {
+    out << LanguageListText(targets, options.format);
     return out.flush() ? kExitOk : kExitBrokenPipe;
   }
   std::vector<std::string> paths = options.paths;

@@ -154,24 +154,18 @@ class Pipeline {
   std::vector<std::thread> m_workers;
 };
 
-// Whether `path` takes part, and with which counter.
-bool Measured(const std::string& path, const DiffRunOptions& options, Syntax* syntax) {
-  switch (DispatchPath(path, options.lang, options.cFamily, options.objectPascal)) {
-    case Dispatch::kCFamily:
-      *syntax = Syntax::kCFamily;
-      return true;
-    case Dispatch::kObjectPascal:
-      *syntax = Syntax::kObjectPascal;
-      return true;
-    default:
-      return false;
-  }
+// Whether `path` takes part, and with which counter (Syntax::kByFirstLine:
+// its bytes will tell).
+bool Measured(const std::string& path, const SyntaxChooser& chooser, Syntax* syntax) {
+  const std::optional<Syntax> chosen = chooser.ForFile(path);
+  if (chosen) *syntax = *chosen;
+  return chosen.has_value();
 }
 
 // Pairs the files of the two versions and hands the reading's results to
 // the pipeline, in path order.
 void Produce(VersionSource& oldSide, VersionSource& newSide, const DiffRunOptions& options,
-             Pipeline& pipeline) {
+             const SyntaxChooser& chooser, Pipeline& pipeline) {
   const bool sameKeys = oldSide.KeysNameContents() && newSide.KeysNameContents();
   VersionFile oldFile, newFile;
   // Next file of a side that takes part (or a problem to report).
@@ -181,7 +175,7 @@ void Produce(VersionSource& oldSide, VersionSource& newSide, const DiffRunOption
   auto advance = [&](VersionSource& side, VersionFile* file) {
     Syntax syntax;
     while (!cancelled() && side.Next(file))
-      if (!file->error.empty() || Measured(file->path, options, &syntax)) return true;
+      if (!file->error.empty() || Measured(file->path, chooser, &syntax)) return true;
     return false;
   };
   bool haveOld = advance(oldSide, &oldFile);
@@ -200,7 +194,7 @@ void Produce(VersionSource& oldSide, VersionSource& newSide, const DiffRunOption
     if (!named.error.empty()) {
       job->problem = (useOld ? "old version: " : "new version: ") + named.error;
     } else {
-      Measured(job->path, options, &job->syntax);
+      Measured(job->path, chooser, &job->syntax);
       job->hasOld = useOld;
       job->hasNew = useNew;
       job->knownEqual = useOld && useNew && sameKeys && oldFile.key == newFile.key;
@@ -209,8 +203,18 @@ void Produce(VersionSource& oldSide, VersionSource& newSide, const DiffRunOption
         job->problem = "cannot read the old version: " + error;
       else if (useNew && !job->knownEqual && !newSide.Read(newFile, &job->newBytes, &error))
         job->problem = "cannot read the new version: " + error;
+      // A name that says nothing: the first line names the language, or
+      // the file takes no part.
+      if (job->problem.empty() && job->syntax == Syntax::kByFirstLine) {
+        const std::optional<Syntax> named =
+            chooser.ForFirstLine(job->hasNew && !job->knownEqual ? job->newBytes : job->oldBytes);
+        if (named)
+          job->syntax = *named;
+        else
+          job.reset();
+      }
     }
-    if (!pipeline.Add(std::move(job))) break;
+    if (job && !pipeline.Add(std::move(job))) break;
     if (useOld) haveOld = advance(oldSide, &oldFile);
     if (useNew) haveNew = advance(newSide, &newFile);
   }
@@ -224,7 +228,8 @@ bool RunDiff(VersionSource& oldSide, VersionSource& newSide, const DiffRunOption
              const std::function<void(const DiffProblem&)>& onProblem) {
   bool complete = true;
   Pipeline pipeline(options);
-  std::thread producer([&] { Produce(oldSide, newSide, options, pipeline); });
+  const SyntaxChooser chooser(options.targets);
+  std::thread producer([&] { Produce(oldSide, newSide, options, chooser, pipeline); });
   while (std::unique_ptr<Job> job = pipeline.Next()) {
     if (!job->problem.empty()) {
       complete = false;

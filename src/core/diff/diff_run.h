@@ -1,9 +1,10 @@
 // Comparing two versions of a source tree: the files of both, paired by
 // their path relative to each version's root, one row per path.
 //
-// Which files take part follows the snapshot count: the extension lists and
-// the analysis-target mode decide by path, and a path is paired whether one
-// side or both hold it. Rows come in path order (ComparePaths), one at a
+// Which files take part follows the snapshot count: the extension lists, the
+// analysis-target mode and the other languages decide by path (a name
+// without extension by its #! line, the new side's when both have one), and
+// a path is paired whether one side or both hold it. Rows come in path order (ComparePaths), one at a
 // time: reading and counting run on worker threads, at most a fixed number
 // of files wait between them, and memory does not grow with the number of
 // files.
@@ -17,6 +18,7 @@
 #include "core/diff/line_diff.h"
 #include "core/diff/version_source.h"
 #include "core/frame/ext_list.h"
+#include "core/lang/syntax_chooser.h"
 #include "core/measure/dispatch.h"
 
 namespace quorvix {
@@ -45,9 +47,8 @@ struct DiffTotals {
 
 struct DiffRunOptions {
   LineDiffOptions line;
-  int32_t lang = kLangAuto;
-  ExtList cFamily;
-  ExtList objectPascal;
+  // The lists, the mode and the other languages, as for a snapshot count.
+  TargetSelection targets;
   int jobs = 1;  // counting threads; rows and their order never depend on it
   // When set and true, the run stops at the next file: no further rows, and
   // RunDiff returns as soon as the files under way are done.

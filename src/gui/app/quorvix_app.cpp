@@ -197,6 +197,16 @@ int CQuorvixApp::ExitInstance() {
   return m_nExitCode;
 }
 
+TargetSelection CQuorvixApp::Targets() const {
+  TargetSelection targets;
+  targets.lang = m_nLang;
+  if (m_pExt) targets.cFamily = *m_pExt;
+  if (m_pOpExt) targets.objectPascal = *m_pOpExt;
+  if (m_pVbExt) targets.vbScript = *m_pVbExt;
+  targets.languages = m_languages;
+  return targets;
+}
+
 CQuorvixDoc* CQuorvixApp::OpenDocumentFile(const std::string& path) {
   m_strPath = path;
   const Dispatch dispatch = DispatchPath(path, m_nLang, *m_pExt, *m_pOpExt);

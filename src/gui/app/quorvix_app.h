@@ -26,6 +26,7 @@
 #include <string>
 
 #include "core/frame/ext_list.h"
+#include "core/lang/syntax_chooser.h"
 #include "core/measure/file_status.h"
 #include "core/measure/source_file.h"
 #include "core/measure/walk_exclusion.h"
@@ -103,6 +104,9 @@ class CQuorvixApp {
   const platform::CommandLineInfo& commandLine() const { return m_cmdInfo; }
   bool isAutomationStart() const { return m_cmdInfo.isAutomationStart(); }
   int exitCode() const { return m_nExitCode; }
+  // What decides which files are measured: the mode, the lists and the
+  // other languages as they stand.
+  TargetSelection Targets() const;
 
   // The shared state, read and written by the main window and the view.
   int32_t m_bColumnsSet = 0;          // the view has set up its columns
@@ -114,6 +118,7 @@ class CQuorvixApp {
   std::string m_strWorkspacePath;     // with launch mode 150
   int32_t m_nLang = 0;                // analysis-target mode (Lang); loaded with the settings
   ExclusionSettings m_exclusion;      // what a folder walk leaves out; all off by default
+  LanguageSettings m_languages;       // the other languages; off by default
   // The measurement record: the latest path handed to OpenDocumentFile
   // (as given) and the latest count.
   std::string m_strPath;

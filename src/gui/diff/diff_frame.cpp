@@ -177,9 +177,7 @@ bool CDiffFrame::Start(const DiffSetup& setup, const DiffTargets& targets) {
 
   m_options = DiffRunOptions{};
   m_options.line.ignoreSpace = setup.ignoreSpace;
-  m_options.lang = targets.lang;
-  m_options.cFamily = targets.cFamily;
-  m_options.objectPascal = targets.objectPascal;
+  m_options.targets = targets;
   m_options.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   m_options.cancel = &m_cancel;
 

@@ -34,11 +34,8 @@ class VersionSource;
 struct DiffSetup;
 
 // What decides which files take part: the main window's mode and lists.
-struct DiffTargets {
-  int32_t lang = kLangAuto;
-  ExtList cFamily;
-  ExtList objectPascal;
-};
+// What takes part in a comparison, as in a walk.
+using DiffTargets = TargetSelection;
 
 class CDiffFrame : public QMainWindow {
   Q_OBJECT

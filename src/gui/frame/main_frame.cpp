@@ -249,7 +249,7 @@ void CMainFrame::OnDiffCount() {
   SaveDiffSetup(profile, setup);
   // The comparison takes its files by the mode and the lists in use now.
   auto* frame = new CDiffFrame(this);
-  if (!frame->Start(setup, {m_app.m_nLang, *m_app.m_pExt, *m_app.m_pOpExt})) {
+  if (!frame->Start(setup, m_app.Targets())) {
     delete frame;
     return;
   }

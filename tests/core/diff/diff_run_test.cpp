@@ -22,9 +22,9 @@ using testing::TempDir;
 
 DiffRunOptions Options(int jobs = 2) {
   DiffRunOptions options;
-  options.lang = kLangAuto;
-  options.cFamily = {"c", "h", "cpp"};
-  options.objectPascal = {"pas"};
+  options.targets.lang = kLangAuto;
+  options.targets.cFamily = {"c", "h", "cpp"};
+  options.targets.objectPascal = {"pas"};
   options.jobs = jobs;
   return options;
 }
