@@ -40,7 +40,7 @@ std::vector<Language> MakeLanguages() {
   const StringForm dqLines = Quoted("\"", '\\', true), sqLines = Quoted("'", '\\', true);
   const StringForm template_{
       .open = "`", .close = "`", .escape = '\\', .multiline = true, .holes = true};
-  const CommentForm pod{.open = "=", .close = "=cut", .place = Place::kLineStart};
+  const CommentForm pod{.open = "=", .close = "=cut", .place = Place::kColumn};
   std::vector<Language> l;
 
   // The C family and its neighbours.
@@ -175,7 +175,7 @@ std::vector<Language> MakeLanguages() {
                .interpreters = {"ruby"},
                .comments = {{.open = "=begin",
                              .close = "=end",
-                             .place = Place::kLineStart,
+                             .place = Place::kColumn,
                              .closeAtLineStart = true},
                             kHash},
                .strings = {dqLines, sqLines, Quoted("`", '\\', true)},
@@ -256,10 +256,9 @@ std::vector<Language> MakeLanguages() {
   l.push_back({.id = "batch",
                .name = "Windows batch",
                .extensions = {"bat", "cmd"},
-               .comments = {{.open = "rem",
-                             .place = Place::kCommandStart,
-                             .set = "@",
-                             .word = true,
+               .comments = {{.open = "@rem", .place = Place::kLineStart, .word = true,
+                             .caseless = true},
+                            {.open = "rem", .place = Place::kLineStart, .word = true,
                              .caseless = true},
                             {.open = "::", .place = Place::kLineStart}},
                .strings = {{.open = "\"", .close = "\""}}});

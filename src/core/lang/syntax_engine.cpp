@@ -191,7 +191,7 @@ struct SyntaxEngine::State {
   std::vector<LineClass>* classes = nullptr;  // every line's class, when asked
 
   uint64_t offset = 0;  // the offset in the file of the buffer being read
-  char prev[8] = {};    // the bytes before that buffer, prev[0] the last
+  char prev[16] = {};   // the bytes before that buffer, prev[0] the last
 
   void Lines(LineClass c, uint32_t n) {
     lines += n;
