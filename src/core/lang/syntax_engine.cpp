@@ -172,6 +172,8 @@ struct SyntaxEngine::State {
   struct Hole {
     uint8_t form;     // the template string the hole is in
     uint32_t braces;  // '{' open inside the hole
+    uint8_t closerLength;
+    char closer[kMaxDelimiter + 8];  // the string's closer, for when the hole ends
   };
   uint8_t holes = 0;
   Hole hole[kMaxHoles] = {};
@@ -415,7 +417,7 @@ size_t CodeEvent(State& s, const CompiledLanguage& l, const Cursor& c, size_t p)
     } else {  // the hole ends: back into its template string
       s.kind = kString;
       s.form = hole.form;
-      SetCloser(s, l.language().strings[hole.form].close);
+      SetCloser(s, std::string_view(hole.closer, hole.closerLength));
       --s.holes;
     }
     return p + 1;
@@ -506,7 +508,11 @@ size_t StringEvent(State& s, const CompiledLanguage& l, const Cursor& c, size_t 
     return p + 2;
   }
   if (form.holes && b == '$' && c.At(p + 1) == '{' && s.holes < kMaxHoles) {
-    s.hole[s.holes++] = {s.form, 0};
+    State::Hole& hole = s.hole[s.holes++];
+    hole.form = s.form;
+    hole.braces = 0;
+    hole.closerLength = s.closerLength;
+    std::memcpy(hole.closer, s.closer, s.closerLength);
     s.kind = kCode;
     return p + 2;
   }
@@ -520,7 +526,7 @@ size_t StringEvent(State& s, const CompiledLanguage& l, const Cursor& c, size_t 
   return p + 1;
 }
 
-size_t Event(State& s, const CompiledLanguage& l, const Cursor& c, size_t p) {
+size_t Dispatch(State& s, const CompiledLanguage& l, const Cursor& c, size_t p) {
   switch (s.kind) {
     case kCode:
       return CodeEvent(s, l, c, p);
@@ -534,6 +540,24 @@ size_t Event(State& s, const CompiledLanguage& l, const Cursor& c, size_t p) {
       return StringEvent(s, l, c, p);
   }
   return p + 1;
+}
+
+// An event, and what the bytes it took tell about their line: whether one
+// is not blank, and which was the last such (an escape's next byte, a
+// closer's last).
+size_t Event(State& s, const CompiledLanguage& l, const Cursor& c, size_t p) {
+  const size_t after = Dispatch(s, l, c, p);
+  for (size_t q = after; q > p; --q) {
+    const char b = c.buf[q - 1];
+    if (b == '\n') break;  // a line ended inside the event: its bytes are done
+    s.lineBytes = true;
+    if (!IsBlank(static_cast<uint8_t>(b))) {
+      s.lineAny = true;
+      s.lastNonBlank = b;
+      break;
+    }
+  }
+  return after;
 }
 
 // Settles the bytes [i, e) of a chunk, none of which changes the state:

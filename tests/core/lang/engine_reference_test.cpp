@@ -1,0 +1,73 @@
+// The syntax engine held to the plain reference reader: every language of
+// the table and made-up languages, on texts made of their own markers, with
+// and without vectors and fed in blocks of any size.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "core/lang/syntax_engine.h"
+#include "support/reference_engine.h"
+
+namespace quorvix {
+namespace {
+
+using testing::MadeUpLanguage;
+using testing::MakeUpLanguage;
+using testing::MakeUpText;
+using testing::ReferenceCount;
+
+std::string Letters(const std::vector<LineClass>& classes) {
+  std::string text;
+  for (LineClass c : classes)
+    text += c == LineClass::kEffective ? 'B' : c == LineClass::kComment ? 'C' : '_';
+  return text;
+}
+
+// Fails with the language and the text when the engine and the reference
+// disagree on any count or any line's class.
+void Agree(const Language& language, const CompiledLanguage& compiled, const std::string& text,
+           std::mt19937& random) {
+  std::vector<LineClass> want;
+  const StepCounts reference = ReferenceCount(language, text, &want);
+  for (bool vectors : {true, false}) {
+    SyntaxEngine engine;
+    engine.UseVectors(vectors);
+    std::vector<LineClass> got;
+    ASSERT_EQ(engine.Classify(compiled, text.data(), text.size(), &got), reference)
+        << testing::DescribeLanguage(language) << " vectors " << vectors << " got "
+        << Letters(got) << " want " << Letters(want) << " text:\n"
+        << text;
+    ASSERT_EQ(got, want) << testing::DescribeLanguage(language) << " text:\n" << text;
+    engine.Begin(compiled);
+    for (size_t at = 0; at < text.size();) {
+      const size_t piece = std::min<size_t>(text.size() - at, 1 + random() % 200);
+      engine.Feed(text.data() + at, piece);
+      at += piece;
+    }
+    ASSERT_EQ(engine.Finish(), reference)
+        << testing::DescribeLanguage(language) << " in blocks, text:\n" << text;
+  }
+}
+
+TEST(EngineReferenceTest, EveryLanguageOfTheTableAgrees) {
+  std::mt19937 random(23);
+  auto next = [&] { return static_cast<unsigned>(random()); };
+  for (size_t i = 0; i < Languages().size(); ++i)
+    for (int round = 0; round < 40; ++round)
+      Agree(Languages()[i], CompiledLanguageAt(i), MakeUpText(Languages()[i], 1 + random() % 120, next),
+            random);
+}
+
+TEST(EngineReferenceTest, MadeUpLanguagesAgree) {
+  std::mt19937 random(1200);
+  auto next = [&] { return static_cast<unsigned>(random()); };
+  for (int round = 0; round < 3000; ++round) {
+    const MadeUpLanguage made = MakeUpLanguage(next);
+    const auto compiled = CompileLanguage(made.language);
+    for (int text = 0; text < 4; ++text)
+      Agree(made.language, *compiled, MakeUpText(made.language, 1 + random() % 400, next), random);
+  }
+}
+
+}  // namespace
+}  // namespace quorvix

@@ -1,0 +1,43 @@
+// A plain reader of a language description for the tests and the fuzzer:
+// the whole text in memory, one step at a time from the first byte to the
+// last, with no masks, no blocks and nothing held back. The syntax engine
+// must give the same counts and the same class for every line.
+#pragma once
+
+#include <deque>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/lang/language.h"
+#include "core/measure/step_counter.h"
+
+namespace quorvix::testing {
+
+StepCounts ReferenceCount(const Language& language, std::string_view text,
+                          std::vector<LineClass>* classes = nullptr);
+
+// The description as text, for a failure's message.
+std::string DescribeLanguage(const Language& language);
+
+// A language made up from the pieces real descriptions use, and texts made
+// of its own markers: what the engine and the reference are held to beyond
+// the table.
+struct MadeUpLanguage {
+  std::deque<std::string> storage;  // the bytes the description's views point into
+  Language language;
+};
+
+// Draws every choice from `next` (a source of bytes; 0 when it runs dry).
+template <class Next>
+MadeUpLanguage MakeUpLanguage(Next&& next);
+
+// A text of `pieces` pieces: the language's markers, line ends, blanks and
+// bytes that matter to some rule.
+template <class Next>
+std::string MakeUpText(const Language& language, size_t pieces, Next&& next);
+
+}  // namespace quorvix::testing
+
+#include "support/reference_engine_inl.h"
