@@ -34,8 +34,8 @@ void Agree(const Language& language, const CompiledLanguage& compiled, const std
     engine.UseVectors(vectors);
     std::vector<LineClass> got;
     ASSERT_EQ(engine.Classify(compiled, text.data(), text.size(), &got), reference)
-        << testing::DescribeLanguage(language) << " vectors " << vectors << " got "
-        << Letters(got) << " want " << Letters(want) << " text:\n"
+        << testing::DescribeLanguage(language) << " vectors " << vectors << " got " << Letters(got)
+        << " want " << Letters(want) << " text:\n"
         << text;
     ASSERT_EQ(got, want) << testing::DescribeLanguage(language) << " text:\n" << text;
     engine.Begin(compiled);
@@ -45,17 +45,18 @@ void Agree(const Language& language, const CompiledLanguage& compiled, const std
       at += piece;
     }
     ASSERT_EQ(engine.Finish(), reference)
-        << testing::DescribeLanguage(language) << " in blocks, text:\n" << text;
+        << testing::DescribeLanguage(language) << " in blocks, text:\n"
+        << text;
   }
 }
 
 TEST(EngineReferenceTest, EveryLanguageOfTheTableAgrees) {
-  std::mt19937 random(23);
+  std::mt19937 random(2026);
   auto next = [&] { return static_cast<unsigned>(random()); };
   for (size_t i = 0; i < Languages().size(); ++i)
-    for (int round = 0; round < 40; ++round)
-      Agree(Languages()[i], CompiledLanguageAt(i), MakeUpText(Languages()[i], 1 + random() % 120, next),
-            random);
+    for (int round = 0; round < 60; ++round)
+      Agree(Languages()[i], CompiledLanguageAt(i),
+            MakeUpText(Languages()[i], 1 + random() % 400, next), random);
 }
 
 TEST(EngineReferenceTest, MadeUpLanguagesAgree) {
