@@ -113,16 +113,17 @@ void CLanguageListDlg::BuildControls() {
                                       UiText(QT_TRANSLATE_NOOP("Quorvix", "ID")),
                                       UiText(QT_TRANSLATE_NOOP("Quorvix", "拡張子"))});
   m_table->verticalHeader()->hide();
+  m_table->verticalHeader()->setDefaultSectionSize(units(0, 11).height());
   m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
   m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
   m_table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                            QAbstractItemView::SelectedClicked);
   m_table->setSortingEnabled(false);  // the table's order decides a shared extension
   m_table->setWordWrap(false);
-  m_table->setColumnWidth(kNameColumn, units(80, 0).width());
+  m_table->setColumnWidth(kNameColumn, units(100, 0).width());
   m_table->setColumnWidth(kIdColumn, units(70, 0).width());
   m_table->horizontalHeader()->setStretchLastSection(true);
-  m_table->setMinimumSize(units(330, 180));
+  m_table->setMinimumSize(units(350, 180));
 
   auto* label = new QLabel(UiText(QT_TRANSLATE_NOOP("Quorvix", "言語(&L):")), this);
   label->setBuddy(m_table);
