@@ -142,15 +142,21 @@ TEST_F(OtherLanguagesTest, VbScriptOnlyMeasuresTheVbScriptListWithTheLanguagesOn
   app->OpenDocumentFile(py);
   EXPECT_EQ(RowCounts(), (std::map<std::string, std::string>{{vbs, "3 1 1"}}));
 
-  // Off: the notice as always, and nothing is measured.
-  TriggerAction(Commands(), "cmd33301");
-  messages.ExpectOk();
-  TriggerAction(Commands(), "cmd32791");
-  EXPECT_EQ(messages.texts(),
-            QStringList({"次期バージョンをご期待ください。選択し直してください。"}));
-  Rows().Clear();
-  app->OpenDocumentFile(files.Write("b.vbs", "x = 1\n"));
-  EXPECT_EQ(Rows().rowCount(), 0);
+  // With VBScript switched off in the language list, or the languages off:
+  // the notice as always, and nothing is measured.
+  const std::string notice = "次期バージョンをご期待ください。選択し直してください。";
+  for (const bool languagesOn : {true, false}) {
+    app->m_languages.enabled = languagesOn;
+    app->m_languages.off = {"vbscript"};
+    if (!languagesOn) app->m_languages.off.clear();
+    messages.ExpectOk();
+    TriggerAction(Commands(), "cmd32791");
+    EXPECT_EQ(messages.texts().last().toStdString(), notice);
+    Rows().Clear();
+    app->OpenDocumentFile(files.Write(languagesOn ? "b.vbs" : "c.vbs", "x = 1\n"));
+    EXPECT_EQ(Rows().rowCount(), 0) << languagesOn;
+  }
+  EXPECT_EQ(messages.texts().size(), 2);
 }
 
 }  // namespace
