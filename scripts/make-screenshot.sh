@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Remakes docs/screenshot.png and docs/screenshot-en.png: the main window
 # with a few measured rows, Japanese and English, drawn on the offscreen
-# platform (no display needed).
+# platform (no display needed); and docs/languages.png and
+# docs/languages-en.png, the language list dialog in both languages.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/build-targets.sh" quorvix-screenshot
@@ -10,3 +11,7 @@ mkdir -p "$here/docs"
 echo "wrote docs/screenshot.png"
 "$here/build/tools/quorvix-screenshot" --english "$here/docs/screenshot-en.png" 2>/dev/null
 echo "wrote docs/screenshot-en.png"
+"$here/build/tools/quorvix-screenshot" --languages "$here/docs/languages.png" 2>/dev/null
+echo "wrote docs/languages.png"
+"$here/build/tools/quorvix-screenshot" --languages --english "$here/docs/languages-en.png" 2>/dev/null
+echo "wrote docs/languages-en.png"

@@ -5,6 +5,10 @@
 // with it (scripts/make-screenshot.sh); --english draws the English
 // interface.
 //
+// quorvix-screenshot --languages [--english] OUTPUT.png: the language list
+// dialog (解析対象 → 言語一覧) with the other languages on, one language
+// switched off and one language's extensions changed.
+//
 // quorvix-screenshot --print OUTPUT.pdf: the same rows, printed as the
 // window prints them (A4 landscape, 300 dpi) into a PDF file (scripts/make-print-page.sh).
 #include <QApplication>
@@ -16,6 +20,7 @@
 #include <QPixmap>
 #include <QPrinter>
 #include <QSettings>
+#include <QTableWidget>
 #include <QTextStream>
 #include <QTimeZone>
 #include <algorithm>
@@ -23,6 +28,7 @@
 #include <string>
 
 #include "gui/app/quorvix_app.h"
+#include "gui/frame/language_list_dlg.h"
 #include "gui/frame/main_frame.h"
 #include "gui/list/quorvix_view.h"
 #include "gui/list/result_list_model.h"
@@ -52,17 +58,43 @@ QByteArray Source(int code, int every, const char* commentOpen = "//") {
   return text;
 }
 
+// Draws the language list dialog into `output`.
+bool GrabLanguageList(const QString& output) {
+  quorvix::LanguageSettings settings;
+  settings.enabled = true;
+  settings.off = {"perl"};
+  settings.extensions["python"] = {"py", "pyw", "pyi", "sage"};
+  quorvix::CLanguageListDlg dialog(settings);
+  dialog.resize(dialog.sizeHint().width() + 40, 520);
+  dialog.show();
+  // The rows around the changed ones.
+  auto* table = dialog.findChild<QTableWidget*>(quorvix::CLanguageListDlg::kTableName);
+  for (int row = 0; row < table->rowCount(); ++row)
+    if (table->item(row, quorvix::CLanguageListDlg::kIdColumn)->text() == "python") {
+      table->scrollToItem(table->item(row, 0), QAbstractItemView::PositionAtTop);
+    }
+  QCoreApplication::processEvents();
+  return dialog.grab().save(output, "PNG");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   qputenv("TZ", "Asia/Tokyo");
   QApplication qtApp(argc, argv);
-  const bool print = argc == 3 && std::string(argv[1]) == "--print";
-  const bool english = argc == 3 && std::string(argv[1]) == "--english";
-  if (argc != 2 && !print && !english) {
+  bool print = false, english = false, languages = false, usage = argc < 2;
+  for (int i = 1; i + 1 < argc; ++i) {
+    const std::string option = argv[i];
+    print |= option == "--print";
+    english |= option == "--english";
+    languages |= option == "--languages";
+    usage |= option != "--print" && option != "--english" && option != "--languages";
+  }
+  if (usage || (print && (english || languages))) {
     std::fprintf(stderr,
                  "usage: quorvix-screenshot [--english] OUTPUT.png\n"
+                 "       quorvix-screenshot --languages [--english] OUTPUT.png\n"
                  "       quorvix-screenshot --print OUTPUT.pdf\n");
     return 2;
   }
@@ -92,6 +124,15 @@ int main(int argc, char** argv) {
   WriteFile(tree + "/ui/Startup.cs", Source(40, 5));
 
   quorvix::CQuorvixApp app;
+  if (languages) {
+    // The program starts empty (its interface language and fonts set up),
+    // then the dialog is drawn on its own.
+    if (!app.InitInstance({})) return 1;
+    const bool grabbed = GrabLanguageList(QString::fromLocal8Bit(output));
+    app.ExitInstance();
+    if (!grabbed) std::fprintf(stderr, "quorvix-screenshot: cannot write %s\n", output);
+    return grabbed ? 0 : 1;
+  }
   if (!app.InitInstance({tree})) return 1;
   quorvix::CQuorvixView& view = *app.view();
   // Rows in name order, so the picture is the same from run to run.

@@ -787,5 +787,69 @@ Difference count</translation>
         <source>閉じる</source>
         <translation>Close</translation>
     </message>
+    <message>
+        <source>その他の言語も計測する(&amp;O)</source>
+        <translation>Measure Othe&amp;r Languages Too</translation>
+    </message>
+    <message>
+        <source>言語一覧(&amp;G)...</source>
+        <translation>Lan&amp;guage List...</translation>
+    </message>
+    <message>
+        <source>拡張子の一覧にない言語も、言語一覧に従って計測します
+その他の言語も計測する</source>
+        <translation>Also measures the languages of the language list, beyond the extension lists
+Measure other languages too</translation>
+    </message>
+    <message>
+        <source>計測する言語とその拡張子を設定します
+言語一覧</source>
+        <translation>Chooses the languages to measure and their extensions
+Language list</translation>
+    </message>
+    <message>
+        <source>拡張子に「.」は使えません。「.」を付けずに、カンマで区切って入力してください。</source>
+        <translation>An extension cannot contain “.”. Enter the extensions without dots, separated by commas.</translation>
+    </message>
+    <message>
+        <source>拡張子を1つ以上入力してください。計測しない言語はチェックを外してください。</source>
+        <translation>Enter at least one extension. To leave a language unmeasured, clear its check box.</translation>
+    </message>
+    <message>
+        <source>言語一覧</source>
+        <translation>Language List</translation>
+    </message>
+    <message>
+        <source>言語</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>拡張子</source>
+        <translation>Extensions</translation>
+    </message>
+    <message>
+        <source>言語(&amp;L):</source>
+        <translation>&amp;Languages:</translation>
+    </message>
+    <message>
+        <source>拡張子はダブルクリックで変更できます（カンマ区切り、「.」なし）。同じ拡張子は、詳細設定の一覧、次にこの一覧で上にある言語が優先されます。</source>
+        <translation>Double-click the extensions to change them (separated by commas, without dots). An extension claimed twice goes to the extension lists of the detailed settings first, then to the language higher up in this list.</translation>
+    </message>
+    <message>
+        <source>すべて選択(&amp;A)</source>
+        <translation>Check &amp;All</translation>
+    </message>
+    <message>
+        <source>すべて解除(&amp;N)</source>
+        <translation>Check &amp;None</translation>
+    </message>
+    <message>
+        <source>既定に戻す(&amp;D)</source>
+        <translation>&amp;Default Extensions</translation>
+    </message>
 </context>
 </TS>

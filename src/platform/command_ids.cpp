@@ -6,7 +6,7 @@
 namespace quorvix::platform {
 namespace {
 
-constexpr std::array<std::pair<int, std::string_view>, 34> kNames = {{
+constexpr std::array<std::pair<int, std::string_view>, 36> kNames = {{
     {kCmdExtSettings, "extSettings"},
     {kCmdExcludeSettings, "excludeSettings"},
     {kCmdFileOpen, "fileOpen"},
@@ -33,6 +33,8 @@ constexpr std::array<std::pair<int, std::string_view>, 34> kNames = {{
     {kCmdLangObjectPascal, "langObjectPascal"},
     {kCmdLangVbScript, "langVbScript"},
     {kCmdLangAuto, "langAuto"},
+    {kCmdOtherLanguages, "otherLanguages"},
+    {kCmdLanguageList, "languageList"},
     {kCmdRecount, "recount"},
     {kCmdTotal, "total"},
     {kCmdClear, "clear"},

@@ -37,6 +37,9 @@ inline constexpr int kCmdLangCFamily = 32789;
 inline constexpr int kCmdLangObjectPascal = 32790;
 inline constexpr int kCmdLangVbScript = 32791;
 inline constexpr int kCmdLangAuto = 32792;
+// After a separator at the menu's end: the other languages of the syntax table.
+inline constexpr int kCmdOtherLanguages = 33301;  // その他の言語も計測する(&O)
+inline constexpr int kCmdLanguageList = 33302;    // 言語一覧(&G)...
 
 // View menu.
 inline constexpr int kCmdRecount = 32784;

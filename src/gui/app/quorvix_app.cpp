@@ -1,5 +1,7 @@
 #include "gui/app/quorvix_app.h"
 
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QFile>
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include "core/listfile/quor_element.h"
 #include "core/measure/dispatch.h"
 #include "core/measure/folder_walk.h"
+#include "core/measure/long_path.h"
 #include "core/measure/ordered_measure.h"
 #include "core/measure/step_counter.h"
 #include "gui/app/about_dlg.h"
@@ -51,6 +54,28 @@ constexpr char kOpenListRecountTitle[] =
 constexpr char kFileReadFailedMessage[] =
     QT_TRANSLATE_NOOP("Quorvix", "%1\nﾌｧｲﾙの読み込み中にｴﾗｰが発生しました。(%2)");
 
+// Keeps `chooser` as the app's chooser for as long as it lives, so that every
+// file of one walk or one list is decided by the same rules.
+class ChooserScope {
+ public:
+  ChooserScope(const SyntaxChooser*& slot, const SyntaxChooser* chooser)
+      : m_slot(slot), m_previous(slot) {
+    m_slot = chooser;
+  }
+  ~ChooserScope() { m_slot = m_previous; }
+  ChooserScope(const ChooserScope&) = delete;
+  ChooserScope& operator=(const ChooserScope&) = delete;
+
+ private:
+  const SyntaxChooser*& m_slot;
+  const SyntaxChooser* m_previous;
+};
+
+// Whether `path` names something that exists and is not a folder.
+bool IsNonFolder(const std::string& path) {
+  struct stat st {};
+  return StatAnyLength(path, &st) == 0 && !S_ISDIR(st.st_mode);
+}
 
 }  // namespace
 
@@ -209,6 +234,7 @@ TargetSelection CQuorvixApp::Targets() const {
 
 CQuorvixDoc* CQuorvixApp::OpenDocumentFile(const std::string& path) {
   m_strPath = path;
+  if (m_languages.enabled) return OpenChosenFile(path);
   const Dispatch dispatch = DispatchPath(path, m_nLang, *m_pExt, *m_pOpExt);
   if (dispatch == Dispatch::kFolder) {
     MeasureFolder(path);
@@ -234,6 +260,44 @@ CQuorvixDoc* CQuorvixApp::OpenDocumentFile(const std::string& path) {
     ShowCountFailure(path, outcome);
     return nullptr;
   }
+  m_bNewResult = 1;
+  return OpenAsDocument(path);
+}
+
+CQuorvixDoc* CQuorvixApp::OpenChosenFile(const std::string& path) {
+  // A name without an extension is still a folder to walk, unless it names
+  // a file (a Makefile, a script whose #! line names its language), which is
+  // then treated as a walk treats the same file.
+  if (TakeExtension(path).empty() && !IsNonFolder(path)) {
+    MeasureFolder(path);
+    m_bNewResult = 0;
+    return nullptr;
+  }
+  std::optional<SyntaxChooser> ownChooser;
+  const SyntaxChooser& chooser = m_pChooser ? *m_pChooser : ownChooser.emplace(Targets());
+  const std::optional<Syntax> syntax = chooser.ForFile(path);
+  if (!syntax) {
+    m_bNewResult = 0;
+    return OpenAsDocument(path);
+  }
+
+  m_nEffectiveSteps = 0;
+  m_nAllSteps = 0;
+  CStepCounter counter;
+  CountOutcome outcome;
+  StepCounts counts;
+  if (counter.Count(*syntax, path, &m_fileStatus, &counts, &outcome, &m_readBuffer, &chooser) < 0) {
+    // A #! line that names no language measured: a file nothing takes.
+    if (outcome.failure == CountFailure::kNoSyntax) {
+      m_bNewResult = 0;
+      return OpenAsDocument(path);
+    }
+    ShowCountFailure(path, outcome);
+    return nullptr;
+  }
+  m_nAllSteps = counts.nAll;
+  m_nEffectiveSteps = counts.nEffective;
+  m_nCommentLines = counts.nComment;
   m_bNewResult = 1;
   return OpenAsDocument(path);
 }
@@ -265,6 +329,11 @@ void CQuorvixApp::MeasureFolder(std::string folder) {
         return exclusion->Skip(relative, isFolder);
       };
   }
+  // With the other languages on, one chooser decides every file of the walk.
+  std::optional<SyntaxChooser> ownChooser;
+  const SyntaxChooser* chooser = m_pChooser;
+  if (m_languages.enabled && chooser == nullptr) chooser = &ownChooser.emplace(Targets());
+  const ChooserScope scope(m_pChooser, chooser);
   if (m_bWalking || !m_opener) {
     // A walk inside a walk (or before the window exists) goes file by file.
     WalkFolder(
@@ -285,11 +354,15 @@ void CQuorvixApp::MeasureFolder(std::string folder) {
   const ExtList objectPascal = *m_pOpExt;
   const int32_t lang = m_nLang;
   const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  OrderedMeasurer measurer(threads);
+  OrderedMeasurer measurer(threads, 4096, chooser);
   std::thread producer([&] {
     WalkFolder(
         folder,
         [&](const std::string& file) {
+          if (chooser != nullptr) {
+            const std::optional<Syntax> syntax = chooser->ForFile(file);
+            return syntax ? measurer.Add(file, *syntax) : measurer.AddProbe(file);
+          }
           switch (DispatchPath(file, lang, cFamily, objectPascal)) {
             case Dispatch::kCFamily:
               return measurer.Add(file, Syntax::kCFamily);
@@ -311,8 +384,11 @@ void CQuorvixApp::MeasureFolder(std::string folder) {
     MeasureResult result;
     long files = 0;
     while (!progress.cancelled() && measurer.Next(&result)) {
-      ApplyWalkResult(result,
-                      DispatchPath(result.measurement.m_strPath, lang, cFamily, objectPascal));
+      if (chooser != nullptr)
+        ApplyChosenWalkResult(result);
+      else
+        ApplyWalkResult(result, DispatchPath(result.measurement.m_strPath, lang, cFamily,
+                                             objectPascal) == Dispatch::kFolder);
       ++files;
       if (progress.Due()) {
         FlushWalkEffects();
@@ -328,10 +404,10 @@ void CQuorvixApp::MeasureFolder(std::string folder) {
   m_bWalking = false;
 }
 
-void CQuorvixApp::ApplyWalkResult(const MeasureResult& result, Dispatch dispatch) {
+void CQuorvixApp::ApplyWalkResult(const MeasureResult& result, bool takenForFolder) {
   const std::string& path = result.measurement.m_strPath;
   m_strPath = path;
-  if (dispatch == Dispatch::kFolder) {
+  if (takenForFolder) {
     // A file without an extension is taken for a folder, which it is not:
     // it yields nothing.
     m_bNewResult = 0;
@@ -359,6 +435,23 @@ void CQuorvixApp::ApplyWalkResult(const MeasureResult& result, Dispatch dispatch
   m_opener->OpenDocumentProbed(PathText(path), identity);
 }
 
+void CQuorvixApp::ApplyChosenWalkResult(const MeasureResult& result) {
+  if (result.counted && result.outcome.failure == CountFailure::kNoSyntax) {
+    // A #! line that names no language measured: a file nothing takes, as
+    // OpenChosenFile treats it. The worker kept no identity, so the document
+    // opens the file itself.
+    const std::string& path = result.measurement.m_strPath;
+    m_strPath = path;
+    m_nEffectiveSteps = 0;
+    m_nAllSteps = 0;
+    m_bNewResult = 0;
+    m_opener->OpenDocument(PathText(path));
+    return;
+  }
+  // A walk lists files: none is taken for a folder.
+  ApplyWalkResult(result, false);
+}
+
 void CQuorvixApp::FlushWalkEffects() {
   view()->FlushPendingRows();
   if (!m_strPendingTitle.isEmpty()) {
@@ -377,6 +470,9 @@ void CQuorvixApp::OnOpenListRecount() {
   if (path.isEmpty()) return;
   // Every listed file is measured as it is now; the stored figures are not
   // looked at. A long list shows its progress and may be stopped.
+  std::optional<SyntaxChooser> chooser;
+  if (m_languages.enabled) chooser.emplace(Targets());
+  const ChooserScope scope(m_pChooser, chooser ? &*chooser : m_pChooser);
   WalkProgress progress(m_pMainWnd.get());
   long files = 0;
   for (const CQuorElement& element : view()->LoadListElements(path)) {

@@ -47,7 +47,6 @@ class CMainFrame;
 class CQuorvixView;
 struct CountOutcome;
 struct MeasureResult;
-enum class Dispatch : uint8_t;
 
 class CQuorvixApp {
  public:
@@ -74,6 +73,11 @@ class CQuorvixApp {
   // folder (MeasureFolder). Returns the document, or null for a folder, a
   // file the counter cannot read (after its message) and a path the
   // document opening refuses.
+  // With the other languages on (m_languages.enabled), a SyntaxChooser on
+  // Targets() decides instead, as quorvix-cli does: a file is measured by
+  // whatever its name, extension or #! line selects, a path without an
+  // extension that names a file (not a folder) is such a file, and a file
+  // that nothing takes opens without a row, as an unlisted file does.
   virtual CQuorvixDoc* OpenDocumentFile(const std::string& path);
 
   // Walks `folder` breadth-first and treats every file found as
@@ -83,6 +87,8 @@ class CQuorvixApp {
   // after half a second the status bar shows the progress, and Esc or its
   // cancel button stops the walk, keeping the rows measured so far. A
   // folder that cannot be listed contributes nothing and shows nothing.
+  // With the other languages on, one chooser, made at the walk's start,
+  // decides every file of it.
   void MeasureFolder(std::string folder);
 
   // The folder chooser, then the chosen folder walked as MeasureFolder
@@ -131,9 +137,13 @@ class CQuorvixApp {
  private:
   // The document opening of `path` (already measured or not).
   CQuorvixDoc* OpenAsDocument(const std::string& path);
-  // One file of a walk, as OpenDocumentFile would treat it; `dispatch` is
-  // what the path's extension decided.
-  void ApplyWalkResult(const MeasureResult& result, Dispatch dispatch);
+  // OpenDocumentFile with the other languages on: the chooser decides.
+  CQuorvixDoc* OpenChosenFile(const std::string& path);
+  // One file of a walk, as OpenDocumentFile would treat it;
+  // `takenForFolder`: its name has no extension (and the languages are off).
+  void ApplyWalkResult(const MeasureResult& result, bool takenForFolder);
+  // The same with the other languages on.
+  void ApplyChosenWalkResult(const MeasureResult& result);
   // Shows the rows and the title a walk has gathered since the last time.
   void FlushWalkEffects();
   // Measures the paths of the command line, in order.
@@ -153,6 +163,9 @@ class CQuorvixApp {
   CQuorvixDoc m_document;
   ReadBuffer m_readBuffer;  // reused by every count
   bool m_bWalking = false;
+  // While a walk or a recount of a list runs with the other languages on:
+  // the one chooser that decides its files.
+  const SyntaxChooser* m_pChooser = nullptr;
   QString m_strPendingTitle;  // during a walk, the title still to show
   int m_nExitCode = 0;
   bool m_bExited = false;

@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "core/frame/exclusion_settings.h"
+#include "core/frame/language_settings.h"
 #include "core/frame/settings_names.h"
 #include "core/frame/window_placement.h"
 #include "core/list/column_table.h"
@@ -25,6 +26,7 @@
 #include "gui/frame/exclude_setting_dlg.h"
 #include "gui/frame/ext_setting_dlg.h"
 #include "gui/frame/frame_resources.h"
+#include "gui/frame/language_list_dlg.h"
 #include "gui/frame/toolbar_icons.h"
 #include "gui/list/default_column_widths.h"
 #include "gui/list/quorvix_view.h"
@@ -77,6 +79,8 @@ void CMainFrame::OnCreate() {
   SettingsProfile profile;
   LoadPersistedSettings(profile, *this, State());
   m_app.m_exclusion = LoadExclusionSettings(profile);
+  m_app.m_languages = LoadLanguageSettings(profile);
+  m_loadedLanguages = m_app.m_languages;
   ApplyScaledDefaultWidths(profile, m_view->font());
 }
 
@@ -90,6 +94,9 @@ void CMainFrame::OnDestroy() {
   SettingsProfile profile;
   SavePersistedSettings(profile, *this, State());
   SaveExclusionSettings(profile, m_app.m_exclusion);
+  // Only a change is written: a user who never touches the other languages
+  // gets no section for them.
+  if (m_app.m_languages != m_loadedLanguages) SaveLanguageSettings(profile, m_app.m_languages);
 }
 
 PersistedState CMainFrame::State() {
@@ -121,12 +128,25 @@ void CMainFrame::BuildCommandMap() {
   for (const LangCommand& command : kLangCommands) {
     m_commands.On(command.id, [this, command] {
       m_app.m_nLang = command.lang;
-      if (command.lang == kLangVbScript) platform::ShowMessage(UiText(kVbScriptNotice));
+      // VBScript only measures nothing unless the VBScript description of
+      // the other languages measures the VBScript list.
+      if (command.lang == kLangVbScript &&
+          !(m_app.m_languages.enabled && m_app.m_languages.IsOn("vbscript")))
+        platform::ShowMessage(UiText(kVbScriptNotice));
     });
     m_commands.OnUpdate(command.id, [this, command](CommandState& state) {
       state.SetRadio(m_app.m_nLang == command.lang);
     });
   }
+
+  m_commands.On(kCmdOtherLanguages,
+                [this] { m_app.m_languages.enabled = !m_app.m_languages.enabled; });
+  m_commands.OnUpdate(kCmdOtherLanguages,
+                      [this](CommandState& state) { state.SetCheck(m_app.m_languages.enabled); });
+  m_commands.On(kCmdLanguageList, [this] {
+    CLanguageListDlg dialog(m_app.m_languages);
+    RunModalDialog(dialog);
+  });
 
   m_commands.On(kCmdViewToolBar, [this] { m_toolBar->setVisible(m_toolBar->isHidden()); });
   m_commands.OnUpdate(kCmdViewToolBar,

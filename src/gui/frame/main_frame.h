@@ -1,9 +1,11 @@
 // CMainFrame: the program's main window. It carries the menu bar, the
 // toolbar, the status bar and the result view, and it is where the settings
 // cross the store: OnCreate loads them (the window rectangle, the column
-// widths, the extension lists, the analysis-target mode), OnDestroy saves
-// them. It handles the analysis-target commands, the extension settings
-// command, the bars' show/hide commands and the enabling of the total.
+// widths, the extension lists, the analysis-target mode, the exclusions,
+// the other languages), OnDestroy saves them (the other languages only when
+// they changed). It handles the analysis-target commands (the other
+// languages' switch and list among them), the extension settings command,
+// the bars' show/hide commands and the enabling of the total.
 //
 // Command routing: the view's commands first, then the frame's, then the
 // application's, then the recent-file list's.
@@ -13,6 +15,7 @@
 #include <array>
 
 #include "core/frame/persisted_settings.h"
+#include "core/lang/syntax_chooser.h"
 #include "platform/command_target.h"
 
 class QLabel;
@@ -101,6 +104,7 @@ class CMainFrame : public QMainWindow, private SettingsFrame {
   QPushButton* m_cancelButton = nullptr;
   std::array<QLabel*, 4> m_indicators{};
   QTimer* m_indicatorTimer = nullptr;
+  LanguageSettings m_loadedLanguages;  // as read at creation: saved only when changed
   bool m_bCreated = false;
   bool m_bDestroyed = false;
 };

@@ -1,11 +1,20 @@
 // The English interface: chosen by the settings or the desktop, it changes
 // what is shown and never what is stored or exported.
 #include <QAction>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QSet>
+#include <QTableWidget>
 
 #include "core/listfile/csv_export.h"
+#include "gui/frame/language_list_dlg.h"
 #include "gui/support/app_fixture.h"
 #include "platform/command_ids.h"
+#include "platform/trigger_action.h"
 #include "platform/ui_language.h"
 #include "support/temp_dir.h"
 
@@ -20,6 +29,18 @@ QStringList MenuTitles(CMainFrame& frame) {
   QStringList titles;
   for (QAction* menu : frame.menuBar()->actions()) titles << menu->text();
   return titles;
+}
+
+// The access keys of `captions` ("&File" gives 'f'), one per caption that has one.
+QList<QChar> AccessKeys(const QStringList& captions) {
+  QList<QChar> keys;
+  for (const QString& caption : captions)
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i)
+      if (caption[i] == '&' && caption[i + 1] != '&') {
+        keys << caption[i + 1].toLower();
+        break;
+      }
+  return keys;
 }
 
 class InterfaceLanguageTest : public AppFixture {};
@@ -46,6 +67,39 @@ TEST_F(InterfaceLanguageTest, EnglishMenusMessagesAndTitlesButJapaneseExport) {
                        "C\x83\x8b\x96\xbc,",
                        0),
             0u);  // "ファイル名," in code page 932
+}
+
+TEST_F(InterfaceLanguageTest, TheOtherLanguagesItemsAndDialogInEnglishWithKeysOfTheirOwn) {
+  WriteSettings("[Settings]\nLanguage=en\n[Target]\next=\"c,\"\n");
+  ASSERT_TRUE(Start());
+  QStringList items;
+  for (QAction* item : Frame().menuBar()->actions()[2]->menu()->actions())
+    if (!item->isSeparator()) items << item->text();
+  EXPECT_EQ(items, QStringList({"&C/C++/C#/Java Only", "&ObjectPascal Only", "&VBScript Only",
+                                "&Automatic by Extension", "Measure Othe&r Languages Too",
+                                "Lan&guage List..."}));
+  const QList<QChar> menuKeys = AccessKeys(items);
+  EXPECT_EQ(QSet<QChar>(menuKeys.begin(), menuKeys.end()).size(), items.size());
+  EXPECT_EQ(Commands().Action(kCmdLanguageList)->statusTip(),
+            "Chooses the languages to measure and their extensions");
+
+  dialogs.Expect([](QDialog& dialog) {
+    EXPECT_EQ(dialog.windowTitle(), "Language List");
+    auto* table = dialog.findChild<QTableWidget*>(CLanguageListDlg::kTableName);
+    EXPECT_EQ(table->horizontalHeaderItem(CLanguageListDlg::kExtensionsColumn)->text(),
+              "Extensions");
+    QStringList captions;
+    for (auto* box : dialog.findChildren<QCheckBox*>()) captions << box->text();
+    for (auto* label : dialog.findChildren<QLabel*>()) captions << label->text();
+    for (auto* button : dialog.findChildren<QPushButton*>()) captions << button->text();
+    EXPECT_TRUE(captions.contains("Measure Othe&r Languages Too"));
+    EXPECT_TRUE(captions.contains("&Default Extensions"));
+    const QList<QChar> keys = AccessKeys(captions);
+    EXPECT_EQ(keys.size(), 5);
+    EXPECT_EQ(QSet<QChar>(keys.begin(), keys.end()).size(), keys.size());
+    return static_cast<int>(QDialog::Rejected);
+  });
+  TriggerAction(Commands(), "cmd33302");
 }
 
 TEST_F(InterfaceLanguageTest, DesktopLanguageDecidesUnlessTheSettingSaysOtherwise) {
