@@ -273,7 +273,7 @@ const ByteSet& SetFor(const State& s, const CompiledLanguage& l) {
 
 void SetCloser(State& s, std::string_view closer) {
   s.closerLength = static_cast<uint8_t>(std::min(closer.size(), sizeof s.closer));
-  std::memcpy(s.closer, closer.data(), s.closerLength);
+  if (s.closerLength != 0) std::memcpy(s.closer, closer.data(), s.closerLength);
 }
 
 // "[", "=" * level, "[" at q: the length, or 0; *level gets the '=' count.
@@ -764,8 +764,9 @@ bool HaveAvx2() {
 #ifdef QUORVIX_ENGINE_AVX2
   static const bool have = [] {
     __builtin_cpu_init();
+    // Every processor with AVX2 has LZCNT as well.
     return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
-           __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("abm");
+           __builtin_cpu_supports("popcnt");
   }();
   return have;
 #else
