@@ -109,6 +109,7 @@ class CompiledLanguage {
       m_strings.back() = inside;
     }
     if (language.codeEscape != 0) m_code.Add(language.codeEscape);
+    BuildQuick();
     m_hole = m_code;
     m_hole.Add('{');
     m_hole.Add('}');
@@ -127,6 +128,27 @@ class CompiledLanguage {
   const ByteSet& block(uint8_t form) const { return m_blocks[form]; }
   const ByteSet& string(uint8_t form) const { return m_strings[form]; }
 
+  // The openers the run loop takes itself, without the general rules: for
+  // a byte whose every candidate is a plain comment or string (no place,
+  // prefix, raw form, docstring or word rule), the candidates in order.
+  struct QuickOpener {
+    Kind kind;  // kLineComment, kBlock or kString
+    uint8_t form;
+    uint8_t openLength;
+    char open[4];
+  };
+  struct Quick {
+    bool on = false;
+    uint8_t count = 0;
+    QuickOpener openers[3];
+  };
+  const Quick& quick(uint8_t b) const { return m_quick[b & 127]; }
+  // A block comment form whose closer the run loop may take itself (it
+  // neither nests nor needs a line's start).
+  bool QuickBlock(uint8_t form) const { return m_quickBlock[form]; }
+  bool Doubled(uint8_t form) const { return m_language.strings[form].doubled; }
+  char Escape(uint8_t form) const { return m_language.strings[form].escape; }
+
  private:
   void AddCandidate(char first, bool caseless, Candidate candidate) {
     m_code.AddCased(first, caseless);
@@ -139,7 +161,45 @@ class CompiledLanguage {
     if (caseless && first >= 'a' && first <= 'z') add(static_cast<char>(first - 32));
   }
 
+  void BuildQuick() {
+    for (size_t b = 0; b < 128; ++b) {
+      Quick& quick = m_quick[b];
+      const std::vector<Candidate>& candidates = m_candidates[b];
+      quick.on = !candidates.empty() && candidates.size() <= 3 &&
+                 static_cast<char>(b) != m_language.codeEscape;
+      for (const Candidate& candidate : candidates) {
+        if (!quick.on) break;
+        QuickOpener& opener = quick.openers[quick.count++];
+        opener.form = candidate.index;
+        std::string_view open, close;
+        if (candidate.comment) {
+          const CommentForm& form = m_language.comments[candidate.index];
+          quick.on = form.place == Place::kAnywhere && !form.word && !form.caseless &&
+                     !form.longBracket && !form.closeAtLineStart && form.notFollowedBy == 0;
+          opener.kind = form.close.empty() ? kLineComment : kBlock;
+          open = form.open;
+          close = form.close;
+        } else {
+          const StringForm& form = m_language.strings[candidate.index];
+          quick.on = form.raw == Raw::kNone && form.prefix.empty() && !form.docstring;
+          opener.kind = kString;
+          open = form.open;
+          close = form.close;
+        }
+        quick.on = quick.on && open.size() <= sizeof opener.open && close.size() <= 8;
+        if (quick.on) {
+          opener.openLength = static_cast<uint8_t>(open.size());
+          std::memcpy(opener.open, open.data(), open.size());
+        }
+      }
+    }
+    for (const CommentForm& form : m_language.comments)
+      m_quickBlock.push_back(!form.nests && !form.closeAtLineStart && !form.longBracket);
+  }
+
   Language m_language;
+  Quick m_quick[128];
+  std::vector<bool> m_quickBlock;
   std::vector<Candidate> m_candidates[128];
   ByteSet m_code, m_hole, m_lineEnd;
   std::vector<ByteSet> m_blocks;   // by comment form (line comments' go unused)
@@ -206,15 +266,19 @@ struct SyntaxEngine::State {
 
   // The current line ends; the next one starts inside what is open.
   void EndLine(bool nextComment, bool nextCode) {
-    if (docClosed) {
+    if (docClosed) [[unlikely]] {
       Lines(lineCode ? LineClass::kEffective : LineClass::kComment, docLines + 1);
       docClosed = false;
       docLines = 0;
-    } else {
+    } else if (classes != nullptr) [[unlikely]] {
       Lines(lineCode      ? LineClass::kEffective
             : lineComment ? LineClass::kComment
                           : LineClass::kBlank,
             1);
+    } else {
+      ++lines;
+      effective += lineCode;
+      comment += !lineCode & lineComment;
     }
     lineCode = nextCode;
     lineComment = nextComment;
@@ -676,6 +740,91 @@ __attribute__((target("avx2"))) inline uint64_t LookupAvx2(const char* p, const 
 }
 #endif
 
+// The events the run loop settles itself: a plain opener in code, a
+// string's one-byte closer or escape, a block comment's two-byte closer, a
+// line comment's end. Everything else goes through Event. False: not one of
+// these.
+[[gnu::always_inline]] inline bool QuickEvent(State& s, const CompiledLanguage& l, const char* buf,
+                                              size_t n, size_t p, size_t* after) {
+  const char b = buf[p];
+  switch (s.kind) {
+    case kLineComment:  // its line feed
+      s.kind = kCode;
+      *after = p;
+      return true;
+    case kString: {
+      const char escape = l.Escape(s.form);
+      if (escape != 0 && b == escape) {
+        if (p + 1 >= n || buf[p + 1] == '\n' || buf[p + 1] == '\r') return false;
+        const char next = buf[p + 1];
+        s.lineAny = s.lineBytes = true;
+        s.lastNonBlank = IsBlank(static_cast<uint8_t>(next)) ? b : next;
+        *after = p + 2;
+        return true;
+      }
+      if (b == '$' && l.language().strings[s.form].holes) return false;
+      if (s.closerLength == 1 && b == s.closer[0] && !l.Doubled(s.form)) {
+        s.kind = kCode;
+        s.lineAny = s.lineBytes = true;
+        s.lastNonBlank = b;
+        *after = p + 1;
+        return true;
+      }
+      return false;
+    }
+    case kBlock:
+      if (!l.QuickBlock(s.form) || s.closerLength != 2 || b != s.closer[0]) return false;
+      s.lineAny = s.lineBytes = true;
+      if (p + 1 < n && buf[p + 1] == s.closer[1]) {
+        s.lastNonBlank = s.closer[1];
+        if (--s.depth == 0) s.kind = kCode;
+        *after = p + 2;
+      } else {
+        s.lastNonBlank = b;
+        *after = p + 1;
+      }
+      return true;
+    case kCode: {
+      if (s.holes != 0 || static_cast<uint8_t>(b) >= 128) return false;
+      const CompiledLanguage::Quick& quick = l.quick(static_cast<uint8_t>(b));
+      if (!quick.on) return false;
+      for (uint8_t k = 0; k < quick.count; ++k) {
+        const CompiledLanguage::QuickOpener& opener = quick.openers[k];
+        if (p + opener.openLength > n) continue;
+        uint8_t k2 = 1;  // the first byte is the one that brought us here
+        while (k2 < opener.openLength && buf[p + k2] == opener.open[k2]) ++k2;
+        if (k2 != opener.openLength) continue;
+        s.lineAny = s.lineBytes = true;
+        s.lastNonBlank = opener.open[opener.openLength - 1];
+        if (opener.kind == kString) {
+          s.kind = kString;
+          s.form = opener.form;
+          s.lineCode = true;
+          s.escapedLineEnd = false;
+          SetCloser(s, l.language().strings[opener.form].close);
+        } else {
+          s.lineComment = true;
+          s.kind = opener.kind;
+          if (opener.kind == kBlock) {
+            s.form = opener.form;
+            s.depth = 1;
+            SetCloser(s, l.language().comments[opener.form].close);
+          }
+        }
+        *after = p + opener.openLength;
+        return true;
+      }
+      s.lineCode = s.lineAny = s.lineBytes = true;  // none opens here: a code byte
+      s.lastNonBlank = b;
+      *after = p + 1;
+      return true;
+    }
+    case kDoc:
+      break;
+  }
+  return false;
+}
+
 // Reads buf[0, n) and returns how far it got: all of it when `final`, else
 // up to the first event too close to the end to be decided.
 template <bool kVectors>
@@ -693,18 +842,37 @@ template <bool kVectors>
       std::memset(padded + length, ' ', 64 - length);
       chunk = padded;
     }
-    uint64_t lf, nb, trig;
-    const ByteSet* set = &SetFor(s, l);
+    uint64_t lf, nb;
 #ifdef QUORVIX_ENGINE_AVX2
-    if constexpr (kVectors) {
+    if constexpr (kVectors)
       ClassifyAvx2(chunk, &lf, &nb);
-      trig = LookupAvx2(chunk, *set);
-    } else
+    else
 #endif
-    {
       ClassifyBytes(chunk, &lf, &nb);
-      trig = LookupBytes(chunk, *set);
-    }
+    // The chunk's bytes of the last two sets looked up: the state mostly
+    // goes back and forth between code and one string or comment.
+    const ByteSet* sets[2] = {nullptr, nullptr};
+    uint64_t found[2] = {0, 0};
+    const auto lookup = [&](const ByteSet* wanted) {
+      if (wanted == sets[0]) return found[0];
+      if (wanted == sets[1]) {
+        std::swap(sets[0], sets[1]);
+        std::swap(found[0], found[1]);
+        return found[0];
+      }
+      sets[1] = sets[0];
+      found[1] = found[0];
+      sets[0] = wanted;
+#ifdef QUORVIX_ENGINE_AVX2
+      if constexpr (kVectors)
+        found[0] = LookupAvx2(chunk, *wanted);
+      else
+#endif
+        found[0] = LookupBytes(chunk, *wanted);
+      return found[0];
+    };
+    const ByteSet* set = &SetFor(s, l);
+    uint64_t trig = lookup(set);
     const auto end = static_cast<unsigned>(length);
     unsigned i = 0;
     size_t next = pos + length;
@@ -719,7 +887,8 @@ template <bool kVectors>
         next = n;
         break;
       }
-      const size_t after = Event(s, l, cursor, p);
+      size_t after;
+      if (!QuickEvent(s, l, buf, n, p, &after)) after = Event(s, l, cursor, p);
       const ByteSet* now = &SetFor(s, l);
       if (after >= pos + length) {
         next = after;
@@ -728,12 +897,7 @@ template <bool kVectors>
       i = static_cast<unsigned>(after - pos);
       if (now != set) {
         set = now;
-#ifdef QUORVIX_ENGINE_AVX2
-        if constexpr (kVectors)
-          trig = LookupAvx2(chunk, *set);
-        else
-#endif
-          trig = LookupBytes(chunk, *set);
+        trig = lookup(set);
       }
     }
     if (done != n) break;
@@ -748,7 +912,7 @@ template <bool kVectors>
 }
 
 #ifdef QUORVIX_ENGINE_AVX2
-__attribute__((target("avx2,bmi,popcnt,lzcnt"))) size_t RunAvx2(State& s,
+__attribute__((target("avx2,bmi,popcnt,lzcnt"), flatten)) size_t RunAvx2(State& s,
                                                                    const CompiledLanguage& l,
                                                                    const char* buf, size_t n,
                                                                    bool final) {
