@@ -280,3 +280,73 @@ TEST(DiffRunTest, PathsPairInComponentOrder) {
 
 }  // namespace
 }  // namespace quorvix
+
+namespace quorvix {
+namespace {
+
+// Every language is compared by the same line classes that make its B and
+// C: each side's lines of each class add up to that side's counts.
+TEST(DiffRunTest, OtherLanguagesClassEveryLineAsTheirCountsDo) {
+  TempDir dir;
+  const std::pair<const char*, std::vector<const char*>> kinds[] = {
+      {".py", {"x = 1", "\"\"\"doc", "\"\"\"", "# c", "", "s = '#'", "def f():", "    '''d'''"}},
+      {".sql", {"SELECT 1;", "-- c", "/* a", "b */", "", "x = 'it''s'"}},
+      {".sh", {"echo a", "# c", "cat <<EOF", "\"x", "y\"", ""}},
+      {".js", {"a = `x", "${ y }`", "// c", "/*", "*/", "b = 'c'"}},
+      {"", {"#!/bin/sh", "echo", "# c", ""}},  // a #! script without extension
+  };
+  std::mt19937 random(5);
+  for (int file = 0; file < 30; ++file) {
+    const auto& [extension, pool] = kinds[file % std::size(kinds)];
+    std::vector<std::string> lines;
+    if (*extension == '\0') lines.push_back("#!/bin/sh");
+    for (int i = 0; i < 20; ++i) lines.push_back(pool[random() % pool.size()]);
+    std::vector<std::string> edited = lines;
+    for (int edit = 0; edit < 4; ++edit) {
+      const size_t at = 1 + random() % (edited.size() - 1);
+      if (random() % 2)
+        edited.insert(edited.begin() + static_cast<long>(at), pool[random() % pool.size()]);
+      else
+        edited[at] = pool[random() % pool.size()];
+    }
+    std::string oldBytes, newBytes;
+    for (const std::string& line : lines) oldBytes += line + "\n";
+    for (const std::string& line : edited) newBytes += line + "\n";
+    const std::string name = "f" + std::to_string(file) + extension;
+    dir.Write("old/" + name, oldBytes);
+    dir.Write("new/" + name, newBytes);
+  }
+  dir.Write("new/Makefile", "all:\n\t# c\n");
+  dir.Write("old/notes.txt", "a\n");
+  std::string error;
+  auto oldSide = OpenFolderVersion(dir / "old", &error);
+  auto newSide = OpenFolderVersion(dir / "new", &error);
+  DiffRunOptions options = Options();
+  options.targets.languages.enabled = true;
+  const Outcome run = Compare(*oldSide, *newSide, options);
+  ASSERT_TRUE(run.complete);
+  EXPECT_EQ(run.rows.size(), 31u);  // the 30 files and the Makefile; no notes.txt
+  int changed = 0;
+  for (const DiffRow& row : run.rows) {
+    SCOPED_TRACE(row.path);
+    const ClassDelta& b = row.counts[LineClass::kEffective];
+    const ClassDelta& c = row.counts[LineClass::kComment];
+    if (row.hasNew) {
+      EXPECT_EQ(row.newCounts.nEffective, b.unchanged + b.added + b.changed);
+      EXPECT_EQ(row.newCounts.nComment, c.unchanged + c.added + c.changed);
+    }
+    if (row.hasOld) {
+      EXPECT_EQ(row.oldCounts.nEffective, b.unchanged + b.deleted + b.changed);
+      EXPECT_EQ(row.oldCounts.nComment, c.unchanged + c.deleted + c.changed);
+    }
+    changed += row.status == DiffStatus::kChanged;
+  }
+  EXPECT_GT(changed, 20);
+  // With the other languages off only the lists take part: nothing here.
+  auto oldAgain = OpenFolderVersion(dir / "old", &error);
+  auto newAgain = OpenFolderVersion(dir / "new", &error);
+  EXPECT_TRUE(Compare(*oldAgain, *newAgain, Options()).rows.empty());
+}
+
+}  // namespace
+}  // namespace quorvix
