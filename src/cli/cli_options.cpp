@@ -179,6 +179,8 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions* options,
       options->languages = value;
     } else if (arg == "--list-languages") {
       options->listLanguages = true;
+    } else if (arg == "--c-escapes") {
+      options->cEscapes = true;
     } else {
       *error = "unknown option '" + arg + "'";
     }
@@ -262,6 +264,9 @@ Options:
                                   the ones named), or not (none); default:
                                   the window's saved setting, else none. The
                                   lists above keep their extensions first
+  --c-escapes                     C-family literals with standard C escapes:
+                                  a backslash makes the next byte ordinary
+                                  ('\'', "\""); by default it escapes nothing
   --list-languages                the languages: name, extensions, file
                                   names, comment and string forms (json too)
   --show-settings                 print the extension lists and mode in force

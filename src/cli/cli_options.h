@@ -41,6 +41,7 @@ struct CliOptions {
   bool noSavedSettings = false;          // --no-saved-settings
   std::optional<std::string> languages;  // --languages all|none|ID,...
   bool listLanguages = false;            // --list-languages
+  bool cEscapes = false;                 // --c-escapes
   bool help = false;
   bool version = false;
   std::vector<std::string> paths;

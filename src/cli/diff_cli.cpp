@@ -92,6 +92,14 @@ bool ParseDiffOptions(const std::vector<std::string>& args, DiffCliOptions* o, s
       o->targets.ext = value;
     } else if (TakeOptionValue(args, &i, "--opext", &value, error)) {
       o->targets.opext = value;
+    } else if (TakeOptionValue(args, &i, "--languages", &value, error)) {
+      // Checked as a snapshot count checks it.
+      std::vector<std::string> probe = {"--languages=" + value, "x"};
+      CliOptions parsed;
+      if (error->empty() && !ParseCliOptions(probe, &parsed, error)) break;
+      o->targets.languages = value;
+    } else if (arg == "--c-escapes") {
+      o->targets.cEscapes = true;
     } else if (TakeOptionValue(args, &i, "--jobs", &value, error)) {
       int jobs = 0;
       auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), jobs);
@@ -338,6 +346,7 @@ const char* DiffUsage() {
                    [--diff-algorithm myers|patience|minimal]
                    [--format table|csv|json] [--encoding utf-8|cp932] [--jobs N]
                    [--ext LIST] [--opext LIST] [--mode auto|c|pascal|vbscript]
+                   [--languages all|none|NAME,...] [--c-escapes]
 Compares two versions of a source tree: one row per file of either version,
 paired by its path relative to the version's root, with the effective,
 comment and blank lines added, changed, deleted and unchanged, the lines
@@ -355,8 +364,8 @@ alone is that repository's work tree as it is on disk.
                       CSV rules: CR LF, quoting, code page 932 with
                       --encoding cp932), json ({"files": [...], "totals": {...}})
 
-The files taken part, --ext, --opext, --mode and --jobs are as for a
-snapshot count. Exit status: 0 when every file was compared, 1 when a
+The files taken part, --ext, --opext, --mode, --languages, --c-escapes and
+--jobs are as for a snapshot count. Exit status: 0 when every file was compared, 1 when a
 version or a file could not be read or a file is binary (each one is named
 on standard error; the rest is still compared), 2 for bad usage.
 )";

@@ -101,6 +101,7 @@ MeasureTargets ChooseTargets(const CliOptions& options, const SavedTargets& save
   targets.lang = options.lang.value_or(saved.lang.value_or(kDefaultLang));
   UnpackExtList(saved.vbext.value_or(""), &targets.vbScript);
   targets.languages = saved.languages;
+  if (options.cEscapes) targets.languages.cEscapes = true;
   if (options.languages) {
     const std::string& value = *options.languages;
     LanguageSettings& languages = targets.languages;
@@ -180,6 +181,7 @@ std::string DescribeTargets(const CliOptions& options, const SavedTargets& saved
     if (others.empty()) others = "(none switched on)";
   }
   text += "other languages:   " + others + "\n";
+  text += std::string("C escapes:         ") + (languages.cEscapes ? "standard C" : "none") + "\n";
   text += std::string("  from ") +
           (options.languages ? "the option --languages"
            : languages.enabled || !languages.off.empty() || !languages.extensions.empty()

@@ -219,8 +219,19 @@ void PascalEndOfLine(State& s) {
 
 StepCounts ReferenceCount(Syntax syntax, std::string_view bytes) {
   State s;
+  const bool escapes = syntax == Syntax::kCFamilyEscapes;
+  if (escapes) syntax = Syntax::kCFamily;
   for (const std::string& line : ReadLines(bytes)) {
+    bool escaped = false;  // standard C escapes: the byte after a backslash in a literal
     for (char b : line) {
+      if (syntax == Syntax::kCFamily && escapes && (s.inString || s.inChar)) {
+        if (escaped || b == '\\') {
+          escaped = !escaped;
+          ++s.codeBytes;
+          s.prev = b;
+          continue;
+        }
+      }
       if (syntax == Syntax::kCFamily)
         CFamilyByte(s, b);
       else

@@ -43,6 +43,13 @@ class Reader {
       if (caseless ? Low(m_t[i + k]) != Low(s[k]) : m_t[i + k] != s[k]) return false;
     return true;
   }
+  // first, middle, last (none when 0), as one closer.
+  static std::string Wrapped(char first, std::string_view middle, char last) {
+    std::string closer(1, first);
+    closer.append(middle.data(), middle.size());
+    if (last != 0) closer.push_back(last);
+    return closer;
+  }
   void SetCloser(std::string_view closer) {
     m_closer.clear();
     m_closer.append(closer.data(), closer.size());
@@ -113,7 +120,7 @@ class Reader {
       size_t level = 0;
       const size_t bracket = LongBracket(i + n, &level);
       if (bracket == 0) return 0;
-      SetCloser("]" + std::string(level, '=') + "]");
+      SetCloser(Wrapped(']', std::string(level, '='), ']'));
       n += bracket;
     }
     return n;
@@ -146,7 +153,7 @@ class Reader {
           const unsigned char c = static_cast<unsigned char>(m_t[k]);
           if (Blank(c) || c == ')' || c == '\\' || c == '"') return 0;
         }
-        SetCloser(")" + std::string(m_t.substr(i + 1, paren - i - 1)) + "\"");
+        SetCloser(Wrapped(')', m_t.substr(i + 1, paren - i - 1), '"'));
         return paren - i + 1;
       }
       case Raw::kHashes: {
@@ -162,14 +169,14 @@ class Reader {
           const int before = Before(at - f.prefix.size(), 1);
           if (Word(static_cast<unsigned char>(before)) && before != 'b') return 0;
         }
-        SetCloser("\"" + std::string(hashes, '#'));
+        SetCloser(Wrapped('"', std::string(hashes, '#'), 0));
         return 1;
       }
       case Raw::kLongBracket: {
         size_t level = 0;
         const size_t n = LongBracket(i, &level);
         if (n == 0) return 0;
-        SetCloser("]" + std::string(level, '=') + "]");
+        SetCloser(Wrapped(']', std::string(level, '='), ']'));
         return n;
       }
       case Raw::kQuoteRun: {

@@ -20,6 +20,7 @@ ExtList TableExtensions(const Language& language) {
 LanguageSettings LoadLanguageSettings(Profile& profile) {
   LanguageSettings settings;
   settings.enabled = profile.GetProfileInt(kSectionLanguages, kEntryLanguagesOthers, 0) != 0;
+  settings.cEscapes = profile.GetProfileInt(kSectionLanguages, kEntryLanguagesCEscapes, 0) != 0;
   ExtList off;
   UnpackExtList(profile.GetProfileString(kSectionLanguages, kEntryLanguagesOff, ""), &off);
   for (const std::string& id : off)
@@ -37,6 +38,7 @@ LanguageSettings LoadLanguageSettings(Profile& profile) {
 
 void SaveLanguageSettings(Profile& profile, const LanguageSettings& settings) {
   profile.WriteProfileInt(kSectionLanguages, kEntryLanguagesOthers, settings.enabled ? 1 : 0);
+  profile.WriteProfileInt(kSectionLanguages, kEntryLanguagesCEscapes, settings.cEscapes ? 1 : 0);
   ExtList off(settings.off.begin(), settings.off.end());
   profile.WriteProfileString(kSectionLanguages, kEntryLanguagesOff, PackExtList(off));
   for (const Language& language : Languages()) {

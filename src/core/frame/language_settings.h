@@ -4,6 +4,7 @@
 //   Section             Entry    Type    Default
 //   Languages           others   int     0   1: measure the other languages too
 //                       off      string  ""  ids switched off, packed ("perl,yaml,")
+//                       cescapes int     0   1: the C family with standard C escapes
 //   LanguageExtensions  <id>     string  the table's extensions, packed ("py,pyw,")
 //
 // A LanguageExtensions entry is written only for a language whose
@@ -21,6 +22,7 @@ namespace quorvix {
 inline constexpr std::string_view kSectionLanguages = "Languages";
 inline constexpr std::string_view kEntryLanguagesOthers = "others";
 inline constexpr std::string_view kEntryLanguagesOff = "off";
+inline constexpr std::string_view kEntryLanguagesCEscapes = "cescapes";
 inline constexpr std::string_view kSectionLanguageExtensions = "LanguageExtensions";
 
 // Reads the settings; what is missing takes its default. Never fails.

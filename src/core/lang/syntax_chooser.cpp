@@ -51,7 +51,7 @@ std::optional<Syntax> SyntaxChooser::OnList(std::string_view extension) const {
   const int32_t mode = m_selection.lang;
   if ((mode == kLangCFamily || mode == kLangAuto) &&
       ExtensionInList(extension, m_selection.cFamily))
-    return Syntax::kCFamily;
+    return m_selection.languages.cEscapes ? Syntax::kCFamilyEscapes : Syntax::kCFamily;
   if ((mode == kLangObjectPascal || mode == kLangAuto) &&
       ExtensionInList(extension, m_selection.objectPascal))
     return Syntax::kObjectPascal;
@@ -118,7 +118,7 @@ std::optional<Syntax> SyntaxChooser::ForFirstLine(std::string_view bytes) const 
 }
 
 std::string_view SyntaxId(Syntax syntax) {
-  if (syntax == Syntax::kCFamily) return "c-family";
+  if (syntax == Syntax::kCFamily || syntax == Syntax::kCFamilyEscapes) return "c-family";
   if (syntax == Syntax::kObjectPascal) return "object-pascal";
   if (IsLanguageSyntax(syntax) && LanguageIndexOf(syntax) < Languages().size())
     return Languages()[LanguageIndexOf(syntax)].id;

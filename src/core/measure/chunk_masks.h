@@ -57,8 +57,11 @@ inline uint64_t CrsBeforeLineFeeds(const ByteClasses& c) { return c.cr & (c.lf >
 // A slash or an asterisk matters only right after the byte that makes it a
 // comment marker ("//", "/*", "*/", "(*", "*)"); elsewhere it only counts, so
 // it is special only in that position.
+// With `escapes` (C family only), a backslash inside a literal and the byte
+// after it are looked at too.
 template <Syntax S>
-inline void CombineMasks(const ByteClasses& c, unsigned char before, ChunkMasks* m) {
+inline void CombineMasks(const ByteClasses& c, unsigned char before, ChunkMasks* m,
+                         bool escapes = false) {
   m->control = c.control;
   m->counting = ~(c.blank | CrsBeforeLineFeeds(c));
   // Bit i set: the byte before byte i is a slash, an asterisk, a parenthesis.
@@ -72,6 +75,11 @@ inline void CombineMasks(const ByteClasses& c, unsigned char before, ChunkMasks*
     m->markers[3] = 0;
     m->markers[4] = c.dquote | c.star;
     m->markers[5] = c.squote | c.star;
+    if (escapes) {
+      const uint64_t escape = c.backslash | (c.backslash << 1) | (before == '\\');
+      m->markers[4] |= escape;
+      m->markers[5] |= escape;
+    }
   } else {
     const uint64_t afterLparen = (c.lparen << 1) | (before == '(');
     // open states: nothing, "//", "(*", "{", '...', (char)

@@ -39,6 +39,20 @@ inline void CStepCounter::Byte(State& s, unsigned char b) {
 inline void CStepCounter::CFamilyByte(State& s, unsigned char b) {
   const bool comment = s.CommentOpen();
   const bool literal = s.m_open == kInString || s.m_open == kInChar;
+  if (s.m_bEscapes && literal) {
+    // Standard C escapes: the byte after a backslash is an ordinary byte
+    // of the literal.
+    if (s.m_bEscapeNext) {
+      s.m_bEscapeNext = false;
+      ++s.m_nCodeBytes;
+      return;
+    }
+    if (b == '\\') {
+      s.m_bEscapeNext = true;
+      ++s.m_nCodeBytes;
+      return;
+    }
+  }
   switch (b) {
     case '\'':
       if (comment) {
@@ -186,6 +200,7 @@ inline void CStepCounter::EndOfLine(State& s) {
   s.m_nCodeBytes = s.m_nCommentBytes = 0;
   s.m_chPrev = 0;
   s.m_bLineHasBytes = false;
+  s.m_bEscapeNext = false;  // a backslash at a line's end escapes the line end
 }
 
 // ---------------------------------------------------------------------------
@@ -535,7 +550,7 @@ struct CStepCounter::Kernels {
                           size_t base) {
       s.m_open = kOpened<S>[kind];
       ChunkMasks masks;
-      CombineMasks<S>(classes, s.m_chPrev, &masks);
+      CombineMasks<S>(classes, s.m_chPrev, &masks, s.m_bEscapes);
       // The walk works on a copy, so that `s` never leaves the registers.
       State walked = s;
       const bool goesOn = WalkChunk<S>(walked, masks, chunk, length, data, size, base);
@@ -557,7 +572,10 @@ struct CStepCounter::Kernels {
       // 0x1A, a CR not followed by a LF in these 64 bytes, the rest of
       // 0x01-0x1F but the tab (ordinary bytes, looked at one by one for safety).
       const uint64_t rareControl = classes.control & ~classes.lf & ~CrsBeforeLineFeeds(classes);
-      if (rareControl == 0 && !s.m_bSkipToLineEnd) [[likely]] {
+      // With escapes on, a chunk with a backslash (or right after one) goes
+      // by the byte rules, which know them.
+      const bool escapes = s.m_bEscapes && (classes.backslash != 0 || s.m_bEscapeNext);
+      if (rareControl == 0 && !s.m_bSkipToLineEnd && !escapes) [[likely]] {
         CountChunk<S>(s, kind, classes, chunk);
       } else if (!walk(classes, chunk, 64, base)) {
         goesOn = false;
@@ -668,6 +686,12 @@ bool CStepCounter::UseVectors(Vectors vectors) {
 }
 
 void CStepCounter::Begin(Syntax syntax) {
+  if (syntax == Syntax::kCFamilyEscapes) {
+    Begin(Syntax::kCFamily);
+    m_syntax = syntax;
+    m_state.m_bEscapes = true;
+    return;
+  }
   m_syntax = syntax;
   if (IsLanguageSyntax(syntax)) {
     if (!m_engine) {
@@ -708,8 +732,10 @@ StepCounts CStepCounter::Finish() {
 // whole lines, then the byte rules and the end-of-line rule above.
 
 template <Syntax S>
-StepCounts CStepCounter::ClassifyLinesOf(const char* data, size_t size, LineSink& sink) {
+StepCounts CStepCounter::ClassifyLinesOf(const char* data, size_t size, LineSink& sink,
+                                         bool escapes) {
   State s;
+  s.m_bEscapes = escapes;
   // 0x1A ends the file: nothing after it is read.
   if (const void* sub = std::memchr(data, kSub, size))
     size = static_cast<size_t>(static_cast<const char*>(sub) - data);
@@ -755,6 +781,8 @@ StepCounts CStepCounter::ClassifyLines(Syntax syntax, const char* data, size_t s
     }
     return counts;
   }
+  if (syntax == Syntax::kCFamilyEscapes)
+    return ClassifyLinesOf<Syntax::kCFamily>(data, size, sink, true);
   return syntax == Syntax::kObjectPascal ? ClassifyLinesOf<Syntax::kObjectPascal>(data, size, sink)
                                          : ClassifyLinesOf<Syntax::kCFamily>(data, size, sink);
 }

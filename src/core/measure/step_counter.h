@@ -34,7 +34,15 @@ namespace quorvix {
 // language of the syntax table (LanguageSyntax). kByFirstLine stands for a
 // file whose name says nothing: its #! line chooses the language when it
 // is read (CStepCounter::Count with a SyntaxChooser).
-enum class Syntax : uint16_t { kCFamily = 0, kObjectPascal = 1, kByFirstLine = 2 };
+// kCFamilyEscapes is the C-family counter with standard C escapes: inside a
+// literal a backslash makes the next byte ordinary ('\'', "\""), an opt-in
+// beside the documented rule that a backslash escapes nothing.
+enum class Syntax : uint16_t {
+  kCFamily = 0,
+  kObjectPascal = 1,
+  kByFirstLine = 2,
+  kCFamilyEscapes = 3,
+};
 
 // The syntax of Languages()[index], and back.
 inline constexpr uint16_t kFirstLanguageSyntax = 16;
@@ -165,6 +173,10 @@ class CStepCounter {
     bool m_bPendingCR = false;      // the block ended in a CR whose follower is not known yet
     bool m_bSkipToLineEnd = false;  // a NUL cut the current line's text short
     bool m_bLineHasBytes = false;   // the current line has at least one byte
+    // Standard C escapes (Syntax::kCFamilyEscapes): inside a literal a
+    // backslash makes the next byte of its line ordinary.
+    bool m_bEscapes = false;
+    bool m_bEscapeNext = false;  // the last byte was such a backslash
 
     bool CommentOpen() const { return m_open >= kLineComment && m_open <= kBraceComment; }
   };
@@ -182,7 +194,8 @@ class CStepCounter {
   template <Syntax S>
   static void EndOfLine(State& s);
   template <Syntax S>
-  static StepCounts ClassifyLinesOf(const char* data, size_t size, LineSink& sink);
+  static StepCounts ClassifyLinesOf(const char* data, size_t size, LineSink& sink,
+                                    bool escapes = false);
 
   Syntax m_syntax = Syntax::kCFamily;
   Vectors m_vectors = FastestVectors();

@@ -103,9 +103,14 @@ TEST(StepCounterKernelsTest, SnippetsAcrossChunkEdges) {
       "}{",
       "'''",
       "\"\"\"",
+      "\"\\\\\" // c",
+      "'\\\\' /* c */",
+      "\"a\\\nb\" // c",
+      "'\\'' // c",
+      "\\\"",
   };
   const std::string openers[] = {"", "\"", "'", "/*", "(*", "{", "//"};
-  for (Syntax syntax : {Syntax::kCFamily, Syntax::kObjectPascal}) {
+  for (Syntax syntax : {Syntax::kCFamily, Syntax::kObjectPascal, Syntax::kCFamilyEscapes}) {
     SCOPED_TRACE("syntax " + std::to_string(static_cast<int>(syntax)));
     for (const std::string& snippet : snippets) {
       for (const std::string& opener : openers) {

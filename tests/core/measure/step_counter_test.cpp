@@ -134,6 +134,24 @@ TEST(StepCounterTest, CFamilyLines) {
   for (const Case& c : cases) ExpectCounts(Syntax::kCFamily, c);
 }
 
+// The opt-in standard C escapes: a backslash in a literal makes the next
+// byte ordinary; everything else is the C-family rule.
+TEST(StepCounterTest, CFamilyWithStandardEscapes) {
+  const Case cases[] = {
+      {"an escaped quote in a character", "c = '\\''; // c\n/* d */\n", {3, 1, 1}},
+      {"an escaped quote in a string", "s = \"\\\"\"; // c\n// d\n", {3, 1, 1}},
+      {"an escaped backslash", "s = \"\\\\\";\n// c\n", {3, 1, 1}},
+      {"a backslash ends its line", "s = \"a\\\nb\";\n// c\n", {4, 2, 1}},
+      {"outside literals nothing changes", "x = a \\ b; // c\\\nnext\n", {3, 1, 1}},
+      {"an escaped asterisk", "s = \"\\*\";\n", {2, 1, 0}},
+  };
+  for (const Case& c : cases) ExpectCounts(Syntax::kCFamilyEscapes, c);
+  // The documented rule, for the first case: the literal stays open.
+  CStepCounter counter;
+  EXPECT_EQ(counter.CountBytes(Syntax::kCFamily, cases[0].bytes.data(), cases[0].bytes.size()),
+            (StepCounts{3, 2, 0}));
+}
+
 TEST(StepCounterTest, ObjectPascalLines) {
   const Case cases[] = {
       {"code and //", "begin\nx := 1; // c\n// c\n", {4, 2, 1}},
@@ -229,7 +247,7 @@ TEST(StepCounterTest, AgreesWithReferenceOnRandomInput) {
     for (char& b : text) b = alphabet[random() % alphabet.size()];
     // Long plain runs exercise the bulk scanning.
     if (round % 7 == 0) text.insert(random() % (text.size() + 1), std::string(random() % 70, 'q'));
-    for (Syntax syntax : {Syntax::kCFamily, Syntax::kObjectPascal}) {
+    for (Syntax syntax : {Syntax::kCFamily, Syntax::kObjectPascal, Syntax::kCFamilyEscapes}) {
       counter.UseVectors(supported[round % supported.size()]);
       counter.Begin(syntax);
       size_t at = 0;
