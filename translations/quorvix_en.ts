@@ -851,5 +851,15 @@ Language list</translation>
         <source>既定に戻す(&amp;D)</source>
         <translation>&amp;Default Extensions</translation>
     </message>
+    <message>
+        <source>標準Cのエスケープ(&amp;E)</source>
+        <translation>Standard C &amp;Escapes</translation>
+    </message>
+    <message>
+        <source>C/C++/C#/Java のリテラル中の \ を標準Cのエスケープとして扱います
+標準Cのエスケープ</source>
+        <translation>Takes a \ inside C/C++/C#/Java literals as a standard C escape
+Standard C Escapes</translation>
+    </message>
 </context>
 </TS>

@@ -61,7 +61,8 @@ bool CheckLanguages(const std::string& value, std::string* error) {
     const std::string id = value.substr(start, end - start);
     if (!id.empty()) {
       if (FindLanguage(id) == nullptr) {
-        *error = "--languages: unknown language '" + id + "' (quorvix-cli --list-languages lists them)";
+        *error =
+            "--languages: unknown language '" + id + "' (quorvix-cli --list-languages lists them)";
         return false;
       }
       any = true;

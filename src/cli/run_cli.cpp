@@ -191,7 +191,8 @@ int MeasurePaths(const CliOptions& options, const std::vector<std::string>& path
         // A file without extension whose first line names no language
         // measured: passed over like any file nothing takes, and named when
         // it was named.
-        if (origin.base == 0) messages.AboutPath(path, "skipped: " + DescribeFailure(result.outcome));
+        if (origin.base == 0)
+          messages.AboutPath(path, "skipped: " + DescribeFailure(result.outcome));
       } else {
         messages.AboutPath(path, DescribeFailure(result.outcome));
         status = kExitSomeUnread;
@@ -369,7 +370,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   }
   out.flush();
   if (outOfMemory) {
-    messages.AboutRun("out of memory after " + std::to_string(rows) + " rows; the rows before are " +
+    messages.AboutRun("out of memory after " + std::to_string(rows) +
+                      " rows; the rows before are " +
                       (options.saveList ? "printed and nothing is saved" : "printed"));
     return status;
   }

@@ -115,7 +115,8 @@ MeasureTargets ChooseTargets(const CliOptions& options, const SavedTargets& save
       languages.off.clear();
       for (const Language& language : Languages()) languages.off.insert(std::string(language.id));
       for (const std::string& id : named)
-        if (const Language* language = FindLanguage(id)) languages.off.erase(std::string(language->id));
+        if (const Language* language = FindLanguage(id))
+          languages.off.erase(std::string(language->id));
     }
   }
   return targets;

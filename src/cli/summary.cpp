@@ -1,7 +1,6 @@
 #include "cli/summary.h"
 
 #include "core/lang/syntax_chooser.h"
-
 #include "core/measure/dispatch.h"
 
 namespace quorvix::cli {

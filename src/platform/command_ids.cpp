@@ -6,7 +6,7 @@
 namespace quorvix::platform {
 namespace {
 
-constexpr std::array<std::pair<int, std::string_view>, 36> kNames = {{
+constexpr std::array<std::pair<int, std::string_view>, 37> kNames = {{
     {kCmdExtSettings, "extSettings"},
     {kCmdExcludeSettings, "excludeSettings"},
     {kCmdFileOpen, "fileOpen"},
@@ -35,6 +35,7 @@ constexpr std::array<std::pair<int, std::string_view>, 36> kNames = {{
     {kCmdLangAuto, "langAuto"},
     {kCmdOtherLanguages, "otherLanguages"},
     {kCmdLanguageList, "languageList"},
+    {kCmdCEscapes, "cEscapes"},
     {kCmdRecount, "recount"},
     {kCmdTotal, "total"},
     {kCmdClear, "clear"},

@@ -40,6 +40,7 @@ inline constexpr int kCmdLangAuto = 32792;
 // After a separator at the menu's end: the other languages of the syntax table.
 inline constexpr int kCmdOtherLanguages = 33301;  // その他の言語も計測する(&O)
 inline constexpr int kCmdLanguageList = 33302;    // 言語一覧(&G)...
+inline constexpr int kCmdCEscapes = 33303;        // 標準Cのエスケープ(&E)
 
 // View menu.
 inline constexpr int kCmdRecount = 32784;

@@ -41,10 +41,15 @@ const std::vector<std::vector<std::string>>& Runs() {
                                                  "Makefile", "run",   "notes.txt", "f.cpp"};
   static const std::vector<std::vector<std::string>> runs = [] {
     std::vector<std::vector<std::string>> all;
-    for (std::vector<std::string> options :
-         {std::vector<std::string>{}, {"--format=csv"}, {"--format=csv", "--encoding=cp932"},
-          {"--format=md"}, {"--summary=syntax"}, {"--summary=ext", "--format=csv"},
-          {"--no-rows"}, {"--mode=pascal"}, {"--mode=vbscript"}}) {
+    for (std::vector<std::string> options : {std::vector<std::string>{},
+                                             {"--format=csv"},
+                                             {"--format=csv", "--encoding=cp932"},
+                                             {"--format=md"},
+                                             {"--summary=syntax"},
+                                             {"--summary=ext", "--format=csv"},
+                                             {"--no-rows"},
+                                             {"--mode=pascal"},
+                                             {"--mode=vbscript"}}) {
       options.insert(options.begin(), "--no-saved-settings");
       options.insert(options.end(), files.begin(), files.end());
       all.push_back(options);
@@ -90,12 +95,12 @@ TEST(LanguagesOffTest, OutputIsAsBeforeTheLanguagesCame) {
   int index = 0;
   for (const auto& run : Runs()) {
     SCOPED_TRACE("run " + std::to_string(index));
-    for (const std::vector<std::string>& args :
-         {run, [&] {
-            std::vector<std::string> none = run;
-            none.insert(none.begin() + 1, "--languages=none");
-            return none;
-          }()}) {
+    for (const std::vector<std::string>& args : {run, [&] {
+                                                   std::vector<std::string> none = run;
+                                                   none.insert(none.begin() + 1,
+                                                               "--languages=none");
+                                                   return none;
+                                                 }()}) {
       const Outcome o = RunTool(args);
       const std::string stem = GoldenFolder() + "/run" + std::to_string(index);
       EXPECT_EQ(o.out, ReadWholeFile(stem + ".out"));

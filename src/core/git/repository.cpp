@@ -98,7 +98,7 @@ int Refresh(git_odb_backend* backend) {
 
 int Foreach(git_odb_backend* backend, git_odb_foreach_cb callback, void* payload) {
   git_odb_backend* inner = Inner(backend);
-  return inner->foreach(inner, callback, payload);
+  return inner->foreach (inner, callback, payload);
 }
 
 void Free(git_odb_backend* backend) {
@@ -169,9 +169,9 @@ std::string GitErrorText(const char* fallback) {
 bool GitErrorIsDamage(int rc) {
   if (rc == GIT_ENOTFOUND || rc == GIT_EAMBIGUOUS || rc == GIT_EINVALIDSPEC) return false;
   const git_error* e = git_error_last();
-  return e != nullptr && (e->klass == GIT_ERROR_ODB || e->klass == GIT_ERROR_ZLIB ||
-                          e->klass == GIT_ERROR_OBJECT || e->klass == GIT_ERROR_SHA1 ||
-                          e->klass == GIT_ERROR_INDEXER);
+  return e != nullptr &&
+         (e->klass == GIT_ERROR_ODB || e->klass == GIT_ERROR_ZLIB || e->klass == GIT_ERROR_OBJECT ||
+          e->klass == GIT_ERROR_SHA1 || e->klass == GIT_ERROR_INDEXER);
 }
 
 GitRepositoryPtr OpenRepository(const std::string& path, std::string* error) {

@@ -47,8 +47,9 @@ struct CommentForm {
   bool word = false;          // the opener is a word: a blank, tab or line end follows it
   bool caseless = false;      // the opener's letters match in either case
   bool longBracket = false;   // the opener goes on with [=*[, the closer is ]=*] of as many '='
-  bool closeAtLineStart = false;  // the closer counts only at a line's start; its line stays comment
-  char notFollowedBy = 0;         // the opener is none when this byte follows it ("#[", "(*)")
+  bool closeAtLineStart =
+      false;               // the closer counts only at a line's start; its line stays comment
+  char notFollowedBy = 0;  // the opener is none when this byte follows it ("#[", "(*)")
 };
 
 // How a string's closer is found when it is not the fixed `close`.
@@ -63,20 +64,20 @@ enum class Raw : uint8_t {
 struct StringForm {
   std::string_view prefix;  // bytes right before the opener that make this form ("@", "R", "r")
   std::string_view open;
-  std::string_view close;   // empty: the string ends with its line (Zig's \\ lines)
-  char escape = 0;          // the byte that makes the next byte ordinary ('\\', '`'); 0 none
-  bool doubled = false;     // the closer written twice stands for itself ('it''s')
-  bool multiline = false;   // may span lines; else it ends with its line
-  bool docstring = false;   // standing alone as a statement, it is comment
+  std::string_view close;  // empty: the string ends with its line (Zig's \\ lines)
+  char escape = 0;         // the byte that makes the next byte ordinary ('\\', '`'); 0 none
+  bool doubled = false;    // the closer written twice stands for itself ('it''s')
+  bool multiline = false;  // may span lines; else it ends with its line
+  bool docstring = false;  // standing alone as a statement, it is comment
   Raw raw = Raw::kNone;
-  bool holes = false;       // ${ ... } holds code (JavaScript template literals)
+  bool holes = false;  // ${ ... } holds code (JavaScript template literals)
 };
 
 struct Language {
-  std::string_view id;    // the name on the command line and in JSON ("python")
-  std::string_view name;  // the name shown ("Python")
-  std::vector<std::string_view> extensions;    // without the dot, lower case
-  std::vector<std::string_view> fileNames;     // exact names ("Makefile")
+  std::string_view id;                       // the name on the command line and in JSON ("python")
+  std::string_view name;                     // the name shown ("Python")
+  std::vector<std::string_view> extensions;  // without the dot, lower case
+  std::vector<std::string_view> fileNames;   // exact names ("Makefile")
   std::vector<std::string_view> interpreters;  // named by a #! line ("python3")
   std::vector<CommentForm> comments;           // tried in this order
   std::vector<StringForm> strings;             // tried in this order, after the comments

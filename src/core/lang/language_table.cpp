@@ -23,11 +23,8 @@ StringForm Doubled(std::string_view quote, bool multiline = false) {
   return StringForm{.open = quote, .close = quote, .doubled = true, .multiline = multiline};
 }
 StringForm Triple(std::string_view quotes, char escape, bool docstring = false) {
-  return StringForm{.open = quotes,
-                    .close = quotes,
-                    .escape = escape,
-                    .multiline = true,
-                    .docstring = docstring};
+  return StringForm{
+      .open = quotes, .close = quotes, .escape = escape, .multiline = true, .docstring = docstring};
 }
 
 const CommentForm kSlashSlash = Line("//");
@@ -50,20 +47,18 @@ std::vector<Language> MakeLanguages() {
                .comments = {kSlashSlash, kSlashStar},
                .strings = {dq, sq},
                .unsupported = "preprocessor lines are code like any other"});
-  l.push_back({.id = "cpp",
-               .name = "C++",
-               .extensions = {"cpp", "cc", "cxx", "c++", "hpp", "hh", "hxx", "h++", "inl", "ipp",
-                              "tcc", "ixx", "cppm", "cu", "cuh"},
-               .comments = {kSlashSlash, kSlashStar},
-               .strings = {{.prefix = "R",
-                            .open = "\"",
-                            .close = "\"",
-                            .multiline = true,
-                            .raw = Raw::kDelimiter},
-                           dq,
-                           sq},
-               .unsupported = "digit separators (1'000) read as a character literal to the "
-                              "line's end"});
+  l.push_back(
+      {.id = "cpp",
+       .name = "C++",
+       .extensions = {"cpp", "cc", "cxx", "c++", "hpp", "hh", "hxx", "h++", "inl", "ipp", "tcc",
+                      "ixx", "cppm", "cu", "cuh"},
+       .comments = {kSlashSlash, kSlashStar},
+       .strings =
+           {{.prefix = "R", .open = "\"", .close = "\"", .multiline = true, .raw = Raw::kDelimiter},
+            dq,
+            sq},
+       .unsupported = "digit separators (1'000) read as a character literal to the "
+                      "line's end"});
   l.push_back({.id = "objective-c",
                .name = "Objective-C",
                .extensions = {"m"},
@@ -84,11 +79,12 @@ std::vector<Language> MakeLanguages() {
        .name = "C#",
        .extensions = {"cs", "csx"},
        .comments = {kSlashSlash, kSlashStar},
-       .strings = {{.open = "\"\"\"", .close = "\"\"\"", .multiline = true, .raw = Raw::kQuoteRun},
-                   {.prefix = "@$", .open = "\"", .close = "\"", .doubled = true, .multiline = true},
-                   {.prefix = "@", .open = "\"", .close = "\"", .doubled = true, .multiline = true},
-                   dq,
-                   sq},
+       .strings =
+           {{.open = "\"\"\"", .close = "\"\"\"", .multiline = true, .raw = Raw::kQuoteRun},
+            {.prefix = "@$", .open = "\"", .close = "\"", .doubled = true, .multiline = true},
+            {.prefix = "@", .open = "\"", .close = "\"", .doubled = true, .multiline = true},
+            dq,
+            sq},
        .unsupported = "strings inside the holes of interpolated strings ($\"{f(\"x\")}\")"});
   l.push_back({.id = "javascript",
                .name = "JavaScript",
@@ -109,18 +105,16 @@ std::vector<Language> MakeLanguages() {
                .extensions = {"go"},
                .comments = {kSlashSlash, kSlashStar},
                .strings = {{.open = "`", .close = "`", .multiline = true}, dq, sq}});
-  l.push_back({.id = "rust",
-               .name = "Rust",
-               .extensions = {"rs"},
-               .comments = {kSlashSlash, kSlashStarNested},
-               .strings = {{.prefix = "r",
-                            .open = "\"",
-                            .close = "\"",
-                            .multiline = true,
-                            .raw = Raw::kHashes},
-                           dqLines,
-                           sq},
-               .unsupported = "a lifetime ('a) reads as a character literal to its line's end"});
+  l.push_back(
+      {.id = "rust",
+       .name = "Rust",
+       .extensions = {"rs"},
+       .comments = {kSlashSlash, kSlashStarNested},
+       .strings =
+           {{.prefix = "r", .open = "\"", .close = "\"", .multiline = true, .raw = Raw::kHashes},
+            dqLines,
+            sq},
+       .unsupported = "a lifetime ('a) reads as a character literal to its line's end"});
   l.push_back({.id = "kotlin",
                .name = "Kotlin",
                .extensions = {"kt", "kts"},
@@ -131,10 +125,7 @@ std::vector<Language> MakeLanguages() {
                .name = "Swift",
                .extensions = {"swift"},
                .comments = {kSlashSlash, kSlashStarNested},
-               .strings = {{.open = "\"",
-                            .close = "\"",
-                            .multiline = true,
-                            .raw = Raw::kHashes},
+               .strings = {{.open = "\"", .close = "\"", .multiline = true, .raw = Raw::kHashes},
                            Triple("\"\"\"", '\\'),
                            dq},
                .unsupported = "strings inside \\(...) holes"});
@@ -168,18 +159,17 @@ std::vector<Language> MakeLanguages() {
                .comments = {kHash},
                .strings = {Triple("\"\"\"", '\\', true), Triple("'''", '\\', true), dq, sq},
                .unsupported = "strings inside f-string holes"});
-  l.push_back({.id = "ruby",
-               .name = "Ruby",
-               .extensions = {"rb", "rake", "gemspec", "ru", "rbw"},
-               .fileNames = {"Rakefile", "Gemfile", "Vagrantfile", "Podfile", "Guardfile"},
-               .interpreters = {"ruby"},
-               .comments = {{.open = "=begin",
-                             .close = "=end",
-                             .place = Place::kColumn,
-                             .closeAtLineStart = true},
-                            kHash},
-               .strings = {dqLines, sqLines, Quoted("`", '\\', true)},
-               .unsupported = "here-documents; %q, %Q, %w literals; regular expressions"});
+  l.push_back(
+      {.id = "ruby",
+       .name = "Ruby",
+       .extensions = {"rb", "rake", "gemspec", "ru", "rbw"},
+       .fileNames = {"Rakefile", "Gemfile", "Vagrantfile", "Podfile", "Guardfile"},
+       .interpreters = {"ruby"},
+       .comments =
+           {{.open = "=begin", .close = "=end", .place = Place::kColumn, .closeAtLineStart = true},
+            kHash},
+       .strings = {dqLines, sqLines, Quoted("`", '\\', true)},
+       .unsupported = "here-documents; %q, %Q, %w literals; regular expressions"});
   l.push_back({.id = "php",
                .name = "PHP",
                .extensions = {"php", "php3", "php4", "php5", "phtml"},
@@ -193,10 +183,11 @@ std::vector<Language> MakeLanguages() {
                   .extensions = {"pl", "pm", "t", "pod", "psgi"},
                   .interpreters = {"perl"},
                   .strings = {dqLines, sqLines},
-                  .unsupported = "here-documents; q, qq, qw quotes; regular expressions, s/// "
-                                 "and tr///; __END__ and __DATA__ sections count as code"};
-    for (std::string_view open : {"=pod", "=head", "=over", "=item", "=begin", "=for",
-                                  "=encoding", "=cut"}) {
+                  .unsupported =
+                      "here-documents; q, qq, qw quotes; regular expressions, s/// "
+                      "and tr///; __END__ and __DATA__ sections count as code"};
+    for (std::string_view open :
+         {"=pod", "=head", "=over", "=item", "=begin", "=for", "=encoding", "=cut"}) {
       CommentForm form = pod;
       form.open = open;
       form.closeAtLineStart = true;
@@ -205,14 +196,14 @@ std::vector<Language> MakeLanguages() {
     perl.comments.push_back({.open = "#", .place = Place::kNotAfter, .set = "$"});
     l.push_back(std::move(perl));
   }
-  l.push_back({.id = "lua",
-               .name = "Lua",
-               .extensions = {"lua"},
-               .interpreters = {"lua", "luajit"},
-               .comments = {{.open = "--", .longBracket = true}, Line("--")},
-               .strings = {{.open = "[", .close = "]", .multiline = true, .raw = Raw::kLongBracket},
-                           dq,
-                           sq}});
+  l.push_back(
+      {.id = "lua",
+       .name = "Lua",
+       .extensions = {"lua"},
+       .interpreters = {"lua", "luajit"},
+       .comments = {{.open = "--", .longBracket = true}, Line("--")},
+       .strings = {
+           {.open = "[", .close = "]", .multiline = true, .raw = Raw::kLongBracket}, dq, sq}});
   l.push_back({.id = "r",
                .name = "R",
                .extensions = {"r"},
@@ -227,41 +218,37 @@ std::vector<Language> MakeLanguages() {
                .comments = {Block("#=", "=#", true), kHash},
                .strings = {Triple("\"\"\"", '\\', true), dqLines},
                .unsupported = "character literals ('a'); strings inside $(...) holes"});
-  l.push_back({.id = "shell",
-               .name = "Shell",
-               .extensions = {"sh", "bash", "zsh", "ksh", "bats"},
-               .fileNames = {".bashrc", ".bash_profile", ".profile", ".zshrc", ".zprofile"},
-               .interpreters = {"sh", "bash", "zsh", "ksh", "dash", "ash", "mksh"},
-               .comments = {{.open = "#", .place = Place::kAfter, .set = ";&|()<>"}},
-               .strings = {{.prefix = "$", .open = "'", .close = "'", .escape = '\\',
-                            .multiline = true},
-                           dqLines,
-                           {.open = "'", .close = "'", .multiline = true}},
-               .codeEscape = '\\',
-               .unsupported = "here-documents; quotes inside $(...) within a string"});
-  l.push_back({.id = "powershell",
-               .name = "PowerShell",
-               .extensions = {"ps1", "psm1", "psd1"},
-               .interpreters = {"pwsh", "powershell"},
-               .comments = {Block("<#", "#>"), kHash},
-               .strings = {{.open = "@\"", .close = "\"@", .escape = '`', .multiline = true},
-                           {.open = "@'", .close = "'@", .multiline = true},
-                           {.open = "\"",
-                            .close = "\"",
-                            .escape = '`',
-                            .doubled = true,
-                            .multiline = true},
-                           Doubled("'", true)},
-               .codeEscape = '`'});
-  l.push_back({.id = "batch",
-               .name = "Windows batch",
-               .extensions = {"bat", "cmd"},
-               .comments = {{.open = "@rem", .place = Place::kLineStart, .word = true,
-                             .caseless = true},
-                            {.open = "rem", .place = Place::kLineStart, .word = true,
-                             .caseless = true},
-                            {.open = "::", .place = Place::kLineStart}},
-               .strings = {{.open = "\"", .close = "\""}}});
+  l.push_back(
+      {.id = "shell",
+       .name = "Shell",
+       .extensions = {"sh", "bash", "zsh", "ksh", "bats"},
+       .fileNames = {".bashrc", ".bash_profile", ".profile", ".zshrc", ".zprofile"},
+       .interpreters = {"sh", "bash", "zsh", "ksh", "dash", "ash", "mksh"},
+       .comments = {{.open = "#", .place = Place::kAfter, .set = ";&|()<>"}},
+       .strings = {{.prefix = "$", .open = "'", .close = "'", .escape = '\\', .multiline = true},
+                   dqLines,
+                   {.open = "'", .close = "'", .multiline = true}},
+       .codeEscape = '\\',
+       .unsupported = "here-documents; quotes inside $(...) within a string"});
+  l.push_back(
+      {.id = "powershell",
+       .name = "PowerShell",
+       .extensions = {"ps1", "psm1", "psd1"},
+       .interpreters = {"pwsh", "powershell"},
+       .comments = {Block("<#", "#>"), kHash},
+       .strings = {{.open = "@\"", .close = "\"@", .escape = '`', .multiline = true},
+                   {.open = "@'", .close = "'@", .multiline = true},
+                   {.open = "\"", .close = "\"", .escape = '`', .doubled = true, .multiline = true},
+                   Doubled("'", true)},
+       .codeEscape = '`'});
+  l.push_back(
+      {.id = "batch",
+       .name = "Windows batch",
+       .extensions = {"bat", "cmd"},
+       .comments = {{.open = "@rem", .place = Place::kLineStart, .word = true, .caseless = true},
+                    {.open = "rem", .place = Place::kLineStart, .word = true, .caseless = true},
+                    {.open = "::", .place = Place::kLineStart}},
+       .strings = {{.open = "\"", .close = "\""}}});
   l.push_back({.id = "tcl",
                .name = "Tcl",
                .extensions = {"tcl", "tk", "itcl"},
@@ -271,12 +258,13 @@ std::vector<Language> MakeLanguages() {
                .codeEscape = '\\'});
 
   // Databases and the Basic family.
-  l.push_back({.id = "sql",
-               .name = "SQL",
-               .extensions = {"sql", "pls", "plsql", "pks", "pkb", "pck", "psql", "tsql", "ddl"},
-               .comments = {Line("--"), Block("/*", "*/", true)},
-               .strings = {Doubled("'", true), Doubled("\"", true)},
-               .unsupported = "dollar quoting ($$...$$) reads its body as SQL; MySQL's # comments"});
+  l.push_back(
+      {.id = "sql",
+       .name = "SQL",
+       .extensions = {"sql", "pls", "plsql", "pks", "pkb", "pck", "psql", "tsql", "ddl"},
+       .comments = {Line("--"), Block("/*", "*/", true)},
+       .strings = {Doubled("'", true), Doubled("\"", true)},
+       .unsupported = "dollar quoting ($$...$$) reads its body as SQL; MySQL's # comments"});
   l.push_back({.id = "vbscript",
                .name = "VBScript",
                .extensions = {"vbs"},
@@ -338,16 +326,16 @@ std::vector<Language> MakeLanguages() {
                .comments = {Block("(*", "*)", true)},
                .strings = {dqLines},
                .unsupported = "strings inside comments; {|...|} strings; character literals"});
-  l.push_back({.id = "fsharp",
-               .name = "F#",
-               .extensions = {"fs", "fsi", "fsx"},
-               .comments = {kSlashSlash,
-                            {.open = "(*", .close = "*)", .nests = true, .notFollowedBy = ')'}},
-               .strings = {{.open = "\"\"\"", .close = "\"\"\"", .multiline = true},
-                           {.prefix = "@", .open = "\"", .close = "\"", .doubled = true,
-                            .multiline = true},
-                           dqLines},
-               .unsupported = "character literals"});
+  l.push_back(
+      {.id = "fsharp",
+       .name = "F#",
+       .extensions = {"fs", "fsi", "fsx"},
+       .comments = {kSlashSlash,
+                    {.open = "(*", .close = "*)", .nests = true, .notFollowedBy = ')'}},
+       .strings = {{.open = "\"\"\"", .close = "\"\"\"", .multiline = true},
+                   {.prefix = "@", .open = "\"", .close = "\"", .doubled = true, .multiline = true},
+                   dqLines},
+       .unsupported = "character literals"});
   l.push_back({.id = "erlang",
                .name = "Erlang",
                .extensions = {"erl", "hrl"},
@@ -520,9 +508,15 @@ std::vector<Language> MakeLanguages() {
                .name = "MATLAB/Octave",
                .extensions = {"m"},
                .interpreters = {"octave"},
-               .comments = {{.open = "%{", .close = "%}", .nests = true, .place = Place::kLineStart,
+               .comments = {{.open = "%{",
+                             .close = "%}",
+                             .nests = true,
+                             .place = Place::kLineStart,
                              .closeAtLineStart = true},
-                            {.open = "#{", .close = "#}", .nests = true, .place = Place::kLineStart,
+                            {.open = "#{",
+                             .close = "#}",
+                             .nests = true,
+                             .place = Place::kLineStart,
                              .closeAtLineStart = true},
                             Line("%"),
                             kHash},

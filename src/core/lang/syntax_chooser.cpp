@@ -78,9 +78,9 @@ std::optional<Syntax> SyntaxChooser::ForFile(std::string_view path) const {
 
 std::optional<Syntax> SyntaxChooser::ForFirstLine(std::string_view bytes) const {
   if (bytes.size() < 2 || bytes[0] != '#' || bytes[1] != '!') return std::nullopt;
-  std::string_view line = bytes.substr(2, bytes.find('\n') == std::string_view::npos
-                                              ? std::string_view::npos
-                                              : bytes.find('\n') - 2);
+  std::string_view line =
+      bytes.substr(2, bytes.find('\n') == std::string_view::npos ? std::string_view::npos
+                                                                 : bytes.find('\n') - 2);
   // The words of the line: the program, then its arguments; "env" (with
   // its options and settings) hands over to the next word.
   std::vector<std::string_view> words;
@@ -94,7 +94,8 @@ std::optional<Syntax> SyntaxChooser::ForFirstLine(std::string_view bytes) const 
   for (size_t w = 0; w < words.size(); ++w) {
     std::string_view program = BaseName(words[w]);
     if (program == "env") {
-      for (++w; w < words.size() && (words[w][0] == '-' || words[w].find('=') != std::string_view::npos);
+      for (++w;
+           w < words.size() && (words[w][0] == '-' || words[w].find('=') != std::string_view::npos);
            ++w) {
       }
       if (w == words.size()) return std::nullopt;
@@ -110,7 +111,8 @@ std::optional<Syntax> SyntaxChooser::ForFirstLine(std::string_view bytes) const 
         const auto it = m_byInterpreter.find(stem + program[digits]);
         if (it != m_byInterpreter.end()) return it->second;
       }
-      if (const auto it = m_byInterpreter.find(stem); it != m_byInterpreter.end()) return it->second;
+      if (const auto it = m_byInterpreter.find(stem); it != m_byInterpreter.end())
+        return it->second;
     }
     return std::nullopt;
   }

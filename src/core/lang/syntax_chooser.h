@@ -26,9 +26,9 @@ namespace quorvix {
 
 // The user's choices about the other languages (stored in settings).
 struct LanguageSettings {
-  bool enabled = false;        // measure the other languages at all
-  bool cEscapes = false;       // the C family with standard C escapes (Syntax::kCFamilyEscapes)
-  std::set<std::string> off;   // ids of languages switched off
+  bool enabled = false;       // measure the other languages at all
+  bool cEscapes = false;      // the C family with standard C escapes (Syntax::kCFamilyEscapes)
+  std::set<std::string> off;  // ids of languages switched off
   std::map<std::string, ExtList> extensions;  // ids whose extensions the user changed
 
   // Whether `id` is measured when the other languages are on.

@@ -313,7 +313,8 @@ struct Cursor {
     for (size_t k = 0; k < text.size(); ++k) {
       const int c = At(q + k);
       if (c < 0) return false;
-      if (caseless ? Lower(static_cast<char>(c)) != Lower(text[k]) : c != static_cast<uint8_t>(text[k]))
+      if (caseless ? Lower(static_cast<char>(c)) != Lower(text[k])
+                   : c != static_cast<uint8_t>(text[k]))
         return false;
     }
     return true;
@@ -435,8 +436,7 @@ size_t StringOpensAt(State& s, const StringForm& form, const Cursor& c, size_t p
         if (hashes == 0) return 0;
       } else {
         for (size_t k = 1; k <= form.prefix.size(); ++k)
-          if (c.Before(p, hashes + k) !=
-              static_cast<uint8_t>(form.prefix[form.prefix.size() - k]))
+          if (c.Before(p, hashes + k) != static_cast<uint8_t>(form.prefix[form.prefix.size() - k]))
             return 0;
         const int before = c.Before(p, hashes + form.prefix.size() + 1);
         if (IsWordByte(before) && before != 'b') return 0;  // br"..." is raw too
@@ -913,9 +913,9 @@ template <bool kVectors>
 
 #ifdef QUORVIX_ENGINE_AVX2
 __attribute__((target("avx2,bmi,popcnt,lzcnt"), flatten)) size_t RunAvx2(State& s,
-                                                                   const CompiledLanguage& l,
-                                                                   const char* buf, size_t n,
-                                                                   bool final) {
+                                                                         const CompiledLanguage& l,
+                                                                         const char* buf, size_t n,
+                                                                         bool final) {
   return Run<true>(s, l, buf, n, final);
 }
 #endif

@@ -213,8 +213,7 @@ int CQuorvixApp::ExitInstance() {
     m_recentFiles->Save(profile);
     // The window's settings went to the same file just before: one message
     // when it cannot take them, instead of losing them without a word.
-    if (!profile.Sync())
-      ShowMessage(UiText(kSettingsNotSavedMessage).arg(profile.fileName()));
+    if (!profile.Sync()) ShowMessage(UiText(kSettingsNotSavedMessage).arg(profile.fileName()));
   }
   m_pExt.reset();
   m_pVbExt.reset();
@@ -250,12 +249,25 @@ CQuorvixDoc* CQuorvixApp::OpenDocumentFile(const std::string& path) {
   m_nAllSteps = 0;
   CStepCounter counter;
   CountOutcome outcome;
-  const float result =
-      dispatch == Dispatch::kCFamily
-          ? counter.CountCFamily(m_strPath, &m_fileStatus, &m_nAllSteps, &m_nEffectiveSteps,
-                                 &m_nCommentLines, &outcome, &m_readBuffer)
-          : counter.CountObjectPascal(m_strPath, &m_fileStatus, &m_nAllSteps, &m_nEffectiveSteps,
-                                      &m_nCommentLines, &outcome, &m_readBuffer);
+  float result = 0;
+  if (dispatch == Dispatch::kCFamily && m_languages.cEscapes) {
+    // The opt-in standard C escapes (解析対象 → 標準Cのエスケープ).
+    StepCounts counts;
+    result = counter.Count(Syntax::kCFamilyEscapes, m_strPath, &m_fileStatus, &counts, &outcome,
+                           &m_readBuffer);
+    if (result == 0) {
+      m_nAllSteps = counts.nAll;
+      m_nEffectiveSteps = counts.nEffective;
+      m_nCommentLines = counts.nComment;
+    }
+  } else {
+    result =
+        dispatch == Dispatch::kCFamily
+            ? counter.CountCFamily(m_strPath, &m_fileStatus, &m_nAllSteps, &m_nEffectiveSteps,
+                                   &m_nCommentLines, &outcome, &m_readBuffer)
+            : counter.CountObjectPascal(m_strPath, &m_fileStatus, &m_nAllSteps, &m_nEffectiveSteps,
+                                        &m_nCommentLines, &outcome, &m_readBuffer);
+  }
   if (result < 0) {
     ShowCountFailure(path, outcome);
     return nullptr;
@@ -353,6 +365,7 @@ void CQuorvixApp::MeasureFolder(std::string folder) {
   const ExtList cFamily = *m_pExt;
   const ExtList objectPascal = *m_pOpExt;
   const int32_t lang = m_nLang;
+  const bool cEscapes = m_languages.cEscapes;
   const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   OrderedMeasurer measurer(threads, 4096, chooser);
   std::thread producer([&] {
@@ -365,7 +378,7 @@ void CQuorvixApp::MeasureFolder(std::string folder) {
           }
           switch (DispatchPath(file, lang, cFamily, objectPascal)) {
             case Dispatch::kCFamily:
-              return measurer.Add(file, Syntax::kCFamily);
+              return measurer.Add(file, cEscapes ? Syntax::kCFamilyEscapes : Syntax::kCFamily);
             case Dispatch::kObjectPascal:
               return measurer.Add(file, Syntax::kObjectPascal);
             default:

@@ -143,6 +143,9 @@ void CMainFrame::BuildCommandMap() {
                 [this] { m_app.m_languages.enabled = !m_app.m_languages.enabled; });
   m_commands.OnUpdate(kCmdOtherLanguages,
                       [this](CommandState& state) { state.SetCheck(m_app.m_languages.enabled); });
+  m_commands.On(kCmdCEscapes, [this] { m_app.m_languages.cEscapes = !m_app.m_languages.cEscapes; });
+  m_commands.OnUpdate(kCmdCEscapes,
+                      [this](CommandState& state) { state.SetCheck(m_app.m_languages.cEscapes); });
   m_commands.On(kCmdLanguageList, [this] {
     CLanguageListDlg dialog(m_app.m_languages);
     RunModalDialog(dialog);

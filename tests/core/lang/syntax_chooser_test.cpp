@@ -25,8 +25,8 @@ TargetSelection Lists() {
 }
 
 TEST(SyntaxChooserTest, OffDecidesAsTheListsAlwaysDid) {
-  const char* paths[] = {"a.c",     "b.PAS",   "dir/c.java", "d.py",   "e.vbs",   "Makefile",
-                         "run",     "f.txt",   "g.",         "h.rs",   ".hidden", "x/y.H"};
+  const char* paths[] = {"a.c", "b.PAS", "dir/c.java", "d.py", "e.vbs",   "Makefile",
+                         "run", "f.txt", "g.",         "h.rs", ".hidden", "x/y.H"};
   for (int32_t mode : {int32_t{kLangAuto}, int32_t{kLangCFamily}, int32_t{kLangObjectPascal},
                        int32_t{kLangVbScript}, int32_t{7}}) {
     TargetSelection targets = Lists();
@@ -54,8 +54,8 @@ TEST(SyntaxChooserTest, TheListsComeFirstThenNamesExtensionsAndFirstLines) {
   targets.languages.enabled = true;
   const SyntaxChooser chooser(targets);
   const std::pair<const char*, std::optional<Syntax>> cases[] = {
-      {"a.c", Syntax::kCFamily},       // the C-family list keeps c
-      {"b.py", Syntax::kCFamily},      // ... and a user's py
+      {"a.c", Syntax::kCFamily},   // the C-family list keeps c
+      {"b.py", Syntax::kCFamily},  // ... and a user's py
       {"c.PAS", Syntax::kObjectPascal},
       {"d.wsf", Of("vbscript")},  // the VBScript list measures with VBScript
       {"e.rs", Of("rust")},

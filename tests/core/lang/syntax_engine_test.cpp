@@ -47,7 +47,8 @@ const std::vector<Case>& Cases() {
       {"python", "\f\n\v\n", 3, 2, 0, "form feed and vertical tab are code"},
       {"python", "x = 1 \r y\n", 2, 1, 0, "a CR inside a line is an ordinary byte"},
       // Python: docstrings, strings holding markers.
-      {"python", "\"\"\"doc\n\nmore\"\"\"\nx = 1\n", 5, 1, 3, "a docstring is comment, blank lines too"},
+      {"python", "\"\"\"doc\n\nmore\"\"\"\nx = 1\n", 5, 1, 3,
+       "a docstring is comment, blank lines too"},
       {"python", "def f():\n    '''doc'''  # note\n", 3, 1, 1, "a closer followed by a comment"},
       {"python", "x = \"\"\"a\n\nb\"\"\"\n", 4, 3, 0, "a triple-quoted string after code is B"},
       {"python", "\"\"\"a\"\"\" + x\n", 2, 1, 0, "code after the closer makes it a string"},
@@ -73,9 +74,11 @@ const std::vector<Case>& Cases() {
       {"ocaml", "(* a (* b *) *)\nlet x = 1\n", 3, 1, 1, "OCaml comments nest"},
       {"fsharp", "let f = (*)\n(* c *)\n", 3, 1, 1, "(*) is an operator"},
       // C#: verbatim and raw strings.
-      {"csharp", "var s = @\"a\\\";\n// c\n", 3, 1, 1, "a verbatim string: the backslash escapes nothing"},
+      {"csharp", "var s = @\"a\\\";\n// c\n", 3, 1, 1,
+       "a verbatim string: the backslash escapes nothing"},
       {"csharp", "var s = @\"a\"\"b\n// in\";\n", 3, 2, 0, "a doubled quote in a verbatim string"},
-      {"csharp", "var s = \"\"\"\n  /* \"\" */\n  \"\"\";\n", 4, 3, 0, "a raw string of three quotes"},
+      {"csharp", "var s = \"\"\"\n  /* \"\" */\n  \"\"\";\n", 4, 3, 0,
+       "a raw string of three quotes"},
       // JavaScript: templates and their holes.
       {"javascript", "a = `x\n// in\n`;\n", 4, 3, 0, "a template spans lines"},
       {"javascript", "a = `x ${\n  // c\n  y } z`;\n", 4, 2, 1, "a comment inside a hole"},
@@ -87,10 +90,12 @@ const std::vector<Case>& Cases() {
       // Shell.
       {"shell", "#!/bin/sh\necho a#b ${#x} $# # c\n# d\n", 4, 1, 2, "# only after a blank"},
       {"shell", "echo \"a\n# in\"\n", 3, 2, 0, "double quotes span lines"},
-      {"shell", "echo \\# x\necho 'a\\'\n# c\n", 4, 2, 1, "escapes outside and none in single quotes"},
+      {"shell", "echo \\# x\necho 'a\\'\n# c\n", 4, 2, 1,
+       "escapes outside and none in single quotes"},
       {"shell", "echo $'it\\'s' # c\n", 2, 1, 0, "$'...' escapes"},
       // Batch and Basic: REM as a word.
-      {"batch", "@REM a\nrem\nremark x\n:: c\necho \"REM\"\n", 6, 2, 3, "REM as a word, not a prefix"},
+      {"batch", "@REM a\nrem\nremark x\n:: c\necho \"REM\"\n", 6, 2, 3,
+       "REM as a word, not a prefix"},
       {"batch", "echo x & rem no\n", 2, 1, 0, "rem after a command is an argument"},
       {"vbscript", "x = \"it''s\" ' c\nRem c\nx = 1 : REM c\n", 4, 2, 1, "' and REM"},
       {"vbscript", "s = \"a\"\"'b\"\n", 2, 1, 0, "a doubled quote holds a '"},
@@ -124,20 +129,24 @@ const std::vector<Case>& Cases() {
       {"xml", "<a/><!-- c --><b/>\n", 2, 1, 0, "a comment between elements"},
       // Others with their own forms.
       {"php", "#[Attr]\n# c\n$x = '#'; // c\n", 4, 2, 1, "#[ is an attribute"},
-      {"powershell", "<# a\nb #>\n$s = \"a`\"#\" # c\n", 4, 1, 2, "block comments, backtick escape"},
-      {"zig", "const s =\n    \\\\ a // in\n    \\\\ b\n;\n// c\n", 6, 4, 1, "multi-line string lines"},
+      {"powershell", "<# a\nb #>\n$s = \"a`\"#\" # c\n", 4, 1, 2,
+       "block comments, backtick escape"},
+      {"zig", "const s =\n    \\\\ a // in\n    \\\\ b\n;\n// c\n", 6, 4, 1,
+       "multi-line string lines"},
       {"nim", "#[ a #[ b ]# ]#\nx = 1 # c\n", 3, 1, 1, "Nim comments nest"},
       {"julia", "#= a #= b =# =#\n\"\"\"doc\"\"\"\nf(x) = 1\n", 4, 1, 2, "nested, docstring"},
       {"erlang", "X = $\", % c\n% d\n", 3, 1, 1, "$\" is a character"},
       {"clojure", "(str \\\" \"a\") ; c\n", 2, 1, 0, "\\\" is a character"},
       {"common-lisp", "#| a #| b |# |#\n(x) ; c\n", 3, 1, 1, "#| |# nests"},
-      {"elixir", "x = ?# # c\n@doc \"\"\"\ntext\n\"\"\"\n", 5, 4, 0, "?# and @doc strings are code"},
+      {"elixir", "x = ?# # c\n@doc \"\"\"\ntext\n\"\"\"\n", 5, 4, 0,
+       "?# and @doc strings are code"},
       {"kotlin", "val s = \"\"\"a\n/* b\"\"\" /* c */\n", 3, 2, 0, "a raw string then a comment"},
       {"assembly", "mov ax, ';' ; c\n; d\n", 3, 1, 1, "; in a quoted character"},
       {"gnu-assembly", "/* a */ mov %eax, %ebx # c\n# d\n", 3, 1, 1, "# and /* */"},
       {"make", "a: b # c\n\t# d\nx = \\# e\n", 4, 2, 1, "\\# escapes"},
       {"toml", "s = '''a\n# b'''\n# c\n", 4, 2, 1, "a literal multi-line string"},
-      {"graphql", "\"\"\"\ndesc\n\"\"\"\ntype A { x: Int } # c\n", 5, 4, 0, "block strings are code"},
+      {"graphql", "\"\"\"\ndesc\n\"\"\"\ntype A { x: Int } # c\n", 5, 4, 0,
+       "block strings are code"},
   };
   return cases;
 }

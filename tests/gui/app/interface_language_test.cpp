@@ -77,7 +77,7 @@ TEST_F(InterfaceLanguageTest, TheOtherLanguagesItemsAndDialogInEnglishWithKeysOf
     if (!item->isSeparator()) items << item->text();
   EXPECT_EQ(items, QStringList({"&C/C++/C#/Java Only", "&ObjectPascal Only", "&VBScript Only",
                                 "&Automatic by Extension", "Measure Othe&r Languages Too",
-                                "Lan&guage List..."}));
+                                "Lan&guage List...", "Standard C &Escapes"}));
   const QList<QChar> menuKeys = AccessKeys(items);
   EXPECT_EQ(QSet<QChar>(menuKeys.begin(), menuKeys.end()).size(), items.size());
   EXPECT_EQ(Commands().Action(kCmdLanguageList)->statusTip(),

@@ -161,3 +161,36 @@ TEST_F(OtherLanguagesTest, VbScriptOnlyMeasuresTheVbScriptListWithTheLanguagesOn
 
 }  // namespace
 }  // namespace quorvix::testing
+
+namespace quorvix::testing {
+namespace {
+
+// 標準Cのエスケープ: a C-family file counted with standard C escapes, in a
+// walk and alone, whether the other languages are on or off; saved only
+// when switched.
+TEST_F(OtherLanguagesTest, StandardCEscapesAreAnOptInForTheCFamily) {
+  WriteSettings("[Target]\next=\"c,\"\nopext=\"pas,\"\n[Mode]\nlang=-1\n");
+  ASSERT_TRUE(Start());
+  const std::string c = files.Write("tree/e.c", "c = '\\''; // c\n/* d */\n");
+  app->OpenDocumentFile(c);
+  EXPECT_EQ(RowCounts()[c], "3 2 0");  // the documented rule: the literal stays open
+  TriggerAction(Commands(), "cmd33303");
+  EXPECT_TRUE(Checked(kCmdCEscapes));
+  Rows().Clear();
+  const std::string elsewhere = files.Write("elsewhere.txt", "");
+  app->OpenDocumentFile(elsewhere);  // another document, so the same file counts again
+  app->OpenDocumentFile(c);
+  app->OpenDocumentFile(elsewhere);
+  app->OpenDocumentFile(files / "tree");
+  ASSERT_EQ(Rows().rowCount(), 2);
+  EXPECT_EQ(Rows().Texts(0)[4] + Rows().Texts(0)[5], "11");
+  EXPECT_EQ(Rows().Texts(1)[4] + Rows().Texts(1)[5], "11");
+  TriggerAction(Commands(), "cmd33301");  // the other languages on: the same count
+  Rows().Clear();
+  app->OpenDocumentFile(elsewhere);
+  app->OpenDocumentFile(files / "tree");
+  EXPECT_EQ(RowCounts()[c], "3 1 1");
+}
+
+}  // namespace
+}  // namespace quorvix::testing

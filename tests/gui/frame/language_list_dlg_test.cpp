@@ -70,13 +70,13 @@ TEST_F(LanguageListDlgTest, TheSwitchFollowsTheModesAndIsStoredOnlyWhenChanged) 
   WriteUsualSettings();
   ASSERT_TRUE(Start());
   // The analysis-target menu: its four modes as before, then a separator
-  // and the two new items.
+  // and the new items.
   QMenu* targets = Frame().menuBar()->actions()[2]->menu();
   QList<int> ids;
   for (QAction* item : targets->actions())
     ids << (item->isSeparator() ? 0 : item->property("commandId").toInt());
   EXPECT_EQ(ids, (QList<int>{kCmdLangCFamily, kCmdLangObjectPascal, kCmdLangVbScript, kCmdLangAuto,
-                             0, kCmdOtherLanguages, kCmdLanguageList}));
+                             0, kCmdOtherLanguages, kCmdLanguageList, kCmdCEscapes}));
   EXPECT_EQ(Commands().Action(kCmdOtherLanguages)->text(), "その他の言語も計測する(&O)");
   EXPECT_EQ(Commands().Action(kCmdLanguageList)->text(), "言語一覧(&G)...");
   EXPECT_EQ(Commands().Action(kCmdLanguageList)->statusTip(),
