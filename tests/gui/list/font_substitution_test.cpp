@@ -5,7 +5,11 @@
 #include <QFont>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QStringList>
+
+#include "gui/app/dialog_units.h"
+#include "gui/list/list_view_ex.h"
 
 namespace quorvix {
 namespace {
@@ -30,6 +34,13 @@ TEST(FontSubstitutionTest, TheUiFamilyResolvesToNotoSansCjkThatHasJapaneseGlyphs
   for (QChar c : QStringLiteral("ファイル名ﾚﾃﾞｨ計測不能")) {
     EXPECT_TRUE(metrics.inFont(c)) << static_cast<int>(c.unicode());
   }
+
+  // The list (rows and titles) and the dialogs are drawn in it.
+  const CListViewEx list;
+  EXPECT_EQ(QFontInfo(list.font()).family(), QStringLiteral("Noto Sans CJK JP"));
+  EXPECT_EQ(QFontInfo(list.horizontalHeader()->font()).family(),
+            QStringLiteral("Noto Sans CJK JP"));
+  EXPECT_EQ(QFontInfo(DialogFont()).family(), QStringLiteral("Noto Sans CJK JP"));
 }
 
 }  // namespace
