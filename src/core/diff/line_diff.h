@@ -36,7 +36,7 @@ namespace quorvix {
 enum class DiffAlgorithm : uint8_t { kMyers, kPatience, kMinimal };
 
 // A pair of at most this many lines (both sides together) is aligned whole.
-inline constexpr size_t kAlignWholeLines = size_t{1} << 20;
+inline constexpr size_t kAlignWholeLines = size_t{1} << 16;
 
 struct LineDiffOptions {
   DiffAlgorithm algorithm = DiffAlgorithm::kMyers;
