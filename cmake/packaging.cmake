@@ -26,10 +26,11 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The shared libraries (C and C++ runtime, Qt Core, Gui, Widgets and
 # PrintSupport) are found by dpkg-shlibdeps from the programs themselves.
 # What no program links but the window cannot do without is named here: Qt's
-# platform plugins (no window opens without one), the Japanese font the
-# interface is drawn in, and Qt's own translations (its dialogs in the
-# interface language).
+# platform plugins (no window opens without one), the Japanese fonts the
+# interface is drawn in (Noto Sans CJK JP, IPA Gothic where Noto is missing),
+# and Qt's own translations (its dialogs in the interface language).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-ipafont-gothic, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "qt6-qpa-plugins, fonts-noto-cjk, fonts-ipafont-gothic, qt6-translations-l10n")
 
 include(CPack)

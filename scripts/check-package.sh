@@ -61,7 +61,7 @@ echo "check-package: Depends: $depends"
 # The package names of Depends, one a line, without versions or alternatives.
 depends_names=$(tr ',|' '\n\n' <<<"$depends" | sed 's/(.*)//; s/:.*//; s/[[:space:]]//g' | sed '/^$/d')
 for needed in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 \
-  qt6-qpa-plugins fonts-ipafont-gothic qt6-translations-l10n; do
+  qt6-qpa-plugins fonts-noto-cjk fonts-ipafont-gothic qt6-translations-l10n; do
   grep -qxF "$needed" <<<"$depends_names" || fail "Depends lacks $needed"
 done
 ok "fields: Package quorvix, Version $version, Section devel, Maintainer, Depends"

@@ -12,9 +12,10 @@ packages=(
   libgit2-dev zlib1g-dev
   # the lock keys' states from the X server (XKB)
   libxcb-xkb-dev
-  # the Japanese interface font; Qt's own translations; the translation
-  # tools (lupdate, lrelease and their CMake support)
-  fonts-ipafont-gothic qt6-translations-l10n qt6-l10n-tools qt6-tools-dev
+  # the Japanese interface fonts (Noto Sans CJK JP, IPA Gothic where Noto is
+  # missing); Qt's own translations; the translation tools (lupdate, lrelease
+  # and their CMake support)
+  fonts-noto-cjk fonts-ipafont-gothic qt6-translations-l10n qt6-l10n-tools qt6-tools-dev
   # tests and benchmarks (strace: system-call counts beside the times)
   libgtest-dev libgmock-dev libbenchmark-dev strace time bc
   # the command line's tests: a JSON parser, and git to list a tree's files

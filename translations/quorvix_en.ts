@@ -25,9 +25,12 @@
         <translation>%1
 An error occurred while reading the file. (%2)</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>計測中: %1 ファイル  %2</source>
-        <translation>Measuring: %1 files  %2</translation>
+        <translation>
+            <numerusform>Measuring: %1 file  %2</numerusform>
+            <numerusform>Measuring: %1 files  %2</numerusform>
+        </translation>
     </message>
     <message>
         <source>計測対象のファイル拡張子を設定して下さい。</source>
@@ -103,19 +106,19 @@ An error occurred while reading the file. (%2)</translation>
     </message>
     <message>
         <source>Visual C++ (&amp;C)...</source>
-        <translation>Visual C++ (&amp;C)...</translation>
+        <translation>Visual &amp;C++...</translation>
     </message>
     <message>
         <source>Borland C++(&amp;L)...</source>
-        <translation>Borland C++(&amp;L)...</translation>
+        <translation>Bor&amp;land C++...</translation>
     </message>
     <message>
         <source>VisualBasic (&amp;B)...</source>
-        <translation>VisualBasic (&amp;B)...</translation>
+        <translation>Visual&amp;Basic...</translation>
     </message>
     <message>
         <source>Delphi (&amp;D)...</source>
-        <translation>Delphi (&amp;D)...</translation>
+        <translation>&amp;Delphi...</translation>
     </message>
     <message>
         <source>解析対象(&amp;T)</source>
@@ -151,7 +154,7 @@ An error occurred while reading the file. (%2)</translation>
     </message>
     <message>
         <source>選択項目のﾄｰﾀﾙ計算(&amp;C)...</source>
-        <translation>Totals of Selection(&amp;C)...</translation>
+        <translation>&amp;Totals of Selection...</translation>
     </message>
     <message>
         <source>表示項目を消去(&amp;D)</source>
@@ -159,15 +162,15 @@ An error occurred while reading the file. (%2)</translation>
     </message>
     <message>
         <source>全選択/選択解除(&amp;R)</source>
-        <translation>Select All/None(&amp;R)</translation>
+        <translation>Select &amp;All/None</translation>
     </message>
     <message>
         <source>選択項目をｸﾘｯﾌﾟﾎﾞｰﾄﾞへ(&amp;B)</source>
-        <translation>Copy Selection to Clip&amp;board</translation>
+        <translation>&amp;Copy Selection to Clipboard</translation>
     </message>
     <message>
         <source>ﾂｰﾙ ﾊﾞｰ(&amp;T)</source>
-        <translation>&amp;Toolbar</translation>
+        <translation>Tool&amp;bar</translation>
     </message>
     <message>
         <source>ｽﾃｰﾀｽ ﾊﾞｰ(&amp;S)</source>
@@ -369,9 +372,12 @@ Toggle status bar</translation>
         <source>一覧ファイル %1 を開けません。(%2)</source>
         <translation>The list file %1 cannot be opened. (%2)</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>一覧ファイル %1 は壊れています。読み込めた %2 件を表示しました。</source>
-        <translation>The list file %1 is damaged. The %2 rows read are shown.</translation>
+        <translation>
+            <numerusform>The list file %1 is damaged. The %2 row read is shown.</numerusform>
+            <numerusform>The list file %1 is damaged. The %2 rows read are shown.</numerusform>
+        </translation>
     </message>
     <message>
         <source>印刷できませんでした。</source>
@@ -451,11 +457,11 @@ Toggle status bar</translation>
     </message>
     <message>
         <source>ｸﾘｯｸﾎﾞｰﾄﾞへ(&amp;S)</source>
-        <translation>Copy to Clipboard(&amp;S)</translation>
+        <translation>Copy to Clip&amp;board</translation>
     </message>
     <message>
         <source>CSV出力(&amp;S)...</source>
-        <translation>Export CSV(&amp;S)...</translation>
+        <translation>&amp;Export CSV...</translation>
     </message>
     <message>
         <source>%1
@@ -503,9 +509,12 @@ The file cannot be opened.</translation>
         <translation>Choose the files to leave out when a folder is opened
 Exclusions</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>一覧ファイル %1 の途中でメモリが足りなくなりました。読み込めた %2 件を表示しました。</source>
-        <translation>Memory ran out while list file %1 was read. The %2 rows read are shown.</translation>
+        <translation>
+            <numerusform>Memory ran out while list file %1 was read. The %2 row read is shown.</numerusform>
+            <numerusform>Memory ran out while list file %1 was read. The %2 rows read are shown.</numerusform>
+        </translation>
     </message>
     <message>
         <source>除外設定</source>
@@ -543,23 +552,36 @@ Exclusions</translation>
         <source>差分一覧をCSV形式で保存</source>
         <translation>Export Differences as CSV</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>比較しています... %1 ファイル</source>
-        <translation>Comparing... %1 files</translation>
+        <translation>
+            <numerusform>Comparing... %1 file</numerusform>
+            <numerusform>Comparing... %1 files</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>比較が終わりました。%1 ファイル</source>
-        <translation>Comparison finished. %1 files</translation>
+        <translation>
+            <numerusform>Comparison finished. %1 file</numerusform>
+            <numerusform>Comparison finished. %1 files</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>比較を中止しました。%1 ファイル</source>
-        <translation>Comparison stopped. %1 files</translation>
+        <translation>
+            <numerusform>Comparison stopped. %1 file</numerusform>
+            <numerusform>Comparison stopped. %1 files</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>比べられなかったファイルが %1 件あります（読めない、またはバイナリ）:
 %2</source>
-        <translation>%1 files could not be compared (unreadable or binary):
-%2</translation>
+        <translation>
+            <numerusform>%1 file could not be compared (unreadable or binary):
+%2</numerusform>
+            <numerusform>%1 files could not be compared (unreadable or binary):
+%2</numerusform>
+        </translation>
     </message>
     <message>
         <source>(作業ツリー)</source>
@@ -609,11 +631,11 @@ Exclusions</translation>
     </message>
     <message>
         <source>旧リビジョン(&amp;B):</source>
-        <translation>Old revision (&amp;B):</translation>
+        <translation>Ol&amp;d revision:</translation>
     </message>
     <message>
         <source>新リビジョン(&amp;A):</source>
-        <translation>New revision (&amp;A):</translation>
+        <translation>Ne&amp;w revision:</translation>
     </message>
     <message>
         <source>リビジョンは、タグ・ブランチ・コミットなど。空欄は作業ツリー。</source>
@@ -860,6 +882,10 @@ Language list</translation>
 標準Cのエスケープ</source>
         <translation>Takes a \ inside C/C++/C#/Java literals as a standard C escape
 Standard C Escapes</translation>
+    </message>
+    <message>
+        <source>www(&amp;W)</source>
+        <translation>&amp;www</translation>
     </message>
 </context>
 </TS>

@@ -6,7 +6,7 @@
 #include <optional>
 #include <thread>
 
-#include "cli/display_width.h"
+#include "cli/aligned_table.h"
 #include "cli/json_text.h"
 #include "core/diff/diff_columns.h"
 #include "core/diff/diff_run.h"
@@ -133,11 +133,6 @@ std::unique_ptr<VersionSource> OpenVersion(const std::string& version, const Dif
   return OpenFolderVersion(version, error);
 }
 
-std::string TrimEnd(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
 void WriteEncoded(std::ostream& out, OutputEncoding encoding, const std::string& utf8) {
   if (encoding == OutputEncoding::kUtf8) {
     out << utf8;
@@ -176,6 +171,8 @@ class DiffReport {
   virtual ~DiffReport() = default;
   virtual void Row(const DiffRow& row) = 0;
   virtual void Finish(const DiffTotals& totals) = 0;
+  // After Finish: empty, or why the report lacks rows it was given.
+  virtual std::string Problem() const { return {}; }
 };
 
 class JsonReport : public DiffReport {
@@ -235,36 +232,33 @@ class CsvReport : public DiffReport {
 // Aligned columns for a terminal, with a totals line.
 class TableReport : public DiffReport {
  public:
-  TableReport(std::ostream& out, OutputEncoding encoding) : m_out(out), m_encoding(encoding) {
-    DiffRowTexts titles;
-    for (size_t i = 0; i < kDiffColumnCount; ++i) titles[i] = std::string(kDiffColumns[i].title);
-    m_lines.push_back(std::move(titles));
+  TableReport(std::ostream& out, OutputEncoding encoding)
+      : m_out(out), m_table(DiffAligns(), encoding) {
+    m_table.Widen(Titles());
   }
-  void Row(const DiffRow& row) override { m_lines.push_back(MakeDiffRowTexts(row)); }
+  void Row(const DiffRow& row) override { m_table.AddRow(MakeDiffRowTexts(row)); }
   void Finish(const DiffTotals& totals) override {
-    m_lines.push_back(MakeDiffTotalsTexts(totals));
-    std::array<size_t, kDiffColumnCount> widths{};
-    for (const DiffRowTexts& line : m_lines)
-      for (size_t i = 0; i < kDiffColumnCount; ++i)
-        widths[i] = std::max(widths[i], DisplayWidth(line[i]));
-    std::string text;
-    for (const DiffRowTexts& line : m_lines) {
-      std::string row;
-      for (size_t i = 0; i < kDiffColumnCount; ++i) {
-        const std::string padding(widths[i] - DisplayWidth(line[i]), ' ');
-        if (i > 0) row += "  ";
-        row += kDiffColumns[i].alignRight ? padding + line[i] : line[i] + padding;
-      }
-      text += TrimEnd(std::move(row));
-      text += '\n';
-    }
-    WriteEncoded(m_out, m_encoding, text);
+    const DiffRowTexts totalsLine = MakeDiffTotalsTexts(totals);
+    m_table.Widen(totalsLine);
+    m_table.Write(m_out, Titles(), totalsLine);
   }
+  std::string Problem() const override { return m_table.problem(); }
 
  private:
+  static DiffRowTexts Titles() {
+    DiffRowTexts titles;
+    for (size_t i = 0; i < kDiffColumnCount; ++i) titles[i] = std::string(kDiffColumns[i].title);
+    return titles;
+  }
+  static std::vector<ColumnAlign> DiffAligns() {
+    std::vector<ColumnAlign> aligns;
+    for (const DiffColumn& column : kDiffColumns)
+      aligns.push_back(column.alignRight ? ColumnAlign::kRight : ColumnAlign::kLeft);
+    return aligns;
+  }
+
   std::ostream& m_out;
-  OutputEncoding m_encoding;
-  std::vector<DiffRowTexts> m_lines;
+  AlignedTable m_table;
 };
 
 }  // namespace
@@ -338,6 +332,10 @@ int RunDiffCli(const std::vector<std::string>& args, std::ostream& out, std::ost
   report->Finish(totals);
   out.flush();
   if (!out) return kExitBrokenPipe;
+  if (const std::string problem = report->Problem(); !problem.empty()) {
+    err << kProgram << ": " << problem << '\n';
+    return kExitSomeUnread;
+  }
   return complete ? kExitOk : kExitSomeUnread;
 }
 

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "cli/aligned_table.h"
 #include "cli/display_width.h"
 #include "cli/json_text.h"
 #include "cli/terminal_text.h"
@@ -116,59 +115,28 @@ class CsvCp932Report : public Report {
 
 // ---- table -----------------------------------------------------------------
 
-// Lines of texts aligned in columns, two blanks apart, trailing blanks cut.
-std::string AlignedLine(const RowTexts& line, const std::array<size_t, kColumnCount>& widths,
-                        const Aligns& aligns) {
-  std::string row;
-  for (size_t i = 0; i < kColumnCount; ++i) {
-    const std::string padding(widths[i] - DisplayWidth(line[i]), ' ');
-    if (i > 0) row += "  ";
-    if (aligns[i] == ColumnAlign::kLeft)
-      row.append(line[i]).append(padding);
-    else
-      row.append(padding).append(line[i]);
-  }
-  row = TrimEnd(std::move(row));
-  row += '\n';
-  return row;
+std::vector<ColumnAlign> RowAlignList() {
+  const Aligns aligns = RowAligns();
+  return {aligns.begin(), aligns.end()};
 }
-
-void Widen(std::array<size_t, kColumnCount>* widths, const RowTexts& line) {
-  for (size_t i = 0; i < kColumnCount; ++i)
-    (*widths)[i] = std::max((*widths)[i], DisplayWidth(line[i]));
-}
-
-// Closes a temporary file.
-struct FileCloser {
-  void operator()(FILE* file) const { std::fclose(file); }
-};
 
 class TableReport : public Report {
  public:
   TableReport(std::ostream& out, const ReportStyle& style)
-      : m_out(out), m_style(style), m_spill(std::tmpfile()) {
-    Widen(&m_widths, RowTitles());
+      : m_out(out), m_style(style), m_table(RowAlignList(), style.encoding) {
+    m_table.Widen(RowTitles());
   }
 
   void AddRow(const RowTexts& row, const RowOrigin&) override {
     RowTexts texts = row;
     for (std::string& text : texts) text = TrimEnd(std::move(text));
     if (m_style.escapeControls) texts[0] = EscapeControls(texts[0]);
-    Widen(&m_widths, texts);
-    if (m_style.encoding == OutputEncoding::kCp932) m_cp932Holds = m_cp932Holds && Holds(texts);
-    if (!m_spill) {
-      m_rows.push_back(std::move(texts));
-      return;
-    }
-    for (const std::string& text : texts) {
-      std::fwrite(text.data(), 1, text.size(), m_spill.get());
-      std::fputc('\0', m_spill.get());
-    }
+    m_table.AddRow(texts);
   }
 
   void Finish(const Tally& totals, const std::vector<SummaryLine>* summary) override {
     const RowTexts totalsLine = TotalsTexts(totals);
-    Widen(&m_widths, totalsLine);
+    m_table.Widen(totalsLine);
     std::vector<RowTexts> summaryLines;
     std::array<size_t, kColumnCount> summaryWidths{};
     if (summary != nullptr) {
@@ -178,66 +146,25 @@ class TableReport : public Report {
         if (m_style.escapeControls) summaryLines.back()[0] = EscapeControls(summaryLines.back()[0]);
       }
       for (const RowTexts& line : summaryLines) {
-        Widen(&summaryWidths, line);
-        if (m_style.encoding == OutputEncoding::kCp932) m_cp932Holds = m_cp932Holds && Holds(line);
+        for (size_t i = 0; i < kColumnCount; ++i)
+          summaryWidths[i] = std::max(summaryWidths[i], DisplayWidth(line[i]));
+        m_table.Note(line);
       }
     }
-    if (m_style.encoding == OutputEncoding::kCp932 && !m_cp932Holds) m_out << kUtf8ByteOrderMark;
-
-    const Aligns aligns = RowAligns();
-    Write(AlignedLine(RowTitles(), m_widths, aligns));
-    if (m_spill) {
-      std::rewind(m_spill.get());
-      char* field = nullptr;
-      size_t capacity = 0;
-      RowTexts texts;
-      size_t column = 0;
-      ssize_t length;
-      while ((length = getdelim(&field, &capacity, '\0', m_spill.get())) > 0) {
-        texts[column].assign(field, static_cast<size_t>(length - 1));
-        if (++column == kColumnCount) {
-          Write(AlignedLine(texts, m_widths, aligns));
-          column = 0;
-          if (!m_out) break;
-        }
-      }
-      std::free(field);
-    }
-    for (const RowTexts& texts : m_rows) Write(AlignedLine(texts, m_widths, aligns));
-    Write(AlignedLine(totalsLine, m_widths, aligns));
+    m_table.Write(m_out, RowTitles(), totalsLine);
     if (summary != nullptr) {
-      Write("\n");
+      m_table.WriteText(m_out, "\n");
       for (const RowTexts& line : summaryLines)
-        Write(AlignedLine(line, summaryWidths, kSummaryAligns));
+        m_table.WriteText(m_out, AlignedLine(line, summaryWidths, kSummaryAligns));
     }
   }
+
+  std::string Problem() const override { return m_table.problem(); }
 
  private:
-  static bool Holds(const RowTexts& texts) {
-    std::string ignored;
-    for (const std::string& text : texts)
-      if (!Utf8ToCp932(text, &ignored)) return false;
-    return true;
-  }
-
-  // Writes one line in the report's encoding (UTF-8 when code page 932
-  // cannot hold every text of the report).
-  void Write(const std::string& utf8) {
-    if (m_style.encoding == OutputEncoding::kCp932 && m_cp932Holds) {
-      std::string cp932;
-      Utf8ToCp932(utf8, &cp932);
-      m_out << cp932;
-    } else {
-      m_out << utf8;
-    }
-  }
-
   std::ostream& m_out;
   ReportStyle m_style;
-  std::unique_ptr<FILE, FileCloser> m_spill;  // the rows, until the widths are known
-  std::vector<RowTexts> m_rows;               // the rows when no temporary file could be made
-  std::array<size_t, kColumnCount> m_widths{};
-  bool m_cp932Holds = true;
+  AlignedTable m_table;
 };
 
 // ---- md --------------------------------------------------------------------

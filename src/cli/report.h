@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "cli/cli_options.h"
@@ -23,6 +24,8 @@ class Report {
   // Writes the totals of every row, the summary lines (null without
   // --summary) and whatever is still held back. Called once, at the end.
   virtual void Finish(const Tally& totals, const std::vector<SummaryLine>* summary) = 0;
+  // After Finish: empty, or why the report lacks rows it was given.
+  virtual std::string Problem() const { return {}; }
 };
 
 struct ReportStyle {

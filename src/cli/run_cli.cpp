@@ -368,6 +368,10 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     outOfMemory = true;
     status = kExitSomeUnread;
   }
+  if (const std::string problem = report->Problem(); !problem.empty()) {
+    messages.AboutRun(problem);
+    status = kExitSomeUnread;
+  }
   out.flush();
   if (outOfMemory) {
     messages.AboutRun("out of memory after " + std::to_string(rows) +

@@ -2,11 +2,13 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QEvent>
 #include <QGuiApplication>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QStyle>
 #include <QToolBar>
@@ -49,10 +51,12 @@ PrintPreviewDialog::PrintPreviewDialog(QPrinter* printer, PreviewPages pages, bo
   m_pageNumber = new QLineEdit(this);
   m_pageNumber->setObjectName(QString::fromLatin1(kPageNumber));
   m_pageNumber->setAlignment(Qt::AlignRight);
-  m_pageRange = new QIntValidator(1, 1, m_pageNumber);
-  m_pageNumber->setValidator(m_pageRange);
+  // Digits only; a number past either end goes to that end.
+  m_pageNumber->setValidator(new QRegularExpressionValidator(
+      QRegularExpression(QStringLiteral("[0-9]{0,9}")), m_pageNumber));
   m_pageNumber->setMaximumWidth(m_pageNumber->fontMetrics().horizontalAdvance(u'0') * 7);
-  connect(m_pageNumber, &QLineEdit::editingFinished, this, &PrintPreviewDialog::GoToTypedPage);
+  connect(m_pageNumber, &QLineEdit::returnPressed, this, &PrintPreviewDialog::GoToTypedPage);
+  m_pageNumber->installEventFilter(this);
   bar->addWidget(m_pageNumber);
   m_pageCount = new QLabel(this);
   m_pageCount->setObjectName(QString::fromLatin1(kPageCount));
@@ -79,6 +83,10 @@ PrintPreviewDialog::PrintPreviewDialog(QPrinter* printer, PreviewPages pages, bo
   zoomIn->setShortcut(QKeySequence::ZoomIn);
   bar->addActions({zoomOut, zoomIn});
   m_zoomPercent = new QLabel(this);
+  m_zoomPercent->setAlignment(Qt::AlignCenter);
+  // As wide as the widest zoom, so the bar keeps its width as the zoom changes.
+  m_zoomPercent->setMinimumWidth(m_zoomPercent->fontMetrics().horizontalAdvance(
+      QStringLiteral(" %1% ").arg(std::lround(100 * kLargest))));
   bar->addWidget(m_zoomPercent);
   bar->addSeparator();
 
@@ -111,28 +119,35 @@ PrintPreviewDialog::PrintPreviewDialog(QPrinter* printer, PreviewPages pages, bo
   connect(m_view, &PreviewPageView::currentPageChanged, this, &PrintPreviewDialog::UpdateControls);
   connect(m_view, &PreviewPageView::viewportResized, this, &PrintPreviewDialog::Refit);
 
-  // Wide enough for every button when the screen allows, and about the
-  // shape of an upright page.
-  int barWidth = 0;
-  for (QAction* action : bar->actions()) {
-    if (const QWidget* button = bar->widgetForAction(action))
-      barWidth += button->sizeHint().width() + bar->layout()->spacing();
-  }
+  m_view->setFocus();
+  LayOut();
+
+  // Wide enough for the whole bar (its page count and zoom shown, so no
+  // button goes into its overflow menu) when the screen allows, at least
+  // about the shape of an upright page.
   const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
   if (screen) {
     const QRect area = screen->availableGeometry();
     const int high = area.height() * 85 / 100;
-    resize(std::min(area.width() * 9 / 10, std::max(high * 85 / 100, barWidth + 40)), high);
+    resize(std::min(area.width(), std::max(high * 85 / 100, bar->sizeHint().width())), high);
   }
-  m_view->setFocus();
-  LayOut();
 }
 
 // Hiding the dialog, in QDialog's destructor, takes the focus from the page
 // field, which would call back into a dialog already partly destroyed.
 PrintPreviewDialog::~PrintPreviewDialog() {
+  m_pageNumber->removeEventFilter(this);
   disconnect(m_pageNumber, nullptr, this, nullptr);
   disconnect(m_view, nullptr, this, nullptr);
+}
+
+// Leaving the page field without Enter puts the page shown back in it.
+bool PrintPreviewDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_pageNumber && event->type() == QEvent::FocusOut) {
+    m_pageNumber->setModified(false);
+    m_pageNumber->setText(QString::number(m_view->currentPage()));
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 int PrintPreviewDialog::pageCount() const { return m_view->pageCount(); }
@@ -179,7 +194,6 @@ void PrintPreviewDialog::Refit() {
 void PrintPreviewDialog::UpdateControls() {
   const int count = m_view->pageCount();
   const int current = m_view->currentPage();
-  m_pageRange->setRange(std::min(1, count), count);
   if (!m_pageNumber->hasFocus() || !m_pageNumber->isModified())
     m_pageNumber->setText(QString::number(current));
   m_pageNumber->setEnabled(count > 1);
@@ -195,14 +209,17 @@ void PrintPreviewDialog::UpdateControls() {
   (landscape ? m_landscape : m_portrait)->setChecked(true);
 }
 
-// A number typed in the page field goes to that page; leaving the field
-// untouched leaves the view where it is.
+// A number typed in the page field goes to that page, the first or the last
+// when it is past either end; Enter on the field untouched leaves the view
+// where it is. The field then shows the page shown.
 void PrintPreviewDialog::GoToTypedPage() {
-  if (!m_pageNumber->isModified()) return UpdateControls();
-  bool number = false;
-  const int page = m_pageNumber->text().toInt(&number);
-  m_pageNumber->setModified(false);
-  if (number) m_view->ShowPage(page);
+  if (m_pageNumber->isModified()) {
+    bool number = false;
+    const int page = m_pageNumber->text().toInt(&number);
+    m_pageNumber->setModified(false);
+    if (number) m_view->ShowPage(std::clamp(page, 1, std::max(1, m_view->pageCount())));
+  }
+  m_pageNumber->setText(QString::number(m_view->currentPage()));
   UpdateControls();
 }
 

@@ -11,7 +11,6 @@
 #include "platform/preview_pages.h"
 
 class QAction;
-class QIntValidator;
 class QLabel;
 class QLineEdit;
 class QPrinter;
@@ -52,6 +51,9 @@ class PrintPreviewDialog : public QDialog {
   bool printPressed() const { return m_printPressed; }
   PreviewPageView* pageView() const { return m_view; }
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   enum class Zoom { kFitWidth, kFitPage, kFixed };
 
@@ -80,7 +82,6 @@ class PrintPreviewDialog : public QDialog {
   PreviewPages m_pages;
   PreviewPageView* m_view;
   QLineEdit* m_pageNumber;
-  QIntValidator* m_pageRange;
   QLabel* m_pageCount;
   QLabel* m_zoomPercent;
   QAction* m_first = nullptr;

@@ -7,6 +7,9 @@
 
 #include <QCoreApplication>
 #include <QString>
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <string_view>
 
 namespace quorvix::platform {
@@ -19,6 +22,14 @@ inline QString UiText(const char* japanese) {
 }
 inline QString UiText(std::string_view japanese) {
   return QCoreApplication::translate(kUiTextContext, std::string(japanese).c_str());
+}
+
+// `japanese` in the interface language in its form for `count` ("1 file",
+// "2 files"), for a text marked with QT_TRANSLATE_N_NOOP. The count itself
+// still goes in with arg(), as in the Japanese text.
+inline QString UiText(const char* japanese, int64_t count) {
+  return QCoreApplication::translate(kUiTextContext, japanese, nullptr,
+                                     static_cast<int>(std::clamp<int64_t>(count, 0, INT_MAX)));
 }
 
 }  // namespace quorvix::platform

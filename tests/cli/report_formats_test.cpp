@@ -11,6 +11,7 @@
 #include "cli/terminal_text.h"
 #include "run_tool.h"
 #include "support/temp_dir.h"
+#include "support/write_failures.h"
 
 namespace quorvix::cli {
 namespace {
@@ -212,6 +213,28 @@ TEST_F(ReportFormatsTest, ControlCharactersAreEscapedOnATerminalOnly) {
                            "c"),
             "a\\nb\\x01\\u009bc");
   EXPECT_EQ(EscapeControls("日本\t"), "日本\\t");
+}
+
+// The table's rows wait in a temporary file; when it cannot be written (here
+// a file-size limit, as a full disk would) the table says rows are missing
+// and the run fails, in a count and in a comparison alike.
+TEST_F(ReportFormatsTest, ATableWhoseRowsCannotBeKeptSaysSoAndFails) {
+  for (int i = 0; i < 60; ++i)
+    dir.Write("many/" + std::string(100, 'f') + std::to_string(i) + ".c", "int x;\n");
+  dir.MakeDir("none");
+  const std::vector<std::string> commands[] = {{dir / "many"},
+                                               {"--diff", dir / "many", dir / "none"}};
+  testing::ScopedFileSizeLimit limit(1024);
+  for (const std::vector<std::string>& args : commands) {
+    SCOPED_TRACE(args[0]);
+    const Outcome run = RunTool(args);
+    EXPECT_EQ(run.status, kExitSomeUnread);
+    EXPECT_NE(run.err.find("rows are missing from the table: its temporary file cannot be "
+                           "written: File too large"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.out.find("ファイル数 計 = 60"), std::string::npos) << run.out;
+  }
 }
 
 TEST_F(ReportFormatsTest, MinRatioGatesTheExitStatus) {

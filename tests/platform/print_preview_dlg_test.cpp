@@ -8,8 +8,10 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPrinter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolBar>
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -142,6 +144,48 @@ TEST_F(PrintPreviewDialogTest, NavigationDrawsThePageShown) {
   emit field->editingFinished();
   EXPECT_EQ(bar->value(), scrolled);
   EXPECT_EQ(Paint(), "200 / 327 ");
+}
+
+// A number typed past either end goes to that end, and the field shows the
+// page shown; leaving the field without Enter puts the page shown back.
+TEST_F(PrintPreviewDialogTest, ThePageFieldKeepsToThePagesThere) {
+  auto* field = dialog.findChild<QLineEdit*>(PrintPreviewDialog::kPageNumber);
+  const auto type = [&](const char* keys) {
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, keys);
+  };
+  const struct {
+    const char* typed;
+    const char* shown;
+  } cases[] = {{"99999", "327 / 327 "}, {"0", "1 / 327 "}, {"12", "12 / 327 "}, {"", "12 / 327 "}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    type(c.typed);
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(Paint(), c.shown);
+    EXPECT_EQ(dialog.currentPage(), std::stoi(c.shown));
+  }
+
+  type("300");
+  dialog.pageView()->setFocus();
+  EXPECT_EQ(Paint(), "12 / 327 ");
+  EXPECT_EQ(dialog.currentPage(), 12);
+}
+
+// The dialog opens as wide as its bar, so every button is on the bar and
+// none in its overflow menu.
+TEST_F(PrintPreviewDialogTest, OpensWideEnoughForItsWholeBar) {
+  Paint();
+  const QToolBar* bar = dialog.findChild<QToolBar*>();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_LE(bar->sizeHint().width(), dialog.screen()->availableGeometry().width());
+  EXPECT_GE(bar->width(), bar->sizeHint().width());
+  for (QAction* action : bar->actions()) {
+    const QWidget* widget = bar->widgetForAction(action);
+    ASSERT_NE(widget, nullptr);
+    EXPECT_TRUE(widget->isVisible()) << action->text().toStdString();
+  }
 }
 
 // Paging through the whole document keeps only a few page images.

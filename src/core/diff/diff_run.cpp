@@ -16,6 +16,9 @@ namespace {
 constexpr size_t kWindow = 64;
 // Where a NUL byte marks a file as binary, as git looks for one.
 constexpr size_t kBinaryProbe = 8000;
+// A worker keeps the line tables of files up to this many lines for the
+// next file; a larger file's tables are given back when it is done.
+constexpr size_t kKeptLines = size_t{1} << 16;
 
 struct Job {
   std::string path;
@@ -138,6 +141,8 @@ class Pipeline {
       Compute(*job, m_options.line, oldText, newText);
       job->oldBytes = std::string();
       job->newBytes = std::string();
+      for (ClassifiedText* text : {&oldText, &newText})
+        if (text->offsets.capacity() > kKeptLines) *text = ClassifiedText();
       lock.lock();
       job->done = true;
       m_done.notify_all();

@@ -35,7 +35,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
   m_version = new QLabel(this);
   m_version->setObjectName(QString::fromLatin1(kVersionName));
 
-  auto* web = new QPushButton(QStringLiteral("www(&W)"), this);
+  auto* web = new QPushButton(platform::UiText(QT_TRANSLATE_NOOP("Quorvix", "www(&W)")), this);
   web->setObjectName(QString::fromLatin1(kWebButtonName));
   web->setAutoDefault(false);
   web->setMinimumSize(DialogUnitsToPixels(dialogFont, 35, 14));

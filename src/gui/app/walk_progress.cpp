@@ -13,7 +13,7 @@ namespace quorvix {
 
 namespace {
 
-constexpr char kProgressText[] = QT_TRANSLATE_NOOP("Quorvix", "計測中: %1 ファイル  %2");
+constexpr char kProgressText[] = QT_TRANSLATE_N_NOOP("Quorvix", "計測中: %1 ファイル  %2");
 
 bool IsUserInput(QEvent::Type type) {
   switch (type) {
@@ -70,7 +70,8 @@ void WalkProgress::Update(long filesMeasured, const QString& currentFolder) {
   if (!m_frame) return;
   if (m_bShown || m_started.elapsed() >= s_showProgressAfterMs) {
     m_bShown = true;
-    m_frame->ShowProgress(platform::UiText(kProgressText).arg(filesMeasured).arg(currentFolder));
+    m_frame->ShowProgress(
+        platform::UiText(kProgressText, filesMeasured).arg(filesMeasured).arg(currentFolder));
   }
   QCoreApplication::processEvents();
 }

@@ -49,19 +49,20 @@ constexpr char kPreviewItem[] = QT_TRANSLATE_NOOP("Quorvix", "印刷プレビュ
 constexpr char kCloseItem[] = QT_TRANSLATE_NOOP("Quorvix", "閉じる(&C)");
 constexpr char kSaveCsvTitle[] = QT_TRANSLATE_NOOP("Quorvix", "差分一覧をCSV形式で保存");
 constexpr char kCancel[] = QT_TRANSLATE_NOOP("Quorvix", "中止");
-constexpr char kRunning[] = QT_TRANSLATE_NOOP("Quorvix", "比較しています... %1 ファイル");
-constexpr char kDone[] = QT_TRANSLATE_NOOP("Quorvix", "比較が終わりました。%1 ファイル");
-constexpr char kCancelled[] = QT_TRANSLATE_NOOP("Quorvix", "比較を中止しました。%1 ファイル");
-constexpr char kProblems[] = QT_TRANSLATE_NOOP(
+constexpr char kRunning[] = QT_TRANSLATE_N_NOOP("Quorvix", "比較しています... %1 ファイル");
+constexpr char kDone[] = QT_TRANSLATE_N_NOOP("Quorvix", "比較が終わりました。%1 ファイル");
+constexpr char kCancelled[] = QT_TRANSLATE_N_NOOP("Quorvix", "比較を中止しました。%1 ファイル");
+constexpr char kProblems[] = QT_TRANSLATE_N_NOOP(
     "Quorvix", "比べられなかったファイルが %1 件あります（読めない、またはバイナリ）:\n%2");
 constexpr char kWorkTree[] = QT_TRANSLATE_NOOP("Quorvix", "(作業ツリー)");
 constexpr char kCannotOpen[] = QT_TRANSLATE_NOOP("Quorvix", "%1 を開けません。\n%2");
-constexpr char kTotalsFormat[] = QT_TRANSLATE_NOOP(
-    "Quorvix",
-    "ファイル %1（新規 %2 / 削除 %3 / 変更 %4 / 同一 %5）　"
-    "有効ステップ 追加 %6 変更 %7 削除 %8　コメント行 追加 %9 変更 %10 削除 %11　"
-    "空行 追加 %12 変更 %13 削除 %14　再分類 %15");
-constexpr char kCannotWrite[] = QT_TRANSLATE_NOOP("Quorvix", "ファイルを保存できませんでした。\n%1\n%2");
+constexpr char kTotalsFormat[] =
+    QT_TRANSLATE_NOOP("Quorvix",
+                      "ファイル %1（新規 %2 / 削除 %3 / 変更 %4 / 同一 %5）　"
+                      "有効ステップ 追加 %6 変更 %7 削除 %8　コメント行 追加 %9 変更 %10 削除 %11　"
+                      "空行 追加 %12 変更 %13 削除 %14　再分類 %15");
+constexpr char kCannotWrite[] =
+    QT_TRANSLATE_NOOP("Quorvix", "ファイルを保存できませんでした。\n%1\n%2");
 constexpr char kPrintFailed[] = QT_TRANSLATE_NOOP("Quorvix", "印刷できませんでした。");
 
 // At most this many unreadable files are named in the closing message.
@@ -181,7 +182,7 @@ bool CDiffFrame::Start(const DiffSetup& setup, const DiffTargets& targets) {
   m_options.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   m_options.cancel = &m_cancel;
 
-  m_message->setText(UiText(kRunning).arg(0));
+  m_message->setText(UiText(kRunning, 0).arg(0));
   m_cancelButton->show();
   m_drainTimer->start();
   m_worker = std::thread([this] {
@@ -233,7 +234,7 @@ void CDiffFrame::Drain() {
   if (done) {
     Finish();
   } else {
-    m_message->setText(UiText(kRunning).arg(m_totals.files));
+    m_message->setText(UiText(kRunning, m_totals.files).arg(m_totals.files));
   }
 }
 
@@ -243,15 +244,17 @@ void CDiffFrame::Finish() {
   m_oldSide.reset();
   m_newSide.reset();
   m_cancelButton->hide();
-  m_message->setText(UiText(m_cancelled ? kCancelled : kDone).arg(m_totals.files));
+  m_message->setText(UiText(m_cancelled ? kCancelled : kDone, m_totals.files).arg(m_totals.files));
   m_totalsLabel->setText(TotalsText());
   if (!m_problems.empty()) {
     QStringList named;
     for (size_t i = 0; i < m_problems.size() && i < kProblemsNamed; ++i)
       named << QString::fromStdString(m_problems[i].path + ": " + m_problems[i].reason);
     if (m_problems.size() > kProblemsNamed) named << QStringLiteral("...");
-    platform::ShowMessage(
-        UiText(kProblems).arg(m_problems.size()).arg(named.join(QLatin1Char('\n'))), this);
+    platform::ShowMessage(UiText(kProblems, static_cast<int64_t>(m_problems.size()))
+                              .arg(m_problems.size())
+                              .arg(named.join(QLatin1Char('\n'))),
+                          this);
   }
   emit finished();
 }

@@ -8,7 +8,8 @@ namespace quorvix {
 QString UiFontFamily() { return QStringLiteral("ＭＳ Ｐゴシック"); }
 
 void InstallFontSubstitutions() {
-  const QStringList proportional = {QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")};
+  const QStringList proportional = {QStringLiteral("Noto Sans CJK JP"),
+                                    QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")};
   const QStringList fixed = {QStringLiteral("IPAGothic"), QStringLiteral("IPAPGothic")};
   for (const QString& family : {UiFontFamily(), QStringLiteral("MS PGothic")}) {
     QFont::removeSubstitutions(family);

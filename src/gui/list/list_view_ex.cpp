@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "core/list/row_drawing.h"
+#include "gui/list/font_substitution.h"
 #include "gui/list/list_cell_delegate.h"
 #include "gui/list/qt_rect.h"
 #include "gui/list/result_list_model.h"
@@ -52,6 +53,11 @@ void CListViewEx::SetUp() {
   setTabKeyNavigation(false);
   setCornerButtonEnabled(false);
   setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  // The rows and titles in the program's interface font (font_substitution.h)
+  // at the size the desktop gives.
+  QFont listFont = font();
+  listFont.setFamily(UiFontFamily());
+  setFont(listFont);
 
   QHeaderView* rows = verticalHeader();
   rows->hide();
@@ -135,8 +141,7 @@ std::vector<int> CListViewEx::SelectedRows() const {
 
 void CListViewEx::SelectAllRows() {
   if (RowCount() == 0) return;
-  const QItemSelection all(m_model->index(0, 0),
-                           m_model->index(RowCount() - 1, ColumnCount() - 1));
+  const QItemSelection all(m_model->index(0, 0), m_model->index(RowCount() - 1, ColumnCount() - 1));
   selectionModel()->select(all, QItemSelectionModel::ClearAndSelect);
 }
 

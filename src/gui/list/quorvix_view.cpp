@@ -57,14 +57,14 @@ constexpr char kWriteFailed[] =
 // the number of rows read.
 constexpr char kListUnreadable[] =
     QT_TRANSLATE_NOOP("Quorvix", "一覧ファイル %1 を開けません。(%2)");
-constexpr char kListDamaged[] = QT_TRANSLATE_NOOP(
+constexpr char kListDamaged[] = QT_TRANSLATE_N_NOOP(
     "Quorvix", "一覧ファイル %1 は壊れています。読み込めた %2 件を表示しました。");
-constexpr char kListOutOfMemory[] = QT_TRANSLATE_NOOP(
-    "Quorvix", "一覧ファイル %1 の途中でメモリが足りなくなりました。読み込めた %2 件を表示しました。");
+constexpr char kListOutOfMemory[] = QT_TRANSLATE_N_NOOP(
+    "Quorvix",
+    "一覧ファイル %1 の途中でメモリが足りなくなりました。読み込めた %2 件を表示しました。");
 // Printing could not be done (no printer, a file that cannot be written).
 constexpr char kPrintFailed[] = QT_TRANSLATE_NOOP("Quorvix", "印刷できませんでした。");
 constexpr char kNoPrinter[] = QT_TRANSLATE_NOOP("Quorvix", "プリンタが見つかりません。");
-
 
 // The list's rows, read one at a time as a save or an export needs them.
 class ListRowSource final : public RowSource {
@@ -283,9 +283,9 @@ void CQuorvixView::OnOpenList() {
   }
   if (read.status == ListFileStatus::kTooLarge) {
     // The rows appended so far stay; the rest did not fit in memory.
-    ShowStatus(UiText(kListOutOfMemory).arg(path).arg(shown));
+    ShowStatus(UiText(kListOutOfMemory, shown).arg(path).arg(shown));
   } else if (!read.ok()) {
-    ShowStatus(UiText(kListDamaged).arg(path).arg(read.kept));
+    ShowStatus(UiText(kListDamaged, read.kept).arg(path).arg(read.kept));
   }
 }
 
@@ -296,7 +296,7 @@ std::vector<CQuorElement> CQuorvixView::LoadListElements(const QString& path) {
     ShowStatus(UiText(kListUnreadable).arg(path, QString::fromLocal8Bit(error)));
     return {};
   }
-  if (!read.ok()) ShowStatus(UiText(kListDamaged).arg(path).arg(read.kept));
+  if (!read.ok()) ShowStatus(UiText(kListDamaged, read.kept).arg(path).arg(read.kept));
   return std::move(read.elements);
 }
 

@@ -109,7 +109,8 @@ TEST(LineDiffTest, AlgorithmsAllKeepTheSums) {
 }
 
 // Random edits of random files: each side's lines of each class add up to
-// that side's counts, whatever libgit2 aligns.
+// that side's counts, whatever libgit2 aligns and however small the pieces
+// it aligns at once.
 TEST(LineDiffTest, EachSideAddsUpToItsCounts) {
   const char* pool[] = {"x = 1;",       "// note", "",      "/* open", "close */", "  ",
                         "y(); /* c */", "\"/*\";", "{ p }", "(* q *)", "'a'",      "z;"};
@@ -140,9 +141,11 @@ TEST(LineDiffTest, EachSideAddsUpToItsCounts) {
     ClassifiedText oldText, newText;
     ClassifyText(syntax, oldBytes, &oldText);
     ClassifyText(syntax, newBytes, &newText);
+    LineDiffOptions options;
+    if (round % 4 >= 2) options.alignWholeUpTo = 2 + random() % 10;
     DiffCounts counts;
     std::string error;
-    ASSERT_TRUE(DiffClassified(oldText, newText, {}, &counts, &error));
+    ASSERT_TRUE(DiffClassified(oldText, newText, options, &counts, &error));
     const int64_t oldBlank =
         oldText.counts.nAll - 1 - oldText.counts.nEffective - oldText.counts.nComment;
     const int64_t newBlank =
@@ -160,6 +163,77 @@ TEST(LineDiffTest, EachSideAddsUpToItsCounts) {
     ASSERT_EQ(newSum(E), newText.counts.nEffective);
     ASSERT_EQ(newSum(C), newText.counts.nComment);
     ASSERT_EQ(newSum(B), newBlank);
+  }
+}
+
+// A pair too large to align whole is aligned in pieces between the blocks
+// both sides share. With edits spread as a version's are (about one line in
+// a hundred), every piece fits the limit and the pieces count exactly what
+// aligning the whole pair counts: files of many lines alike (blank lines,
+// braces), line ends LF and CR LF, blanks ignored or not.
+TEST(LineDiffTest, PiecesCountWhatTheWholeAlignmentCounts) {
+  std::mt19937 random(2024);
+  for (int round = 0; round < 6; ++round) {
+    std::vector<std::string> lines(8000);
+    for (size_t i = 0; i < lines.size(); ++i) {
+      switch (random() % 6) {
+        case 0:
+          lines[i] = "";
+          break;
+        case 1:
+          lines[i] = "}";
+          break;
+        case 2:
+          lines[i] = "  // about " + std::to_string(random() % 500);
+          break;
+        case 3:
+          lines[i] = "/* " + std::to_string(i);
+          lines.at(++i % lines.size()) = "   */";
+          break;
+        default:
+          lines[i] = "  v" + std::to_string(i) + " = f(" + std::to_string(random() % 9) + ");";
+      }
+    }
+    std::vector<std::string> edited;
+    for (const std::string& line : lines) {
+      switch (random() % 400) {
+        case 0:
+          edited.push_back(line + " w;");
+          break;
+        case 1:
+          edited.push_back(line);
+          edited.push_back("  added();");
+          break;
+        case 2:
+          break;
+        case 3:
+          edited.push_back(" " + line + "  ");  // blanks only
+          break;
+        default:
+          edited.push_back(line);
+      }
+    }
+    const std::string eol = round % 2 ? "\n" : "\r\n";
+    std::string oldBytes, newBytes;
+    for (const std::string& line : lines) oldBytes += line + eol;
+    for (const std::string& line : edited) newBytes += line + eol;
+    ClassifiedText oldText, newText;
+    ClassifyText(Syntax::kCFamily, oldBytes, &oldText);
+    ClassifyText(Syntax::kCFamily, newBytes, &newText);
+
+    LineDiffOptions whole, pieces;
+    whole.ignoreSpace = pieces.ignoreSpace = round >= 3;
+    whole.alignWholeUpTo = SIZE_MAX;
+    pieces.alignWholeUpTo = 4000;
+    DiffCounts wholeCounts, pieceCounts;
+    std::string error;
+    ASSERT_TRUE(DiffClassified(oldText, newText, whole, &wholeCounts, &error)) << error;
+    ASSERT_TRUE(DiffClassified(oldText, newText, pieces, &pieceCounts, &error)) << error;
+    SCOPED_TRACE(round);
+    EXPECT_EQ(pieceCounts[E], wholeCounts[E]);
+    EXPECT_EQ(pieceCounts[C], wholeCounts[C]);
+    EXPECT_EQ(pieceCounts[B], wholeCounts[B]);
+    EXPECT_EQ(pieceCounts.reclassified, wholeCounts.reclassified);
   }
 }
 

@@ -1,16 +1,24 @@
 // The English interface: chosen by the settings or the desktop, it changes
 // what is shown and never what is stored or exported.
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSet>
+#include <QSignalSpy>
+#include <QStatusBar>
 #include <QTableWidget>
 
 #include "core/listfile/csv_export.h"
+#include "gui/diff/diff_frame.h"
+#include "gui/diff/diff_setup_dlg.h"
 #include "gui/frame/language_list_dlg.h"
 #include "gui/support/app_fixture.h"
 #include "platform/command_ids.h"
@@ -41,6 +49,55 @@ QList<QChar> AccessKeys(const QStringList& captions) {
         break;
       }
   return keys;
+}
+
+// The access key of `text`: the character after a single '&', in lower
+// case; none for "&&" (an ampersand shown) or no '&'.
+QChar AccessKey(const QString& text) {
+  for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != u'&') continue;
+    if (text[i + 1] != u'&') return text[i + 1].toLower();
+    ++i;
+  }
+  return {};
+}
+
+// Texts shown together (one menu, one dialog): none in the Japanese "(&X)"
+// form, no access key on two of them.
+void ExpectOwnAccessKeys(const QStringList& texts, const QString& where) {
+  static const QRegularExpression japaneseForm(QStringLiteral(R"(\(&[^&]\))"));
+  QMap<QChar, QString> taken;
+  for (const QString& text : texts) {
+    EXPECT_FALSE(japaneseForm.match(text).hasMatch()) << (where + ": " + text).toStdString();
+    const QChar key = AccessKey(text);
+    if (key.isNull()) continue;
+    EXPECT_FALSE(taken.contains(key))
+        << (where + ": " + text + " and " + taken.value(key) + " share " + key).toStdString();
+    taken.insert(key, text);
+  }
+}
+
+// Every menu of a menu bar, and the bar's own titles.
+void ExpectOwnAccessKeys(const QMenuBar& bar, const QString& where) {
+  QStringList titles;
+  for (QAction* title : bar.actions()) {
+    titles << title->text();
+    QStringList items;
+    for (QAction* item : title->menu()->actions())
+      if (!item->isSeparator()) items << item->text();
+    ExpectOwnAccessKeys(items, where + " " + title->text());
+  }
+  ExpectOwnAccessKeys(titles, where);
+}
+
+// The buttons, labels and group titles of a dialog.
+QStringList DialogTexts(const QDialog& dialog) {
+  QStringList texts;
+  for (const QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
+    texts << button->text();
+  for (const QLabel* label : dialog.findChildren<QLabel*>()) texts << label->text();
+  for (const QGroupBox* group : dialog.findChildren<QGroupBox*>()) texts << group->title();
+  return texts;
 }
 
 class InterfaceLanguageTest : public AppFixture {};
@@ -100,6 +157,78 @@ TEST_F(InterfaceLanguageTest, TheOtherLanguagesItemsAndDialogInEnglishWithKeysOf
     return static_cast<int>(QDialog::Rejected);
   });
   TriggerAction(Commands(), "cmd33302");
+}
+
+// English texts have English access keys ("&Totals of Selection...", not
+// "Totals of Selection(&C)..."), none shared within a menu or a dialog.
+TEST_F(InterfaceLanguageTest, EnglishAccessKeysAreEnglishAndNeverSharedInAMenuOrDialog) {
+  WriteSettings("[Settings]\nLanguage=en\n[Target]\next=\"c,\"\nopext=\"pas,\"\n[Mode]\nlang=-1\n");
+  ASSERT_TRUE(Start());
+  ExpectOwnAccessKeys(*Frame().menuBar(), "main window");
+  {
+    CDiffFrame diffFrame(&Frame());
+    ExpectOwnAccessKeys(*diffFrame.menuBar(), "comparison window");
+  }
+
+  app->OpenDocumentFile(files.Write("a.c", kSource));
+  ASSERT_TRUE(Commands().Execute(kCmdSelectAll));
+  for (int command : {kCmdTotal, kCmdExtSettings, kCmdExcludeSettings, kCmdDiffCount, kCmdAbout}) {
+    dialogs.Expect([](QDialog& dialog) {
+      ExpectOwnAccessKeys(DialogTexts(dialog), dialog.windowTitle());
+      return QDialog::Rejected;
+    });
+    Commands().UpdateAll();
+    ASSERT_TRUE(Commands().Execute(command)) << command;
+  }
+  EXPECT_EQ(dialogs.titles(), QStringList({"Totals", "Set the file extensions to measure.",
+                                           "Exclusions", "Difference Count", "About Quorvix"}));
+}
+
+// Counts in English texts take the singular for one: "1 file", "2 files".
+TEST_F(InterfaceLanguageTest, EnglishCountsTakeTheirNumber) {
+  WriteSettings("[Settings]\nLanguage=en\n[Target]\next=\"c,\"\n[Mode]\nlang=-1\n");
+  ASSERT_TRUE(Start());
+  // A pair that holds NUL bytes cannot be compared; the comparison names it,
+  // then says how many files it compared.
+  files.Write("old/one.c", std::string("a\0b\n", 4));
+  files.Write("new/one.c", std::string("a\0c\n", 4));
+  files.Write("old/same.c", "int s;\n");
+  files.Write("new/same.c", "int s;\n");
+  const struct {
+    const char* binary;  // one more pair of each kind, or none
+    const char* good;
+    QString problems, status;
+  } cases[] = {
+      {nullptr, nullptr,
+       "1 file could not be compared (unreadable or binary):", "Comparison finished. 1 file"},
+      {"two.c", "more.c",
+       "2 files could not be compared (unreadable or binary):", "Comparison finished. 2 files"},
+  };
+  for (const auto& c : cases) {
+    if (c.binary != nullptr) {
+      files.Write(std::string("old/") + c.binary, std::string("x\0y\n", 4));
+      files.Write(std::string("new/") + c.binary, std::string("x\0z\n", 4));
+      files.Write(std::string("old/") + c.good, "int m;\n");
+      files.Write(std::string("new/") + c.good, "int m;\n");
+    }
+    CDiffFrame frame(&Frame());
+    DiffSetup setup;
+    setup.oldFolder = QString::fromStdString(files / "old");
+    setup.newFolder = QString::fromStdString(files / "new");
+    messages.ExpectOk();
+    QSignalSpy finished(&frame, &CDiffFrame::finished);
+    ASSERT_TRUE(frame.Start(setup, [] {
+      DiffTargets targets;
+      targets.cFamily = {"c"};
+      return targets;
+    }()));
+    ASSERT_TRUE(finished.wait(20000));
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(messages.texts().back().startsWith(c.problems))
+        << messages.texts().back().toStdString();
+    EXPECT_EQ(frame.findChild<QLabel*>(CDiffFrame::kMessageName)->text(), c.status);
+    messages.Clear();
+  }
 }
 
 TEST_F(InterfaceLanguageTest, DesktopLanguageDecidesUnlessTheSettingSaysOtherwise) {

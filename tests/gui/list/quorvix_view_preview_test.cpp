@@ -1,7 +1,9 @@
 // The print preview of the list, opened as the user opens it: a long list
 // opens drawing only the pages in view, laid out as it prints.
 #include <QPrinter>
+#include <QScreen>
 #include <QTest>
+#include <QToolBar>
 
 #include "gui/list/quorvix_view.h"
 #include "gui/support/app_fixture.h"
@@ -23,6 +25,38 @@ class QuorvixViewPreviewTest : public AppFixture {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Frame()));
   }
 };
+
+// The preview opens as wide as its bar in either language, so every button
+// is on the bar, none in its overflow menu (on a screen too narrow for the
+// bar, as wide as the screen).
+class PreviewWidthTest : public AppFixture {};
+
+TEST_F(PreviewWidthTest, ThePreviewOpensAsWideAsItsBar) {
+  for (const char* language : {"ja", "en"}) {
+    SCOPED_TRACE(language);
+    WriteSettings(QByteArray("[Settings]\nLanguage=") + language +
+                  "\n[Target]\next=\"c,\"\n[Mode]\nlang=-1\n");
+    ASSERT_TRUE(Start());
+    Rows().AppendRows(
+        {RowTexts{"/w/a.c", "1", "2007.04.21 15:07:17", "1", "1", "0", "0.0 ", "0.0 "}});
+    Commands().UpdateAll();
+    dialogs.Expect([&](QDialog& dialog) {
+      dialog.show();
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+      const QToolBar* bar = dialog.findChild<QToolBar*>();
+      const int screenWidth = dialog.screen()->availableGeometry().width();
+      EXPECT_GE(dialog.width(), std::min(bar->sizeHint().width(), screenWidth));
+      if (bar->sizeHint().width() <= screenWidth) {
+        for (QAction* action : bar->actions())
+          EXPECT_TRUE(bar->widgetForAction(action)->isVisible()) << action->text().toStdString();
+      }
+      return QDialog::Rejected;
+    });
+    TriggerAction(Commands(), "cmd57609");
+    app->ExitInstance();
+    app.reset();
+  }
+}
 
 TEST_F(QuorvixViewPreviewTest, ALongListOpensWithOnlyThePagesInViewDrawn) {
   const RowTexts row{"/w/a.c", "1234", "2007.04.21 15:07:17", "1", "1", "0", "33.3 ", "20.0 "};
