@@ -72,28 +72,36 @@ std::string CsvSummaryText(SummaryKind kind, const std::vector<SummaryLine>& lin
   return text;
 }
 
+// With --no-rows the totals go out as a row of their own, its first column
+// naming it as the table's totals line does ("ファイル数 計 = 5"); with rows
+// the export is as it always was.
 class CsvUtf8Report : public Report {
  public:
-  CsvUtf8Report(std::ostream& out, SummaryKind kind) : m_out(out), m_kind(kind) {
+  CsvUtf8Report(std::ostream& out, SummaryKind kind, bool totalsRow)
+      : m_out(out), m_kind(kind), m_totalsRow(totalsRow) {
     m_out << CsvHeaderLine() << kCsvLineEnd;
   }
   void AddRow(const RowTexts& texts, const RowOrigin&) override {
     m_out << CsvRowLine(texts) << kCsvLineEnd;
   }
-  void Finish(const Tally&, const std::vector<SummaryLine>* summary) override {
+  void Finish(const Tally& totals, const std::vector<SummaryLine>* summary) override {
+    if (m_totalsRow) m_out << CsvRowLine(TotalsTexts(totals)) << kCsvLineEnd;
     if (summary != nullptr) m_out << CsvSummaryText(m_kind, *summary);
   }
 
  private:
   std::ostream& m_out;
   SummaryKind m_kind;
+  bool m_totalsRow;
 };
 
 class CsvCp932Report : public Report {
  public:
-  CsvCp932Report(std::ostream& out, SummaryKind kind) : m_out(out), m_kind(kind) {}
+  CsvCp932Report(std::ostream& out, SummaryKind kind, bool totalsRow)
+      : m_out(out), m_kind(kind), m_totalsRow(totalsRow) {}
   void AddRow(const RowTexts& texts, const RowOrigin&) override { m_rows.push_back(texts); }
-  void Finish(const Tally&, const std::vector<SummaryLine>* summary) override {
+  void Finish(const Tally& totals, const std::vector<SummaryLine>* summary) override {
+    if (m_totalsRow) m_rows.push_back(TotalsTexts(totals));
     if (summary == nullptr) {
       m_out << MakeCsvFile(m_rows).bytes;
       return;
@@ -110,6 +118,7 @@ class CsvCp932Report : public Report {
  private:
   std::ostream& m_out;
   SummaryKind m_kind;
+  bool m_totalsRow;
   std::vector<RowTexts> m_rows;
 };
 
@@ -320,8 +329,8 @@ std::unique_ptr<Report> MakeReport(const ReportStyle& style, std::ostream& out) 
       break;
   }
   if (style.encoding == OutputEncoding::kUtf8)
-    return std::make_unique<CsvUtf8Report>(out, style.summary);
-  return std::make_unique<CsvCp932Report>(out, style.summary);
+    return std::make_unique<CsvUtf8Report>(out, style.summary, style.noRows);
+  return std::make_unique<CsvCp932Report>(out, style.summary, style.noRows);
 }
 
 }  // namespace quorvix::cli

@@ -33,6 +33,7 @@ struct ReportStyle {
   OutputEncoding encoding = OutputEncoding::kUtf8;
   SummaryKind summary = SummaryKind::kNone;
   bool escapeControls = false;  // table to a terminal: names' control characters escaped
+  bool noRows = false;          // --no-rows: csv then gives its totals as a row of its own
 };
 
 // csv: the CSV export's lines, header first, CR LF after each. In UTF-8 they

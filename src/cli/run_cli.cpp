@@ -332,6 +332,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   style.encoding = options.encoding;
   style.summary = options.summary.kind;
   style.escapeControls = streams.outIsTerminal;
+  style.noRows = options.noRows;
   std::unique_ptr<Report> report = MakeReport(style, out);
   Tally totals;
   std::optional<Summarizer> summarizer;

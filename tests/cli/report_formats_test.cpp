@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "cli/json_text.h"
 #include "cli/run_cli.h"
 #include "cli/terminal_text.h"
+#include "core/text/cp932.h"
 #include "run_tool.h"
 #include "support/temp_dir.h"
 #include "support/write_failures.h"
@@ -147,6 +150,22 @@ TEST_F(ReportFormatsTest, SummarySumsEqualTheRowSumsInEveryFormat) {
     EXPECT_NE(o.out.find("object-pascal"), std::string::npos) << format;
     EXPECT_NE(o.out.find("構文"), std::string::npos) << format;
   }
+  // csv without rows: the header, then the totals as a row named by its
+  // first column; with rows the export keeps no totals row.
+  for (const char* encoding : {"utf-8", "cp932"}) {
+    std::string csv = RunTool({"--format=csv", "--no-rows", "--encoding", encoding, root}).out;
+    if (std::string(encoding) == "cp932") {
+      std::string utf8;
+      ASSERT_TRUE(Cp932ToUtf8(csv, &utf8));
+      csv = utf8;
+    }
+    const size_t header = csv.find("\r\n");
+    ASSERT_NE(header, std::string::npos);
+    const std::string totals = csv.substr(header + 2);
+    EXPECT_EQ(totals.rfind("ファイル数 計 = ", 0), 0u) << encoding << "\n" << csv;
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 2) << encoding;
+  }
+  EXPECT_EQ(RunTool({"--format=csv", root}).out.find("ファイル数 計"), std::string::npos);
 }
 
 TEST_F(ReportFormatsTest, MarkdownIsOneTableWithATotalsRow) {
