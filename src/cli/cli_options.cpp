@@ -171,6 +171,8 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions* options,
       options->minRatio = percent;
     } else if (arg == "--quiet" || arg == "-q") {
       options->quiet = true;
+    } else if (arg == "--verbose" || arg == "-v") {
+      options->verbose = true;
     } else if (arg == "--show-settings") {
       options->showSettings = true;
     } else if (arg == "--no-saved-settings") {
@@ -247,6 +249,8 @@ Options:
   --min-ratio PCT                 exit status 3 when the totals' C/B is below
                                   PCT percent (or cannot be computed)
   --quiet, -q                     no progress line, no per-file messages
+  --verbose, -v                   name every file of --files-from that no
+                                  list takes (else one line counts them)
   --encoding utf-8|cp932          output encoding of table and csv (default
                                   utf-8); when code page 932 cannot hold some
                                   text, the whole output is UTF-8 with a

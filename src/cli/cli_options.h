@@ -37,6 +37,7 @@ struct CliOptions {
   bool nulSeparated = false;             // -0: --files-from names end in NUL, not LF
   std::optional<double> minRatio;        // --min-ratio PCT
   bool quiet = false;                    // --quiet: no progress, no per-file warnings
+  bool verbose = false;                  // --verbose: every skipped file of --files-from named
   bool showSettings = false;             // --show-settings
   bool noSavedSettings = false;          // --no-saved-settings
   std::optional<std::string> languages;  // --languages all|none|ID,...

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <new>
 #include <thread>
 
@@ -54,6 +55,12 @@ class Messages {
     if (m_quiet) return;
     m_progress.Clear();
     m_err << kProgram << ": " << (m_escape ? EscapeControls(path) : path) << ": " << text << '\n';
+  }
+  // The skipped files counted in one line; --quiet silences it.
+  void AboutSkipped(const std::string& text) {
+    if (m_quiet) return;
+    m_progress.Clear();
+    m_err << kProgram << ": " << text << '\n';
   }
   // A message about the whole run; always shown.
   void AboutRun(const std::string& text) {
@@ -158,6 +165,7 @@ int MeasurePaths(const CliOptions& options, const std::vector<std::string>& path
   MeasureResult result;
   RowOrigin origin;
   long long done = 0;
+  std::map<std::string, long long> skipped;  // by extension, --files-from only
   try {
     while (measurer.Next(&result)) {
       const std::string& path = result.measurement.m_strPath;
@@ -174,7 +182,14 @@ int MeasurePaths(const CliOptions& options, const std::vector<std::string>& path
           status = kExitSomeUnread;
           continue;
         case kNoteSkipped:
-          messages.AboutPath(path, SkippedText(path, targets));
+          // From a list of paths, the skipped ones are counted by extension
+          // and told in one line at the end, unless --verbose.
+          if (options.filesFrom && !options.verbose) {
+            std::string ext(TakeExtension(path));
+            ++skipped[ext.empty() ? "(no extension)" : ext];
+          } else {
+            messages.AboutPath(path, SkippedText(path, targets));
+          }
           continue;
         case kNoteBadExclusion:
           messages.AboutRun(path);
@@ -213,6 +228,24 @@ int MeasurePaths(const CliOptions& options, const std::vector<std::string>& path
   }
   producer.join();
   messages.progress().Clear();
+  if (!skipped.empty()) {
+    std::vector<std::pair<std::string, long long>> byCount(skipped.begin(), skipped.end());
+    std::stable_sort(byCount.begin(), byCount.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
+    long long total = 0;
+    std::string kinds;
+    for (const auto& [ext, count] : byCount) {
+      total += count;
+      if (!kinds.empty()) kinds += ", ";
+      kinds += EscapeControls(ext) + " " + std::to_string(count);
+    }
+    messages.AboutSkipped(std::to_string(total) + (total == 1 ? " file" : " files") +
+                          " skipped: " +
+                          (targets.languages.enabled ? "no extension list or language"
+                                                     : "no extension list") +
+                          " takes " + (total == 1 ? "it" : "them") + " (" + kinds +
+                          "; --verbose names them)");
+  }
   return status;
 }
 
@@ -261,8 +294,14 @@ bool ReadFilesFrom(const CliOptions& options, const CliStreams& streams,
     return false;
   }
   const char separator = options.nulSeparated ? '\0' : '\n';
-  for (std::string line; std::getline(*in, line, separator);)
+  for (std::string line; std::getline(*in, line, separator);) {
+    // A name never holds a NUL: such a list was written with NUL ends.
+    if (!options.nulSeparated && line.find('\0') != std::string::npos) {
+      *error = *options.filesFrom + " holds NUL bytes: its names end in NUL (find -print0); add -0";
+      return false;
+    }
     if (!line.empty()) paths->push_back(std::move(line));
+  }
   if (in->bad()) {
     *error = "reading " + *options.filesFrom + " failed";
     return false;

@@ -308,6 +308,32 @@ TEST(FilesFromTest, PathsComeInTheirOrderWhateverTheirBytes) {
   EXPECT_EQ(RunTool({"-0", paths[0]}).status, kExitUsage);
 }
 
+// A long list's skipped files are counted in one line (--verbose names
+// each); a list with NUL bytes read as lines is refused with a hint.
+TEST(FilesFromTest, SkippedFilesAreCountedAndNulListsRefused) {
+  TempDir dir;
+  std::string list;
+  for (const char* name : {"a.c", "b.md", "c.md", "d.txt", "Makefile"})
+    list += dir.Write(name, "x\n") + "\n";
+  dir.Write("list", list);
+  const Outcome counted = RunTool({"--format=csv", "--files-from", dir / "list"});
+  EXPECT_EQ(counted.status, kExitOk);
+  EXPECT_EQ(counted.err,
+            "quorvix-cli: 4 files skipped: no extension list takes them (.md 2, (no extension) 1, "
+            ".txt 1; --verbose names them)\n");
+  const Outcome named = RunTool({"--format=csv", "--verbose", "--files-from", dir / "list"});
+  EXPECT_EQ(std::count(named.err.begin(), named.err.end(), '\n'), 4) << named.err;
+  EXPECT_NE(named.err.find("d.txt: skipped: no extension list takes .txt"), std::string::npos);
+  EXPECT_EQ(RunTool({"--quiet", "--files-from", dir / "list"}).err, "");
+
+  dir.Write("list0", dir / "a.c" + std::string(1, '\0') + dir / "b.md" + std::string(1, '\0'));
+  const Outcome nul = RunTool({"--files-from", dir / "list0"});
+  EXPECT_EQ(nul.status, kExitSomeUnread);
+  EXPECT_NE(nul.err.find("holds NUL bytes"), std::string::npos) << nul.err;
+  EXPECT_NE(nul.err.find("-0"), std::string::npos);
+  EXPECT_EQ(nul.out, "");
+}
+
 TEST(QuietTest, QuietDropsPerFileMessagesButNotTheStatus) {
   TempDir dir;
   dir.Write("n.txt", "x\n");
