@@ -173,6 +173,8 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions* options,
       options->quiet = true;
     } else if (arg == "--verbose" || arg == "-v") {
       options->verbose = true;
+    } else if (arg == "--absolute-paths") {
+      options->absolutePaths = true;
     } else if (arg == "--show-settings") {
       options->showSettings = true;
     } else if (arg == "--no-saved-settings") {
@@ -249,6 +251,10 @@ Options:
   --min-ratio PCT                 exit status 3 when the totals' C/B is below
                                   PCT percent (or cannot be computed)
   --quiet, -q                     no progress line, no per-file messages
+  --absolute-paths                the files of a folder in table, json and md
+                                  as full paths (default: below the folder as
+                                  named, "./src/a.c" for "."; csv and list
+                                  files always keep full paths)
   --verbose, -v                   name every file of --files-from that no
                                   list takes (else one line counts them)
   --encoding utf-8|cp932          output encoding of table and csv (default

@@ -38,6 +38,7 @@ struct CliOptions {
   std::optional<double> minRatio;        // --min-ratio PCT
   bool quiet = false;                    // --quiet: no progress, no per-file warnings
   bool verbose = false;                  // --verbose: every skipped file of --files-from named
+  bool absolutePaths = false;            // --absolute-paths: table, json, md as full paths
   bool showSettings = false;             // --show-settings
   bool noSavedSettings = false;          // --no-saved-settings
   std::optional<std::string> languages;  // --languages all|none|ID,...

@@ -62,6 +62,19 @@ RowTexts TotalsTexts(const Tally& totals) {
   return texts;
 }
 
+// The path a table, JSON or Markdown row shows: a walked file below its
+// folder as the command line named it ("./src/a.c" for "."), or the full
+// path with --absolute-paths and for everything not walked.
+std::string ShownPath(const std::string& path, const RowOrigin& origin, bool absolute) {
+  if (absolute || origin.base == 0 || origin.named.empty() || origin.base <= 1 ||
+      origin.base > path.size())
+    return path;
+  std::string named = origin.named;
+  while (named.size() > 1 && named.back() == '/') named.pop_back();
+  if (named == "/") return path;
+  return named + path.substr(origin.base);
+}
+
 // ---- csv -------------------------------------------------------------------
 
 std::string CsvSummaryText(SummaryKind kind, const std::vector<SummaryLine>& lines) {
@@ -136,8 +149,9 @@ class TableReport : public Report {
     m_table.Widen(RowTitles());
   }
 
-  void AddRow(const RowTexts& row, const RowOrigin&) override {
+  void AddRow(const RowTexts& row, const RowOrigin& origin) override {
     RowTexts texts = row;
+    texts[0] = ShownPath(row[0], origin, m_style.absolutePaths);
     for (std::string& text : texts) text = TrimEnd(std::move(text));
     if (m_style.escapeControls) texts[0] = EscapeControls(texts[0]);
     m_table.AddRow(texts);
@@ -205,10 +219,15 @@ std::string MarkdownRule(const Aligns& aligns) {
 
 class MarkdownReport : public Report {
  public:
-  MarkdownReport(std::ostream& out, SummaryKind kind) : m_out(out), m_kind(kind) {
+  MarkdownReport(std::ostream& out, SummaryKind kind, bool absolutePaths)
+      : m_out(out), m_kind(kind), m_absolutePaths(absolutePaths) {
     m_out << MarkdownLine(RowTitles()) << MarkdownRule(RowAligns());
   }
-  void AddRow(const RowTexts& texts, const RowOrigin&) override { m_out << MarkdownLine(texts); }
+  void AddRow(const RowTexts& texts, const RowOrigin& origin) override {
+    RowTexts shown = texts;
+    shown[0] = ShownPath(texts[0], origin, m_absolutePaths);
+    m_out << MarkdownLine(shown);
+  }
   void Finish(const Tally& totals, const std::vector<SummaryLine>* summary) override {
     m_out << MarkdownLine(TotalsTexts(totals));
     if (summary == nullptr) return;
@@ -219,6 +238,7 @@ class MarkdownReport : public Report {
  private:
   std::ostream& m_out;
   SummaryKind m_kind;
+  bool m_absolutePaths;
 };
 
 // ---- json ------------------------------------------------------------------
@@ -269,12 +289,14 @@ void AppendJsonTally(std::string* out, const Tally& t) {
 
 class JsonReport : public Report {
  public:
-  explicit JsonReport(std::ostream& out) : m_out(out) { m_out << "{\"rows\":["; }
+  JsonReport(std::ostream& out, bool absolutePaths) : m_out(out), m_absolutePaths(absolutePaths) {
+    m_out << "{\"rows\":[";
+  }
 
   void AddRow(const RowTexts& row, const RowOrigin& origin) override {
     m_text.assign(m_first ? "\n{" : ",\n{");
     m_first = false;
-    AppendJsonPath(&m_text, "path", row[0]);
+    AppendJsonPath(&m_text, "path", ShownPath(row[0], origin, m_absolutePaths));
     m_text.push_back(',');
     std::optional<std::string> time = Rfc3339Time(origin.mtime, row[2]);
     const std::string mtime = time ? "\"" + *time + "\"" : "null";
@@ -313,6 +335,7 @@ class JsonReport : public Report {
   std::ostream& m_out;
   std::string m_text;  // one row's text, reused
   bool m_first = true;
+  bool m_absolutePaths;
 };
 
 }  // namespace
@@ -322,9 +345,9 @@ std::unique_ptr<Report> MakeReport(const ReportStyle& style, std::ostream& out) 
     case OutputFormat::kTable:
       return std::make_unique<TableReport>(out, style);
     case OutputFormat::kMarkdown:
-      return std::make_unique<MarkdownReport>(out, style.summary);
+      return std::make_unique<MarkdownReport>(out, style.summary, style.absolutePaths);
     case OutputFormat::kJson:
-      return std::make_unique<JsonReport>(out);
+      return std::make_unique<JsonReport>(out, style.absolutePaths);
     case OutputFormat::kCsv:
       break;
   }

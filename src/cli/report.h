@@ -34,6 +34,7 @@ struct ReportStyle {
   SummaryKind summary = SummaryKind::kNone;
   bool escapeControls = false;  // table to a terminal: names' control characters escaped
   bool noRows = false;          // --no-rows: csv then gives its totals as a row of its own
+  bool absolutePaths = false;   // table, json, md: a walked file's full path, not as named
 };
 
 // csv: the CSV export's lines, header first, CR LF after each. In UTF-8 they

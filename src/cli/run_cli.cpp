@@ -35,6 +35,7 @@ constexpr const char* kProgram = "quorvix-cli";
 // What the producer tells the consumer in order with the rows (AddNote tags).
 enum NoteTag : int {
   kNoteBase = 1,          // the rows that follow come from the named folder given as the path
+  kNoteNamed = 6,         // the same folder as the command line named it (before kNoteBase)
   kNoteFolderUnread = 2,  // a folder that could not be opened (outcome.error)
   kNoteMissing = 3,       // a named PATH that does not exist (outcome.error)
   kNoteSkipped = 4,       // a named file that no extension list takes
@@ -118,7 +119,8 @@ void ProduceJobs(const std::vector<std::string>& paths, const SyntaxChooser& cho
         return rules->Skip(relative, isFolder);
       })
                          : WalkSkipCallback();
-      go_on = measurer.AddNote(MakeAbsolutePath(path), kNoteBase) && WalkFolder(path, add, hooks);
+      go_on = measurer.AddNote(path, kNoteNamed) &&
+              measurer.AddNote(MakeAbsolutePath(path), kNoteBase) && WalkFolder(path, add, hooks);
       baseSet = true;
     } else {
       if (baseSet) {
@@ -170,8 +172,12 @@ int MeasurePaths(const CliOptions& options, const std::vector<std::string>& path
     while (measurer.Next(&result)) {
       const std::string& path = result.measurement.m_strPath;
       switch (result.tag) {
+        case kNoteNamed:
+          origin.named = path;
+          continue;
         case kNoteBase:
           origin.base = path.size();
+          if (path.empty()) origin.named.clear();
           continue;
         case kNoteFolderUnread:
           messages.AboutPath(path, "cannot open folder: " + DescribeFailure(result.outcome));
@@ -372,6 +378,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   style.summary = options.summary.kind;
   style.escapeControls = streams.outIsTerminal;
   style.noRows = options.noRows;
+  style.absolutePaths = options.absolutePaths;
   std::unique_ptr<Report> report = MakeReport(style, out);
   Tally totals;
   std::optional<Summarizer> summarizer;

@@ -21,6 +21,7 @@ struct SummaryLine {
 struct RowOrigin {
   std::optional<Syntax> syntax;  // nullopt for a stored row whose syntax no list gives
   size_t base = 0;  // length of the named folder's part of the path; 0 for a named file
+  std::string named;  // the folder as the command line named it ("." or "src"), with base
   std::optional<int64_t> mtime;  // the last-write time, when the row was measured now
 };
 

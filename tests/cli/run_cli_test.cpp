@@ -196,6 +196,30 @@ TEST_F(RunCliTest, ClosedOutputEndsQuietly) {
   EXPECT_EQ(err.str(), "");
 }
 
+// A folder's files show below the folder as named in table, json and md
+// ("./x" for "."); csv and --absolute-paths give full paths.
+TEST_F(RunCliTest, WalkedFilesShowBelowTheFolderAsNamed) {
+  testing::ScopedCurrentFolder here(dir.path());
+  const struct {
+    std::vector<std::string> args;
+    std::string shown;
+  } cases[] = {
+      {{"tree"}, "\ntree/a.c "},
+      {{"tree/"}, "\ntree/a.c "},
+      {{"--format=md", "./tree"}, "\n| ./tree/a.c |"},
+      {{"--format=json", "tree"}, "{\"path\":\"tree/a.c\""},
+      {{"--absolute-paths", "tree"}, "\n" + root + "/a.c "},
+      {{"--format=csv", "tree"}, "\n" + root + "/a.c,"},
+  };
+  for (const auto& c : cases) {
+    const Outcome o = RunTool(c.args);
+    EXPECT_EQ(o.status, kExitOk) << o.err;
+    EXPECT_NE(o.out.find(c.shown), std::string::npos) << c.args.back() << "\n" << o.out;
+  }
+  testing::ScopedCurrentFolder inside(root);
+  EXPECT_NE(RunTool({"."}).out.find("\n./sub/d.CPP "), std::string::npos);
+}
+
 // A write error other than a closed pipe is named, in every format and in
 // a comparison; a closed pipe stays quiet.
 TEST_F(RunCliTest, WriteErrorsAreNamedAndAClosedPipeIsNot) {
