@@ -1,6 +1,8 @@
 #include "cli/cli_options.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 
 #include "core/lang/language.h"
 
@@ -175,6 +177,13 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions* options,
       options->verbose = true;
     } else if (arg == "--absolute-paths") {
       options->absolutePaths = true;
+    } else if (TakeOptionValue(args, &i, "--sort", &value, error)) {
+      static const char* const kKeys[] = {"path", "A", "B", "C", "ratio_cb", "ratio_ca"};
+      if (error->empty() && std::find(std::begin(kKeys), std::end(kKeys), value) == std::end(kKeys))
+        *error = "--sort takes path, A, B, C, ratio_cb or ratio_ca, not '" + value + "'";
+      options->sort = value;
+    } else if (arg == "--reverse" || arg == "-r") {
+      options->reverse = true;
     } else if (arg == "--show-settings") {
       options->showSettings = true;
     } else if (arg == "--no-saved-settings") {
@@ -195,6 +204,8 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions* options,
     *error = "--read-list prints a saved list and measures no PATH";
   if (error->empty() && reading && options->filesFrom)
     *error = "--read-list prints a saved list and reads no --files-from";
+  if (error->empty() && options->reverse && !options->sort)
+    *error = "-r goes with --sort";
   if (error->empty() && options->nulSeparated && !options->filesFrom)
     *error = "-0 goes with --files-from";
   if (error->empty() && options->encoding == OutputEncoding::kCp932 &&
@@ -251,6 +262,11 @@ Options:
   --min-ratio PCT                 exit status 3 when the totals' C/B is below
                                   PCT percent (or cannot be computed)
   --quiet, -q                     no progress line, no per-file messages
+  --sort path|A|B|C|ratio_cb|ratio_ca
+                                  rows ordered by the path's bytes or by a
+                                  count or ratio, smallest first (ties keep
+                                  their order; 計測不能 last); -r, --reverse:
+                                  largest first
   --absolute-paths                the files of a folder in table, json and md
                                   as full paths (default: below the folder as
                                   named, "./src/a.c" for "."; csv and list

@@ -39,6 +39,8 @@ struct CliOptions {
   bool quiet = false;                    // --quiet: no progress, no per-file warnings
   bool verbose = false;                  // --verbose: every skipped file of --files-from named
   bool absolutePaths = false;            // --absolute-paths: table, json, md as full paths
+  std::optional<std::string> sort;       // --sort path|A|B|C|ratio_cb|ratio_ca
+  bool reverse = false;                  // -r, --reverse: the sort backwards
   bool showSettings = false;             // --show-settings
   bool noSavedSettings = false;          // --no-saved-settings
   std::optional<std::string> languages;  // --languages all|none|ID,...

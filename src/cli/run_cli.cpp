@@ -3,12 +3,14 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
 #include <new>
+#include <optional>
 #include <thread>
 
 #include "cli/diff_cli.h"
@@ -315,6 +317,36 @@ bool ReadFilesFrom(const CliOptions& options, const CliStreams& streams,
   return true;
 }
 
+// --sort: the rows by the path's bytes or by a count or ratio read as a
+// number (a text that is none, 計測不能, after every number), stable, and
+// backwards with -r.
+void SortRows(const std::string& key, bool reverse,
+              std::vector<std::pair<RowTexts, RowOrigin>>* rows) {
+  const size_t column = key == "path"       ? 0
+                        : key == "A"        ? 3
+                        : key == "B"        ? 4
+                        : key == "C"        ? 5
+                        : key == "ratio_cb" ? 6
+                                            : 7;
+  const auto number = [](const std::string& text) -> std::optional<double> {
+    const std::string trimmed = TrimEnd(text);
+    double value = 0;
+    const auto [end, ec] =
+        std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), value);
+    if (ec != std::errc() || end != trimmed.data() + trimmed.size() || trimmed.empty())
+      return std::nullopt;
+    return value;
+  };
+  std::stable_sort(rows->begin(), rows->end(), [&](const auto& x, const auto& y) {
+    const std::string& a = (reverse ? y : x).first[column];
+    const std::string& b = (reverse ? x : y).first[column];
+    if (column == 0) return a < b;
+    const std::optional<double> na = number(a), nb = number(b);
+    if (!na || !nb) return na.has_value() != nb.has_value() && (reverse ? !na : na.has_value());
+    return *na < *nb;
+  });
+}
+
 // --min-ratio: exit status 3 when the totals' C÷B, as the report shows it,
 // is below the given percentage or cannot be computed (B is 0).
 int CheckMinRatio(const CliOptions& options, const Tally& totals, Messages& messages) {
@@ -385,10 +417,17 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   if (options.summary.kind != SummaryKind::kNone) summarizer.emplace(options.summary);
   std::vector<RowTexts> kept;  // the rows for --save-list
   size_t rows = 0;
+  // With --sort the rows wait until all are in; else each goes out as it comes.
+  std::vector<std::pair<RowTexts, RowOrigin>> sorted;
   auto emit = [&](const RowTexts& row, const RowOrigin& origin) {
     totals.Add(row);
     if (summarizer) summarizer->Add(row, origin);
-    if (!options.noRows) report->AddRow(row, origin);
+    if (options.noRows) {
+    } else if (options.sort) {
+      sorted.emplace_back(row, origin);
+    } else {
+      report->AddRow(row, origin);
+    }
     ++rows;
     if (options.saveList) kept.push_back(row);
   };
@@ -408,6 +447,11 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   }
   if (outputBroken) return kExitBrokenPipe;
   try {
+    if (options.sort) {
+      SortRows(*options.sort, options.reverse, &sorted);
+      for (const auto& [row, origin] : sorted) report->AddRow(row, origin);
+      sorted = {};
+    }
     std::vector<SummaryLine> summary;
     if (summarizer) summary = summarizer->Lines();
     report->Finish(totals, summarizer ? &summary : nullptr);

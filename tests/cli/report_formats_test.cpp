@@ -168,6 +168,35 @@ TEST_F(ReportFormatsTest, SummarySumsEqualTheRowSumsInEveryFormat) {
   EXPECT_EQ(RunTool({"--format=csv", root}).out.find("ファイル数 計"), std::string::npos);
 }
 
+// --sort orders the rows of every format by a column, smallest first (or
+// largest with -r), 計測不能 last either way; the totals do not move.
+TEST_F(ReportFormatsTest, SortOrdersTheRowsByAColumn) {
+  const std::string totals = RunTool({"--format=md", root}).out.substr(
+      RunTool({"--format=md", root}).out.find("| ファイル数 計"));
+  for (const char* key : {"A", "B", "C", "ratio_cb", "ratio_ca", "path"}) {
+    for (bool reverse : {false, true}) {
+      std::vector<std::string> args = {"--format=json", std::string("--sort=") + key, root};
+      if (reverse) args.insert(args.begin(), "-r");
+      const Outcome o = RunTool(args);
+      ASSERT_EQ(o.status, kExitOk) << o.err;
+      const json rows = json::parse(o.out)["rows"];
+      ASSERT_EQ(rows.size(), 6u);
+      for (size_t i = 1; i < rows.size(); ++i) {
+        const json& x = rows[i - 1][key];
+        const json& y = rows[i][key];
+        if (y.is_null()) continue;                                    // nulls go last
+        EXPECT_FALSE(x.is_null()) << key << " row " << i;  // ... so none before a number
+        if (x.is_null()) continue;
+        EXPECT_TRUE(reverse ? !(x < y) : !(y < x)) << key << " row " << i << ": " << x << " " << y;
+      }
+    }
+    const std::string md = RunTool({"--format=md", std::string("--sort=") + key, root}).out;
+    EXPECT_EQ(md.substr(md.find("| ファイル数 計")), totals) << key;
+  }
+  EXPECT_EQ(RunTool({"--sort=size", root}).status, kExitUsage);
+  EXPECT_EQ(RunTool({"-r", root}).status, kExitUsage);
+}
+
 TEST_F(ReportFormatsTest, MarkdownIsOneTableWithATotalsRow) {
   dir.Write("tree/pipe|name.c", "x;\n");
   const Outcome o = RunTool({"--format=md", root + "/a.c", root + "/pipe|name.c"});
