@@ -265,7 +265,8 @@ Options:
   --sort path|A|B|C|ratio_cb|ratio_ca
                                   rows ordered by the path's bytes or by a
                                   count or ratio, smallest first (ties keep
-                                  their order; 計測不能 last); -r, --reverse:
+                                  their order; 計測不能 last)
+  --reverse, -r                   with --sort:
                                   largest first
   --absolute-paths                the files of a folder in table, json and md
                                   as full paths (default: below the folder as
