@@ -158,7 +158,8 @@ std::vector<Language> MakeLanguages() {
                .interpreters = {"python", "python2", "python3"},
                .comments = {kHash},
                .strings = {Triple("\"\"\"", '\\', true), Triple("'''", '\\', true), dq, sq},
-               .unsupported = "strings inside f-string holes"});
+               .unsupported = "strings inside f-string holes; a docstring with a prefix "
+                              "(r\"\"\"...\"\"\") counts as code"});
   l.push_back(
       {.id = "ruby",
        .name = "Ruby",
@@ -169,6 +170,7 @@ std::vector<Language> MakeLanguages() {
            {{.open = "=begin", .close = "=end", .place = Place::kColumn, .closeAtLineStart = true},
             kHash},
        .strings = {dqLines, sqLines, Quoted("`", '\\', true)},
+       .codeEscape = '$',  // $' $" $` are variables, not strings
        .unsupported = "here-documents; %q, %Q, %w literals; regular expressions"});
   l.push_back({.id = "php",
                .name = "PHP",
@@ -186,14 +188,15 @@ std::vector<Language> MakeLanguages() {
                   .unsupported =
                       "here-documents; q, qq, qw quotes; regular expressions, s/// "
                       "and tr///; __END__ and __DATA__ sections count as code"};
-    for (std::string_view open :
-         {"=pod", "=head", "=over", "=item", "=begin", "=for", "=encoding", "=cut"}) {
+    for (std::string_view open : {"=pod", "=head", "=over", "=item", "=back", "=begin", "=end",
+                                  "=for", "=encoding", "=cut"}) {
       CommentForm form = pod;
       form.open = open;
       form.closeAtLineStart = true;
       perl.comments.push_back(form);
     }
     perl.comments.push_back({.open = "#", .place = Place::kNotAfter, .set = "$"});
+    perl.codeEscape = '$';  // $' $" $` $# are variables, not strings or comments
     l.push_back(std::move(perl));
   }
   l.push_back(
@@ -255,7 +258,8 @@ std::vector<Language> MakeLanguages() {
                .interpreters = {"tclsh", "wish"},
                .comments = {{.open = "#", .place = Place::kCommandStart, .set = ";{"}},
                .strings = {dqLines},
-               .codeEscape = '\\'});
+               .codeEscape = '\\',
+               .unsupported = "braces quote: a \" inside {...} reads as the start of a string"});
 
   // Databases and the Basic family.
   l.push_back(
@@ -342,7 +346,8 @@ std::vector<Language> MakeLanguages() {
                .interpreters = {"escript"},
                .comments = {Line("%")},
                .strings = {dqLines, sq},
-               .codeEscape = '$'});
+               .codeEscape = '$',
+               .unsupported = "$\\\" (the character \") reads as the start of a string"});
   l.push_back({.id = "elixir",
                .name = "Elixir",
                .extensions = {"ex", "exs"},
@@ -350,7 +355,7 @@ std::vector<Language> MakeLanguages() {
                .comments = {kHash},
                .strings = {Triple("\"\"\"", '\\'), Triple("'''", '\\'), dqLines, sqLines},
                .codeEscape = '?',
-               .unsupported = "sigils (~r/.../, ~s(...))"});
+               .unsupported = "sigils (~r/.../, ~s(...)); ?\\\" reads as the start of a string"});
   l.push_back({.id = "clojure",
                .name = "Clojure",
                .extensions = {"clj", "cljs", "cljc", "edn"},
@@ -380,11 +385,13 @@ std::vector<Language> MakeLanguages() {
                .extensions = {"asm", "nasm"},
                .comments = {Line(";")},
                .strings = {{.open = "\"", .close = "\""}, {.open = "'", .close = "'"}}});
-  l.push_back({.id = "gnu-assembly",
-               .name = "Assembly (# comments)",
-               .extensions = {"s"},
-               .comments = {kSlashStar, kSlashSlash, kHash},
-               .strings = {dq}});
+  l.push_back(
+      {.id = "gnu-assembly",
+       .name = "Assembly (# comments)",
+       .extensions = {"s"},
+       .comments = {kSlashStar, kSlashSlash, kHash},
+       .strings = {dq},
+       .unsupported = "preprocessor lines (#include, #define in .S files) read as comments"});
   l.push_back({.id = "make",
                .name = "Makefile",
                .extensions = {"mk", "mak", "make"},
@@ -480,7 +487,7 @@ std::vector<Language> MakeLanguages() {
   l.push_back({.id = "nim",
                .name = "Nim",
                .extensions = {"nim", "nims", "nimble"},
-               .comments = {Block("#[", "]#", true), kHash},
+               .comments = {Block("##[", "]##", true), Block("#[", "]#", true), kHash},
                .strings = {{.open = "\"\"\"", .close = "\"\"\"", .multiline = true}, dq, sq}});
   l.push_back({.id = "ada",
                .name = "Ada",
