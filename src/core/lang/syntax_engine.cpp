@@ -147,6 +147,9 @@ class CompiledLanguage {
   // neither nests nor needs a line's start).
   bool QuickBlock(uint8_t form) const { return m_quickBlock[form]; }
   bool Doubled(uint8_t form) const { return m_language.strings[form].doubled; }
+  // Whether a rule looks at a line's last byte that is not blank (a comment
+  // that opens only at a command's start); the run loop keeps it only then.
+  bool WantsLastNonBlank() const { return m_wantsLast; }
   char Escape(uint8_t form) const { return m_language.strings[form].escape; }
 
  private:
@@ -193,13 +196,16 @@ class CompiledLanguage {
         }
       }
     }
-    for (const CommentForm& form : m_language.comments)
+    for (const CommentForm& form : m_language.comments) {
       m_quickBlock.push_back(!form.nests && !form.closeAtLineStart && !form.longBracket);
+      m_wantsLast = m_wantsLast || form.place == Place::kCommandStart;
+    }
   }
 
   Language m_language;
   Quick m_quick[128];
   std::vector<bool> m_quickBlock;
+  bool m_wantsLast = false;
   std::vector<Candidate> m_candidates[128];
   ByteSet m_code, m_hole, m_lineEnd;
   std::vector<ByteSet> m_blocks;   // by comment form (line comments' go unused)
@@ -626,8 +632,8 @@ size_t Event(State& s, const CompiledLanguage& l, const Cursor& c, size_t p) {
 
 // Settles the bytes [i, e) of a chunk, none of which changes the state:
 // their lines end and the current line learns what they hold.
-inline void Settle(State& s, const char* chunk, unsigned i, unsigned e, uint64_t lf, uint64_t nb,
-                   uint64_t base) {
+inline void Settle(bool wantLast, State& s, const char* chunk, unsigned i, unsigned e, uint64_t lf,
+                   uint64_t nb, uint64_t base) {
   const uint64_t range = Range(i, e);
   uint64_t lfs = lf & range;
   const uint64_t nbs = nb & range;
@@ -668,7 +674,7 @@ inline void Settle(State& s, const char* chunk, unsigned i, unsigned e, uint64_t
   const uint64_t tail = nbs & Range(start, e);
   if (tail != 0) {
     s.lineAny = true;
-    s.lastNonBlank = chunk[63 - std::countl_zero(tail)];
+    if (wantLast) s.lastNonBlank = chunk[63 - std::countl_zero(tail)];
   }
   if (e > start) s.lineBytes = true;
 }
@@ -879,7 +885,7 @@ template <bool kVectors>
     for (;;) {
       const uint64_t t = trig & Range(i, 64);
       const unsigned e = t != 0 ? static_cast<unsigned>(std::countr_zero(t)) : end;
-      if (e > i) Settle(s, chunk, i, e, lf, nb, s.offset + pos);
+      if (e > i) Settle(l.WantsLastNonBlank(), s, chunk, i, e, lf, nb, s.offset + pos);
       if (t == 0) break;
       const size_t p = pos + e;
       if (!final && p + kLookahead > n) {
