@@ -60,6 +60,11 @@ class Messages {
     m_progress.Clear();
     m_err << kProgram << ": " << text << '\n';
   }
+  // `text` as a message may show it: a name's control characters escaped on
+  // a terminal, exact bytes elsewhere.
+  std::string Shown(std::string_view text) const {
+    return m_escape ? EscapeControls(text) : std::string(text);
+  }
   Progress& progress() { return m_progress; }
 
  private:
@@ -132,12 +137,14 @@ void ProduceJobs(const std::vector<std::string>& paths, const SyntaxChooser& cho
 }
 
 // The text of a skipped file's message.
-std::string SkippedText(const std::string& path, const MeasureTargets& targets) {
+// The extension comes from the file's name, so it is shown like the name.
+std::string SkippedText(const std::string& path, const MeasureTargets& targets,
+                        const Messages& messages) {
   const std::string_view ext = TakeExtension(path);
   const char* takers =
       targets.languages.enabled ? "no extension list or language" : "no extension list";
   if (ext.empty()) return std::string("skipped: ") + takers + " takes a name without an extension";
-  return std::string("skipped: ") + takers + " takes " + std::string(ext);
+  return std::string("skipped: ") + takers + " takes " + messages.Shown(ext);
 }
 
 using EmitRow = std::function<void(const RowTexts&, const RowOrigin&)>;
@@ -174,7 +181,7 @@ int MeasurePaths(const CliOptions& options, const std::vector<std::string>& path
           status = kExitSomeUnread;
           continue;
         case kNoteSkipped:
-          messages.AboutPath(path, SkippedText(path, targets));
+          messages.AboutPath(path, SkippedText(path, targets, messages));
           continue;
         case kNoteBadExclusion:
           messages.AboutRun(path);
@@ -249,6 +256,13 @@ bool ReadFilesFrom(const CliOptions& options, const CliStreams& streams,
   std::ifstream file;
   std::istream* in = streams.in;
   if (*options.filesFrom != "-") {
+    // A folder opens as a stream and fails only at its first read; name it
+    // here with its reason rather than after.
+    struct stat st {};
+    if (stat(options.filesFrom->c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+      *error = "cannot read " + *options.filesFrom + ": " + std::strerror(EISDIR);
+      return false;
+    }
     file.open(*options.filesFrom, std::ios::binary);
     if (!file) {
       *error = "cannot read " + *options.filesFrom + ": " + std::strerror(errno);
@@ -261,10 +275,12 @@ bool ReadFilesFrom(const CliOptions& options, const CliStreams& streams,
     return false;
   }
   const char separator = options.nulSeparated ? '\0' : '\n';
+  errno = 0;
   for (std::string line; std::getline(*in, line, separator);)
     if (!line.empty()) paths->push_back(std::move(line));
   if (in->bad()) {
-    *error = "reading " + *options.filesFrom + " failed";
+    const int cause = errno != 0 ? errno : EIO;
+    *error = "cannot read " + *options.filesFrom + ": " + std::strerror(cause);
     return false;
   }
   return true;
@@ -289,6 +305,15 @@ int CheckMinRatio(const CliOptions& options, const Tally& totals, Messages& mess
     return kExitBelowMinRatio;
   }
   return kExitOk;
+}
+
+// Why --save-list failed. A named pipe opened with nobody reading it gives
+// ENXIO, whose text ("No such device or address") misleads.
+std::string SaveFailureText(const std::string& path, const SaveResult& result) {
+  struct stat st {};
+  if (result.error == ENXIO && stat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode))
+    return "cannot save: no program is reading the named pipe " + path;
+  return "cannot save " + path + ": " + result.reason;
 }
 
 }  // namespace
@@ -383,7 +408,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   if (options.saveList) {
     const SaveResult result = SaveListFile(*options.saveList, kept);
     if (!result.ok()) {
-      messages.AboutRun("cannot save " + *options.saveList + ": " + result.reason);
+      messages.AboutRun(SaveFailureText(*options.saveList, result));
       status = kExitSomeUnread;
     }
   }

@@ -166,6 +166,29 @@ TEST_F(ReportFormatsTest, MarkdownIsOneTableWithATotalsRow) {
   }
 }
 
+// Every character Markdown gives a meaning inside a line is escaped, so a
+// name renders as its own characters.
+TEST_F(ReportFormatsTest, MarkdownCellsEscapeEveryActiveCharacter) {
+  const struct {
+    const char* name;
+    const char* cell;
+  } cases[] = {
+      {"pipe|name.c", "pipe\\|name.c"},
+      {"`code`.c", "\\`code\\`.c"},
+      {"*star*_under_.c", "\\*star\\*\\_under\\_.c"},
+      {"[link](x).c", "\\[link\\](x).c"},
+      {"<b>tag&amp;.c", "\\<b\\>tag\\&amp;.c"},
+      {"~strike~\\back.c", "\\~strike\\~\\\\back.c"},
+      {"plain-name.v2.c", "plain-name.v2.c"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = dir.Write(std::string("md/") + c.name, "x;\n");
+    const Outcome o = RunTool({"--format=md", path});
+    const std::string cell = std::string("/md/") + c.cell + " |";
+    EXPECT_NE(o.out.find(cell), std::string::npos) << c.name << "\n" << o.out;
+  }
+}
+
 TEST_F(ReportFormatsTest, JsonHoldsAnyNameExactly) {
   const std::vector<std::string> names = {"tab\there.c",   "quote\"back\\slash.c", "esc\x1b[2J.c",
                                           "bad\xff\xfe.c", "line\nbreak.c",        "日本.c"};
@@ -208,6 +231,17 @@ TEST_F(ReportFormatsTest, ControlCharactersAreEscapedOnATerminalOnly) {
   // To a file or pipe, and in csv even on a terminal, the bytes stay.
   EXPECT_NE(RunTool({path}).out.find(path), std::string::npos);
   EXPECT_NE(RunTool({"--format=csv", path}, terminal).out.find("\x1b[31m"), std::string::npos);
+
+  // A skipped file's extension is part of its name and shown the same way
+  // (an OSC sequence in it would retitle the terminal).
+  const std::string skipped = dir.Write("odd/n.\x1b]0;t\x07", "x\n");
+  CliStreams errTerminal;
+  errTerminal.errIsTerminal = true;
+  EXPECT_NE(RunTool({skipped}, errTerminal).err.find("no extension list takes .\\e]0;t\\x07\n"),
+            std::string::npos)
+      << RunTool({skipped}, errTerminal).err;
+  EXPECT_NE(RunTool({skipped}).err.find("no extension list takes .\x1b]0;t\x07\n"),
+            std::string::npos);
 
   EXPECT_EQ(EscapeControls("a\nb\x01\xc2\x9b"
                            "c"),
