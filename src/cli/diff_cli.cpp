@@ -89,9 +89,9 @@ bool ParseDiffOptions(const std::vector<std::string>& args, DiffCliOptions* o, s
       else if (error->empty())
         *error = "--mode takes auto, c, pascal or vbscript, not '" + value + "'";
     } else if (TakeOptionValue(args, &i, "--ext", &value, error)) {
-      o->targets.ext = value;
+      o->targets.ext = TakeExtList("--ext", value, error);
     } else if (TakeOptionValue(args, &i, "--opext", &value, error)) {
-      o->targets.opext = value;
+      o->targets.opext = TakeExtList("--opext", value, error);
     } else if (TakeOptionValue(args, &i, "--languages", &value, error)) {
       // Checked as a snapshot count checks it.
       std::vector<std::string> probe = {"--languages=" + value, "x"};

@@ -272,7 +272,8 @@ TEST_F(ReportFormatsTest, ATableWhoseRowsCannotBeKeptSaysSoAndFails) {
 }
 
 TEST_F(ReportFormatsTest, MinRatioGatesTheExitStatus) {
-  // a.c alone: B=1, C=1, C/B 100.0; with b.pas: 66.7.
+  // a.c alone: B=1, C=1, C/B 100.0; with b.pas: 66.7; talky.c: 300.0.
+  const std::string talky = dir.Write("tree/talky.c", "x;\n// a\n// b\n// c\n");
   const struct {
     std::vector<std::string> args;
     int status;
@@ -282,7 +283,11 @@ TEST_F(ReportFormatsTest, MinRatioGatesTheExitStatus) {
       {{"--min-ratio", "100", root + "/a.c"}, kExitOk},
       {{"--min-ratio", "0", root + "/empty.h"}, kExitBelowMinRatio},  // B is 0: 計測不能
       {{"--min-ratio", "10", root + "/a.c", root + "/missing.c"}, kExitSomeUnread},
-      {{"--min-ratio", "101", root}, kExitUsage},
+      // Comments may outnumber code: any percentage of 0 or more is a gate.
+      {{"--min-ratio", "300", talky}, kExitOk},
+      {{"--min-ratio", "300.1", talky}, kExitBelowMinRatio},
+      {{"--min-ratio", "-1", root}, kExitUsage},
+      {{"--min-ratio", "inf", root}, kExitUsage},
       {{"--min-ratio", "x", root}, kExitUsage},
   };
   for (const auto& c : cases) {

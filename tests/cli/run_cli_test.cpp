@@ -153,6 +153,9 @@ TEST_F(RunCliTest, ModeAndListsChooseTheFiles) {
   EXPECT_EQ(rowCount(RunTool({"--format=csv", "--mode=pascal", root})), 2);
   EXPECT_EQ(rowCount(RunTool({"--format=csv", "--mode=vbscript", root})), 0);
   EXPECT_EQ(rowCount(RunTool({"--format=csv", "--ext=txt,", root})), 1);
+  // The last comma may be left out; it measured only the first entry.
+  EXPECT_EQ(rowCount(RunTool({"--format=csv", "--mode=c", "--ext=c,h", root})), 3);
+  EXPECT_EQ(RunTool({"--format=csv", "--ext=.c", root}).status, kExitUsage);
   EXPECT_EQ(rowCount(RunTool({"--format=csv", root}, SavedTargets{"h,", "", kLangCFamily, {}, {}})), 1);
 }
 
