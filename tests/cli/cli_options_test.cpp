@@ -48,7 +48,7 @@ TEST(CliOptionsTest, ExtensionListsWithOrWithoutTheLastComma) {
     const char* value;
     const char* stored;  // nullptr: refused
   } cases[] = {
-      {"c,h", "c,h,"}, {"c,h,", "c,h,"}, {"c", "c,"}, {"", ""},
+      {"c,h", "c,h,"}, {"c,h,", "c,h,"},  {"c", "c,"},        {"", ""},
       {".c", nullptr}, {"c,.h", nullptr}, {"c,h,.", nullptr},
   };
   for (const auto& c : cases) {
