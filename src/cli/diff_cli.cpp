@@ -26,7 +26,8 @@ struct DiffCliOptions {
   LineDiffOptions line;
   DiffFormat format = DiffFormat::kTable;
   OutputEncoding encoding = OutputEncoding::kUtf8;
-  CliOptions targets;  // --ext, --opext, --mode, --jobs
+  CliOptions targets;  // --ext, --opext, --mode, --jobs, --no-saved-settings
+  bool quiet = false;  // --quiet: no per-file messages (the status still tells)
   bool help = false;
 };
 
@@ -44,6 +45,10 @@ bool ParseDiffOptions(const std::vector<std::string>& args, DiffCliOptions* o, s
       sawDiff = true;
     } else if (arg == "--help" || arg == "-h") {
       o->help = true;
+    } else if (arg == "--quiet" || arg == "-q") {
+      o->quiet = true;
+    } else if (arg == "--no-saved-settings") {
+      o->targets.noSavedSettings = true;
     } else if (arg == "--ignore-space") {
       o->line.ignoreSpace = true;
     } else if (TakeOptionValue(args, &i, "--repo", &value, error)) {
@@ -120,6 +125,11 @@ bool ParseDiffOptions(const std::vector<std::string>& args, DiffCliOptions* o, s
     o->oldVersion = versions[0];
     o->newVersion = versions[1];
   }
+  // --repo names the repository of a git: side; without one it would do
+  // nothing, silently.
+  const auto isGit = [](const std::string& version) { return version.rfind("git:", 0) == 0; };
+  if (error->empty() && o->repo && !isGit(o->oldVersion) && !isGit(o->newVersion))
+    *error = "--repo goes with a git:REV version (OLD or NEW)";
   return error->empty();
 }
 
@@ -299,7 +309,8 @@ int RunDiffCli(const std::vector<std::string>& args, std::ostream& out, std::ost
   // Without both versions every row would be a false "added" or "deleted".
   if (status != kExitOk) return status;
 
-  const MeasureTargets targets = ChooseTargets(options.targets, saved);
+  const MeasureTargets targets =
+      ChooseTargets(options.targets, options.targets.noSavedSettings ? SavedTargets{} : saved);
   DiffRunOptions run;
   run.line = options.line;
   run.targets = targets;
@@ -326,7 +337,8 @@ int RunDiffCli(const std::vector<std::string>& args, std::ostream& out, std::ost
         return !outputBroken;
       },
       [&](const DiffProblem& problem) {
-        err << kProgram << ": " << problem.path << ": " << problem.reason << '\n';
+        if (!options.quiet)
+          err << kProgram << ": " << problem.path << ": " << problem.reason << '\n';
       });
   if (outputBroken) return kExitBrokenPipe;
   report->Finish(totals);
@@ -345,6 +357,7 @@ const char* DiffUsage() {
                    [--format table|csv|json] [--encoding utf-8|cp932] [--jobs N]
                    [--ext LIST] [--opext LIST] [--mode auto|c|pascal|vbscript]
                    [--languages all|none|NAME,...] [--c-escapes]
+                   [--no-saved-settings] [--quiet]
 Compares two versions of a source tree: one row per file of either version,
 paired by its path relative to the version's root, with the effective,
 comment and blank lines added, changed, deleted and unchanged, the lines
@@ -362,8 +375,12 @@ alone is that repository's work tree as it is on disk.
                       CSV rules: CR LF, quoting, code page 932 with
                       --encoding cp932), json ({"files": [...], "totals": {...}})
 
-The files taken part, --ext, --opext, --mode, --languages, --c-escapes and
---jobs are as for a snapshot count. Exit status: 0 when every file was compared, 1 when a
+  --quiet, -q         no per-file messages (the exit status still tells)
+  --no-saved-settings ignore the window's saved settings
+
+The files taken part, --ext, --opext, --mode, --languages, --c-escapes,
+--jobs and --no-saved-settings are as for a snapshot count; --repo needs a
+git: version. Exit status: 0 when every file was compared, 1 when a
 version or a file could not be read or a file is binary (each one is named
 on standard error; the rest is still compared), 2 for bad usage.
 )";

@@ -133,6 +133,10 @@ TEST_F(DiffCliTest, BadInputIsNamedOnStandardError) {
       {{"--diff", dir / "old", dir / "new", "--ext", ".c"},
        2,
        "quorvix-cli: --ext takes extensions without a dot (\"c\", not \".c\")\n"},
+      // --repo only means something for a git: side.
+      {{"--diff", dir / "old", dir / "new", "--repo", dir / "old"},
+       2,
+       "quorvix-cli: --repo goes with a git:REV version (OLD or NEW)\n"},
       {{"--diff", dir / "old", dir / "new", "--save-list", "x"},
        2,
        "quorvix-cli: unknown option for --diff '--save-list'"},
@@ -146,6 +150,28 @@ TEST_F(DiffCliTest, BadInputIsNamedOnStandardError) {
       EXPECT_EQ(run.out, "");
     }
   }
+}
+
+// The count's options that mean the same for a comparison are taken.
+TEST_F(DiffCliTest, QuietAndNoSavedSettingsMeanWhatTheyMeanForACount) {
+  dir.Write("old/bin.c", std::string("a\0b\n", 4));
+  dir.Write("new/bin.c", std::string("a\0c\n", 4));
+  for (const char* quiet : {"--quiet", "-q"}) {
+    const Outcome run = RunTool({"--diff", dir / "old", dir / "new", quiet, "--format=csv"});
+    EXPECT_EQ(run.status, 1) << quiet;  // the status still tells
+    EXPECT_EQ(run.err, "") << quiet;
+    EXPECT_NE(run.out.find("same.cpp,"), std::string::npos);
+  }
+  // Saved lists take only .h; without them the built-in lists apply.
+  const SavedTargets onlyH{"h,", "", kLangCFamily, {}, {}};
+  const auto rows = [](const Outcome& run) {
+    return std::count(run.out.begin(), run.out.end(), '\n') - 1;  // minus the header
+  };
+  const std::vector<std::string> args = {"--diff", dir / "old", dir / "new", "--format=csv", "-q"};
+  EXPECT_EQ(rows(RunTool(args, onlyH)), 1);
+  std::vector<std::string> unsaved = args;
+  unsaved.push_back("--no-saved-settings");
+  EXPECT_EQ(rows(RunTool(unsaved, onlyH)), 4);
 }
 
 TEST_F(DiffCliTest, ABinaryFileIsReportedAndTheRestCompared) {
