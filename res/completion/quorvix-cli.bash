@@ -10,8 +10,8 @@ _quorvix_cli() {
         --encoding --jobs --save-list --read-list --diff --languages --c-escapes
         --list-languages --show-settings --no-saved-settings --help -h --version"
     local diff_opts="--diff --repo --ignore-space --diff-algorithm --format --encoding
-        --jobs --ext --opext --mode --languages --c-escapes --no-saved-settings
-        --quiet -q --help -h"
+        --jobs --ext --opext --mode --languages --c-escapes --exclude --exclude-dir
+        --gitignore --no-saved-settings --quiet -q --help -h"
 
     local diff=0 w
     for w in "${words[@]:1:cword-1}"; do

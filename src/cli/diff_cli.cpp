@@ -10,6 +10,7 @@
 #include "cli/json_text.h"
 #include "core/diff/diff_columns.h"
 #include "core/diff/diff_run.h"
+#include "core/diff/excluded_version.h"
 #include "core/listfile/csv_export.h"
 
 namespace quorvix::cli {
@@ -105,6 +106,19 @@ bool ParseDiffOptions(const std::vector<std::string>& args, DiffCliOptions* o, s
       o->targets.languages = value;
     } else if (arg == "--c-escapes") {
       o->targets.cEscapes = true;
+    } else if (arg == "--gitignore") {
+      o->targets.gitignore = true;
+    } else if (TakeOptionValue(args, &i, "--exclude", &value, error) ||
+               TakeOptionValue(args, &i, "--exclude-dir", &value, error)) {
+      // Checked, and kept, as a snapshot count does.
+      const std::string name = arg.rfind("--exclude-dir", 0) == 0 ? "--exclude-dir" : "--exclude";
+      std::vector<std::string> probe = {name + "=" + value, "x"};
+      CliOptions parsed;
+      if (error->empty() && !ParseCliOptions(probe, &parsed, error)) break;
+      o->targets.excludes.insert(o->targets.excludes.end(), parsed.excludes.begin(),
+                                 parsed.excludes.end());
+      o->targets.excludeDirs.insert(o->targets.excludeDirs.end(), parsed.excludeDirs.begin(),
+                                    parsed.excludeDirs.end());
     } else if (TakeOptionValue(args, &i, "--jobs", &value, error)) {
       int jobs = 0;
       auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), jobs);
@@ -133,14 +147,24 @@ bool ParseDiffOptions(const std::vector<std::string>& args, DiffCliOptions* o, s
   return error->empty();
 }
 
-// Opens OLD or NEW: a folder, or "git:REV" ("git:" the work tree).
+// Opens OLD or NEW: a folder, or "git:REV" ("git:" the work tree), without
+// what --exclude, --exclude-dir and --gitignore leave out. In a git side
+// every file is tracked (the work tree's ignored files are already out),
+// so --gitignore has nothing more to leave out there.
 std::unique_ptr<VersionSource> OpenVersion(const std::string& version, const DiffCliOptions& o,
                                            std::string* error) {
-  if (version.rfind("git:", 0) == 0) {
-    std::string repo = o.repo.value_or(".");
-    return OpenGitVersion(repo, version.substr(4), error);
-  }
-  return OpenFolderVersion(version, error);
+  const bool git = version.rfind("git:", 0) == 0;
+  const std::string root = git ? o.repo.value_or(".") : version;
+  std::unique_ptr<VersionSource> source =
+      git ? OpenGitVersion(root, version.substr(4), error) : OpenFolderVersion(root, error);
+  ExclusionSettings settings;
+  settings.patterns = o.targets.excludes;
+  settings.folderNames = o.targets.excludeDirs;
+  settings.gitignore = o.targets.gitignore && !git;
+  if (!source || !settings.Any()) return source;
+  std::unique_ptr<WalkExclusion> exclusion = WalkExclusion::Make(settings, root, error);
+  if (!exclusion) return nullptr;
+  return ExcludeFromVersion(std::move(source), std::move(exclusion));
 }
 
 void WriteEncoded(std::ostream& out, OutputEncoding encoding, const std::string& utf8) {
@@ -357,6 +381,7 @@ const char* DiffUsage() {
                    [--format table|csv|json] [--encoding utf-8|cp932] [--jobs N]
                    [--ext LIST] [--opext LIST] [--mode auto|c|pascal|vbscript]
                    [--languages all|none|NAME,...] [--c-escapes]
+                   [--exclude PATTERN] [--exclude-dir NAME] [--gitignore]
                    [--no-saved-settings] [--quiet]
 Compares two versions of a source tree: one row per file of either version,
 paired by its path relative to the version's root, with the effective,
@@ -379,8 +404,9 @@ alone is that repository's work tree as it is on disk.
   --no-saved-settings ignore the window's saved settings
 
 The files taken part, --ext, --opext, --mode, --languages, --c-escapes,
---jobs and --no-saved-settings are as for a snapshot count; --repo needs a
-git: version. Exit status: 0 when every file was compared, 1 when a
+--exclude, --exclude-dir, --gitignore, --jobs and --no-saved-settings are as
+for a snapshot count (patterns match paths relative to each version's root);
+--repo needs a git: version. Exit status: 0 when every file was compared, 1 when a
 version or a file could not be read or a file is binary (each one is named
 on standard error; the rest is still compared), 2 for bad usage.
 )";
