@@ -149,7 +149,7 @@ for doc in README.md.gz list-file-format.md.gz; do
 done
 for completion in bash-completion/completions/quorvix-cli zsh/vendor-completions/_quorvix-cli \
   fish/vendor_completions.d/quorvix-cli.fish; do
-  grep -q -- '--no-saved-settings' "$usr/share/$completion" 2>/dev/null ||
+  grep -q 'no-saved-settings' "$usr/share/$completion" 2>/dev/null ||
     fail "usr/share/$completion is missing"
 done
 ok "README and list-file format in usr/share/doc/quorvix; bash, zsh and fish completions"
