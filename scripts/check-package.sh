@@ -143,8 +143,21 @@ svg="$icons/scalable/apps/quorvix.svg"
 grep -q '<svg' "$svg" || fail "scalable/apps/quorvix.svg is not an SVG file"
 ok "icons: hicolor 16, 22, 24, 32, 48, 64, 128, 256 and scalable"
 
+# --- documentation and shell completions ------------------------------------------------
+for doc in README.md.gz list-file-format.md.gz; do
+  gzip -t "$usr/share/doc/quorvix/$doc" 2>/dev/null || fail "usr/share/doc/quorvix/$doc is missing"
+done
+for completion in bash-completion/completions/quorvix-cli zsh/vendor-completions/_quorvix-cli \
+  fish/vendor_completions.d/quorvix-cli.fish; do
+  grep -q 'no-saved-settings' "$usr/share/$completion" 2>/dev/null ||
+    fail "usr/share/$completion is missing"
+done
+ok "README and list-file format in usr/share/doc/quorvix; bash, zsh and fish completions"
+
 # --- copyright and lintian ---------------------------------------------------------------
 [ -f "$usr/share/doc/quorvix/copyright" ] || fail "usr/share/doc/quorvix/copyright is missing"
+grep -q '^License: Expat$' "$usr/share/doc/quorvix/copyright" ||
+  fail "usr/share/doc/quorvix/copyright does not give the MIT (Expat) licence"
 # Every complaint is shown; errors fail the check.
 lint=$(lintian --tag-display-limit 0 "$deb" 2>&1 | grep -v "running with root privileges" || true)
 [ -z "$lint" ] || printf '%s\n' "$lint" | sed 's/^/check-package: lintian: /'

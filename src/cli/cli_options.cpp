@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <iterator>
 
 #include "core/lang/language.h"
@@ -44,11 +45,13 @@ bool ParseSummary(const std::string& value, SummaryChoice* choice) {
   return true;
 }
 
-// A percentage from 0 to 100 written as a plain decimal number.
+// A percentage of 0 or more written as a plain decimal number (C÷B is above
+// 100 whenever comment lines outnumber code lines).
 bool ParsePercent(const std::string& value, double* percent) {
   const char* end = value.data() + value.size();
   auto [stop, ec] = std::from_chars(value.data(), end, *percent, std::chars_format::fixed);
-  return ec == std::errc() && stop == end && !value.empty() && *percent >= 0.0 && *percent <= 100.0;
+  return ec == std::errc() && stop == end && !value.empty() && std::isfinite(*percent) &&
+         *percent >= 0.0;
 }
 
 // "all", "none", or language ids separated by commas (a trailing comma
@@ -76,6 +79,22 @@ bool CheckLanguages(const std::string& value, std::string* error) {
 }
 
 }  // namespace
+
+std::string TakeExtList(const std::string& name, const std::string& value, std::string* error) {
+  size_t start = 0;
+  while (start < value.size()) {
+    size_t end = value.find(',', start);
+    if (end == std::string::npos) end = value.size();
+    if (value[start] == '.' && error->empty()) {
+      const std::string entry = value.substr(start, end - start);
+      *error = name + " takes extensions without a dot (\"" + entry.substr(1) + "\", not \"" +
+               entry + "\")";
+    }
+    start = end + 1;
+  }
+  if (value.empty() || value.back() == ',') return value;
+  return value + ',';
+}
 
 bool TakeOptionValue(const std::vector<std::string>& args, size_t* i, const std::string& name,
                      std::string* value, std::string* error) {
@@ -116,9 +135,9 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions* options,
         *error = "--mode takes auto, c, pascal or vbscript, not '" + value + "'";
       options->lang = lang;
     } else if (TakeOptionValue(args, &i, "--ext", &value, error)) {
-      options->ext = value;
+      options->ext = TakeExtList("--ext", value, error);
     } else if (TakeOptionValue(args, &i, "--opext", &value, error)) {
-      options->opext = value;
+      options->opext = TakeExtList("--opext", value, error);
     } else if (TakeOptionValue(args, &i, "--format", &value, error)) {
       if (value == "csv")
         options->format = OutputFormat::kCsv;
@@ -169,7 +188,7 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions* options,
     } else if (TakeOptionValue(args, &i, "--min-ratio", &value, error)) {
       double percent = 0;
       if (error->empty() && !ParsePercent(value, &percent))
-        *error = "--min-ratio takes a percentage from 0 to 100, not '" + value + "'";
+        *error = "--min-ratio takes a percentage of 0 or more, not '" + value + "'";
       options->minRatio = percent;
     } else if (arg == "--quiet" || arg == "-q") {
       options->quiet = true;
@@ -235,9 +254,9 @@ Options:
                                   c and pascal consult one list; vbscript
                                   measures the VBScript list when the other
                                   languages are on, else nothing
-  --ext LIST, --opext LIST        C-family and ObjectPascal extension lists in
-                                  their stored form: every entry followed by a
-                                  comma, without dots ("c,cpp,h,")
+  --ext LIST, --opext LIST        C-family and ObjectPascal extension lists:
+                                  entries separated by commas, without dots
+                                  ("c,cpp,h" or the stored form "c,cpp,h,")
   --format table|csv|json|md      table: aligned columns and a totals line
                                   (default); csv: the CSV export (header and
                                   one line per file, CR LF line ends); json:
@@ -260,7 +279,8 @@ Options:
                                   standard input), one per line, in order
   --null, -0                      --files-from paths end in NUL, not LF
   --min-ratio PCT                 exit status 3 when the totals' C/B is below
-                                  PCT percent (or cannot be computed)
+                                  PCT percent, any value of 0 or more (or
+                                  when C/B cannot be computed)
   --quiet, -q                     no progress line, no per-file messages
   --sort path|A|B|C|ratio_cb|ratio_ca
                                   rows ordered by the path's bytes or by a

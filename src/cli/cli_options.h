@@ -61,6 +61,12 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions* options, 
 bool TakeOptionValue(const std::vector<std::string>& args, size_t* i, const std::string& name,
                      std::string* value, std::string* error);
 
+// --ext/--opext (option `name`): a list of extensions without dots, in the
+// stored form "c,h," or without the last comma, "c,h". Returns the stored
+// form; an entry written with a leading dot (".c", which no file would match)
+// is refused with a reason in *error.
+std::string TakeExtList(const std::string& name, const std::string& value, std::string* error);
+
 // The text --help prints.
 const char* CliUsage();
 

@@ -10,6 +10,7 @@
 #include "cli/json_text.h"
 #include "core/diff/diff_columns.h"
 #include "core/diff/diff_run.h"
+#include "core/diff/excluded_version.h"
 #include "core/listfile/csv_export.h"
 
 namespace quorvix::cli {
@@ -26,7 +27,8 @@ struct DiffCliOptions {
   LineDiffOptions line;
   DiffFormat format = DiffFormat::kTable;
   OutputEncoding encoding = OutputEncoding::kUtf8;
-  CliOptions targets;  // --ext, --opext, --mode, --jobs
+  CliOptions targets;  // --ext, --opext, --mode, --jobs, --no-saved-settings
+  bool quiet = false;  // --quiet: no per-file messages (the status still tells)
   bool help = false;
 };
 
@@ -44,6 +46,10 @@ bool ParseDiffOptions(const std::vector<std::string>& args, DiffCliOptions* o, s
       sawDiff = true;
     } else if (arg == "--help" || arg == "-h") {
       o->help = true;
+    } else if (arg == "--quiet" || arg == "-q") {
+      o->quiet = true;
+    } else if (arg == "--no-saved-settings") {
+      o->targets.noSavedSettings = true;
     } else if (arg == "--ignore-space") {
       o->line.ignoreSpace = true;
     } else if (TakeOptionValue(args, &i, "--repo", &value, error)) {
@@ -89,9 +95,9 @@ bool ParseDiffOptions(const std::vector<std::string>& args, DiffCliOptions* o, s
       else if (error->empty())
         *error = "--mode takes auto, c, pascal or vbscript, not '" + value + "'";
     } else if (TakeOptionValue(args, &i, "--ext", &value, error)) {
-      o->targets.ext = value;
+      o->targets.ext = TakeExtList("--ext", value, error);
     } else if (TakeOptionValue(args, &i, "--opext", &value, error)) {
-      o->targets.opext = value;
+      o->targets.opext = TakeExtList("--opext", value, error);
     } else if (TakeOptionValue(args, &i, "--languages", &value, error)) {
       // Checked as a snapshot count checks it.
       std::vector<std::string> probe = {"--languages=" + value, "x"};
@@ -100,6 +106,19 @@ bool ParseDiffOptions(const std::vector<std::string>& args, DiffCliOptions* o, s
       o->targets.languages = value;
     } else if (arg == "--c-escapes") {
       o->targets.cEscapes = true;
+    } else if (arg == "--gitignore") {
+      o->targets.gitignore = true;
+    } else if (TakeOptionValue(args, &i, "--exclude", &value, error) ||
+               TakeOptionValue(args, &i, "--exclude-dir", &value, error)) {
+      // Checked, and kept, as a snapshot count does.
+      const std::string name = arg.rfind("--exclude-dir", 0) == 0 ? "--exclude-dir" : "--exclude";
+      std::vector<std::string> probe = {name + "=" + value, "x"};
+      CliOptions parsed;
+      if (error->empty() && !ParseCliOptions(probe, &parsed, error)) break;
+      o->targets.excludes.insert(o->targets.excludes.end(), parsed.excludes.begin(),
+                                 parsed.excludes.end());
+      o->targets.excludeDirs.insert(o->targets.excludeDirs.end(), parsed.excludeDirs.begin(),
+                                    parsed.excludeDirs.end());
     } else if (TakeOptionValue(args, &i, "--jobs", &value, error)) {
       int jobs = 0;
       auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), jobs);
@@ -120,17 +139,32 @@ bool ParseDiffOptions(const std::vector<std::string>& args, DiffCliOptions* o, s
     o->oldVersion = versions[0];
     o->newVersion = versions[1];
   }
+  // --repo names the repository of a git: side; without one it would do
+  // nothing, silently.
+  const auto isGit = [](const std::string& version) { return version.rfind("git:", 0) == 0; };
+  if (error->empty() && o->repo && !isGit(o->oldVersion) && !isGit(o->newVersion))
+    *error = "--repo goes with a git:REV version (OLD or NEW)";
   return error->empty();
 }
 
-// Opens OLD or NEW: a folder, or "git:REV" ("git:" the work tree).
+// Opens OLD or NEW: a folder, or "git:REV" ("git:" the work tree), without
+// what --exclude, --exclude-dir and --gitignore leave out. In a git side
+// every file is tracked (the work tree's ignored files are already out),
+// so --gitignore has nothing more to leave out there.
 std::unique_ptr<VersionSource> OpenVersion(const std::string& version, const DiffCliOptions& o,
                                            std::string* error) {
-  if (version.rfind("git:", 0) == 0) {
-    std::string repo = o.repo.value_or(".");
-    return OpenGitVersion(repo, version.substr(4), error);
-  }
-  return OpenFolderVersion(version, error);
+  const bool git = version.rfind("git:", 0) == 0;
+  const std::string root = git ? o.repo.value_or(".") : version;
+  std::unique_ptr<VersionSource> source =
+      git ? OpenGitVersion(root, version.substr(4), error) : OpenFolderVersion(root, error);
+  ExclusionSettings settings;
+  settings.patterns = o.targets.excludes;
+  settings.folderNames = o.targets.excludeDirs;
+  settings.gitignore = o.targets.gitignore && !git;
+  if (!source || !settings.Any()) return source;
+  std::unique_ptr<WalkExclusion> exclusion = WalkExclusion::Make(settings, root, error);
+  if (!exclusion) return nullptr;
+  return ExcludeFromVersion(std::move(source), std::move(exclusion));
 }
 
 void WriteEncoded(std::ostream& out, OutputEncoding encoding, const std::string& utf8) {
@@ -299,7 +333,8 @@ int RunDiffCli(const std::vector<std::string>& args, std::ostream& out, std::ost
   // Without both versions every row would be a false "added" or "deleted".
   if (status != kExitOk) return status;
 
-  const MeasureTargets targets = ChooseTargets(options.targets, saved);
+  const MeasureTargets targets =
+      ChooseTargets(options.targets, options.targets.noSavedSettings ? SavedTargets{} : saved);
   DiffRunOptions run;
   run.line = options.line;
   run.targets = targets;
@@ -326,7 +361,8 @@ int RunDiffCli(const std::vector<std::string>& args, std::ostream& out, std::ost
         return !outputBroken;
       },
       [&](const DiffProblem& problem) {
-        err << kProgram << ": " << problem.path << ": " << problem.reason << '\n';
+        if (!options.quiet)
+          err << kProgram << ": " << problem.path << ": " << problem.reason << '\n';
       });
   if (outputBroken) return kExitBrokenPipe;
   report->Finish(totals);
@@ -345,6 +381,8 @@ const char* DiffUsage() {
                    [--format table|csv|json] [--encoding utf-8|cp932] [--jobs N]
                    [--ext LIST] [--opext LIST] [--mode auto|c|pascal|vbscript]
                    [--languages all|none|NAME,...] [--c-escapes]
+                   [--exclude PATTERN] [--exclude-dir NAME] [--gitignore]
+                   [--no-saved-settings] [--quiet]
 Compares two versions of a source tree: one row per file of either version,
 paired by its path relative to the version's root, with the effective,
 comment and blank lines added, changed, deleted and unchanged, the lines
@@ -362,8 +400,13 @@ alone is that repository's work tree as it is on disk.
                       CSV rules: CR LF, quoting, code page 932 with
                       --encoding cp932), json ({"files": [...], "totals": {...}})
 
-The files taken part, --ext, --opext, --mode, --languages, --c-escapes and
---jobs are as for a snapshot count. Exit status: 0 when every file was compared, 1 when a
+  --quiet, -q         no per-file messages (the exit status still tells)
+  --no-saved-settings ignore the window's saved settings
+
+The files taken part, --ext, --opext, --mode, --languages, --c-escapes,
+--exclude, --exclude-dir, --gitignore, --jobs and --no-saved-settings are as
+for a snapshot count (patterns match paths relative to each version's root);
+--repo needs a git: version. Exit status: 0 when every file was compared, 1 when a
 version or a file could not be read or a file is binary (each one is named
 on standard error; the rest is still compared), 2 for bad usage.
 )";

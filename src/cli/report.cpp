@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/aligned_table.h"
@@ -192,12 +193,16 @@ class TableReport : public Report {
 
 // ---- md --------------------------------------------------------------------
 
-// A table cell: '|' and '\' escaped, control characters written visibly
-// (a table cell cannot hold a line break), the ratio's blanks cut.
+// A table cell: every character that Markdown gives a meaning inside a line
+// escaped with a backslash (the cell's '|', code '`', emphasis '*' '_' '~',
+// links and images '[' ']', HTML and autolinks '<' '>', entities '&', and '\'
+// itself), so a name shows as its characters; control characters written
+// visibly (a table cell cannot hold a line break), the ratio's blanks cut.
 std::string MarkdownCell(const std::string& text) {
+  static constexpr std::string_view kActive = "|\\`*_~[]<>&";
   std::string cell;
   for (char c : EscapeControls(TrimEnd(text))) {
-    if (c == '|' || c == '\\') cell.push_back('\\');
+    if (kActive.find(c) != std::string_view::npos) cell.push_back('\\');
     cell.push_back(c);
   }
   return cell;

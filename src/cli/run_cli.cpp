@@ -70,6 +70,11 @@ class Messages {
     m_progress.Clear();
     m_err << kProgram << ": " << text << '\n';
   }
+  // `text` as a message may show it: a name's control characters escaped on
+  // a terminal, exact bytes elsewhere.
+  std::string Shown(std::string_view text) const {
+    return m_escape ? EscapeControls(text) : std::string(text);
+  }
   Progress& progress() { return m_progress; }
 
  private:
@@ -143,12 +148,14 @@ void ProduceJobs(const std::vector<std::string>& paths, const SyntaxChooser& cho
 }
 
 // The text of a skipped file's message.
-std::string SkippedText(const std::string& path, const MeasureTargets& targets) {
+// The extension comes from the file's name, so it is shown like the name.
+std::string SkippedText(const std::string& path, const MeasureTargets& targets,
+                        const Messages& messages) {
   const std::string_view ext = TakeExtension(path);
   const char* takers =
       targets.languages.enabled ? "no extension list or language" : "no extension list";
   if (ext.empty()) return std::string("skipped: ") + takers + " takes a name without an extension";
-  return std::string("skipped: ") + takers + " takes " + std::string(ext);
+  return std::string("skipped: ") + takers + " takes " + messages.Shown(ext);
 }
 
 using EmitRow = std::function<void(const RowTexts&, const RowOrigin&)>;
@@ -196,7 +203,7 @@ int MeasurePaths(const CliOptions& options, const std::vector<std::string>& path
             std::string ext(TakeExtension(path));
             ++skipped[ext.empty() ? "(no extension)" : ext];
           } else {
-            messages.AboutPath(path, SkippedText(path, targets));
+            messages.AboutPath(path, SkippedText(path, targets, messages));
           }
           continue;
         case kNoteBadExclusion:
@@ -245,7 +252,7 @@ int MeasurePaths(const CliOptions& options, const std::vector<std::string>& path
     for (const auto& [ext, count] : byCount) {
       total += count;
       if (!kinds.empty()) kinds += ", ";
-      kinds += EscapeControls(ext) + " " + std::to_string(count);
+      kinds += messages.Shown(ext) + " " + std::to_string(count);
     }
     messages.AboutSkipped(std::to_string(total) + (total == 1 ? " file" : " files") +
                           " skipped: " +
@@ -290,6 +297,13 @@ bool ReadFilesFrom(const CliOptions& options, const CliStreams& streams,
   std::ifstream file;
   std::istream* in = streams.in;
   if (*options.filesFrom != "-") {
+    // A folder opens as a stream and fails only at its first read; name it
+    // here with its reason rather than after.
+    struct stat st {};
+    if (stat(options.filesFrom->c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+      *error = "cannot read " + *options.filesFrom + ": " + std::strerror(EISDIR);
+      return false;
+    }
     file.open(*options.filesFrom, std::ios::binary);
     if (!file) {
       *error = "cannot read " + *options.filesFrom + ": " + std::strerror(errno);
@@ -302,6 +316,7 @@ bool ReadFilesFrom(const CliOptions& options, const CliStreams& streams,
     return false;
   }
   const char separator = options.nulSeparated ? '\0' : '\n';
+  errno = 0;
   for (std::string line; std::getline(*in, line, separator);) {
     // A name never holds a NUL: such a list was written with NUL ends.
     if (!options.nulSeparated && line.find('\0') != std::string::npos) {
@@ -311,7 +326,8 @@ bool ReadFilesFrom(const CliOptions& options, const CliStreams& streams,
     if (!line.empty()) paths->push_back(std::move(line));
   }
   if (in->bad()) {
-    *error = "reading " + *options.filesFrom + " failed";
+    const int cause = errno != 0 ? errno : EIO;
+    *error = "cannot read " + *options.filesFrom + ": " + std::strerror(cause);
     return false;
   }
   return true;
@@ -366,6 +382,15 @@ int CheckMinRatio(const CliOptions& options, const Tally& totals, Messages& mess
     return kExitBelowMinRatio;
   }
   return kExitOk;
+}
+
+// Why --save-list failed. A named pipe opened with nobody reading it gives
+// ENXIO, whose text ("No such device or address") misleads.
+std::string SaveFailureText(const std::string& path, const SaveResult& result) {
+  struct stat st {};
+  if (result.error == ENXIO && stat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode))
+    return "cannot save: no program is reading the named pipe " + path;
+  return "cannot save " + path + ": " + result.reason;
 }
 
 }  // namespace
@@ -474,7 +499,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   if (options.saveList) {
     const SaveResult result = SaveListFile(*options.saveList, kept);
     if (!result.ok()) {
-      messages.AboutRun("cannot save " + *options.saveList + ": " + result.reason);
+      messages.AboutRun(SaveFailureText(*options.saveList, result));
       status = kExitSomeUnread;
     }
   }

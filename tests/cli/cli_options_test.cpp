@@ -41,6 +41,34 @@ TEST(CliOptionsTest, RejectsBadWords) {
   }
 }
 
+// --ext and --opext take the stored form with or without its last comma;
+// an entry with a leading dot would match no file and is refused.
+TEST(CliOptionsTest, ExtensionListsWithOrWithoutTheLastComma) {
+  const struct {
+    const char* value;
+    const char* stored;  // nullptr: refused
+  } cases[] = {
+      {"c,h", "c,h,"}, {"c,h,", "c,h,"},  {"c", "c,"},        {"", ""},
+      {".c", nullptr}, {"c,.h", nullptr}, {"c,h,.", nullptr},
+  };
+  for (const auto& c : cases) {
+    for (const char* name : {"--ext", "--opext"}) {
+      CliOptions o;
+      std::string error;
+      const bool ok = ParseCliOptions({std::string(name) + "=" + c.value, "a"}, &o, &error);
+      SCOPED_TRACE(std::string(name) + " " + c.value);
+      if (c.stored == nullptr) {
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(error.rfind(std::string(name) + " takes extensions without a dot", 0), 0u)
+            << error;
+        continue;
+      }
+      ASSERT_TRUE(ok) << error;
+      EXPECT_EQ(std::string(name) == "--ext" ? o.ext : o.opext, c.stored);
+    }
+  }
+}
+
 TEST(CliOptionsTest, HelpAndVersionNeedNoPath) {
   for (const char* word : {"--help", "-h", "--version"}) {
     CliOptions o;

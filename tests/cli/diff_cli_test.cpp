@@ -130,6 +130,13 @@ TEST_F(DiffCliTest, BadInputIsNamedOnStandardError) {
       {{"--diff", dir / "old", dir / "new", "--diff-algorithm", "histogram"},
        2,
        "quorvix-cli: --diff-algorithm histogram"},
+      {{"--diff", dir / "old", dir / "new", "--ext", ".c"},
+       2,
+       "quorvix-cli: --ext takes extensions without a dot (\"c\", not \".c\")\n"},
+      // --repo only means something for a git: side.
+      {{"--diff", dir / "old", dir / "new", "--repo", dir / "old"},
+       2,
+       "quorvix-cli: --repo goes with a git:REV version (OLD or NEW)\n"},
       {{"--diff", dir / "old", dir / "new", "--save-list", "x"},
        2,
        "quorvix-cli: unknown option for --diff '--save-list'"},
@@ -143,6 +150,76 @@ TEST_F(DiffCliTest, BadInputIsNamedOnStandardError) {
       EXPECT_EQ(run.out, "");
     }
   }
+}
+
+// The count's options that mean the same for a comparison are taken.
+TEST_F(DiffCliTest, QuietAndNoSavedSettingsMeanWhatTheyMeanForACount) {
+  dir.Write("old/bin.c", std::string("a\0b\n", 4));
+  dir.Write("new/bin.c", std::string("a\0c\n", 4));
+  for (const char* quiet : {"--quiet", "-q"}) {
+    const Outcome run = RunTool({"--diff", dir / "old", dir / "new", quiet, "--format=csv"});
+    EXPECT_EQ(run.status, 1) << quiet;  // the status still tells
+    EXPECT_EQ(run.err, "") << quiet;
+    EXPECT_NE(run.out.find("same.cpp,"), std::string::npos);
+  }
+  // Saved lists take only .h; without them the built-in lists apply.
+  const SavedTargets onlyH{"h,", "", kLangCFamily, {}, {}};
+  const auto rows = [](const Outcome& run) {
+    return std::count(run.out.begin(), run.out.end(), '\n') - 1;  // minus the header
+  };
+  const std::vector<std::string> args = {"--diff", dir / "old", dir / "new", "--format=csv", "-q"};
+  EXPECT_EQ(rows(RunTool(args, onlyH)), 1);
+  std::vector<std::string> unsaved = args;
+  unsaved.push_back("--no-saved-settings");
+  EXPECT_EQ(rows(RunTool(unsaved, onlyH)), 4);
+}
+
+// --exclude, --exclude-dir and --gitignore leave out of both versions what
+// they leave out of a count's walk.
+TEST_F(DiffCliTest, ExclusionsLeaveFilesOutOfBothVersions) {
+  for (const char* side : {"old", "new"}) {
+    dir.Write(std::string(side) + "/build/gen.c", side);
+    dir.Write(std::string(side) + "/sub/deep/vendor/v.c", side);
+    dir.Write(std::string(side) + "/sub/x.gen.c", side);
+  }
+  dir.Write("new/.gitignore", "*.gen.c\n");
+  dir.Write("new/.git/HEAD", "ref: refs/heads/main\n");  // a work tree for --gitignore
+  dir.MakeDir("new/.git/objects");
+  dir.MakeDir("new/.git/refs");
+  const auto paths = [&](std::vector<std::string> extra) {
+    std::vector<std::string> args = {"--diff", dir / "old", dir / "new", "--format=csv"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    const Outcome run = RunTool(args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> names;
+    std::istringstream lines(run.out);
+    std::string line;
+    std::getline(lines, line);  // the header
+    while (std::getline(lines, line)) names.push_back(line.substr(0, line.find(',')));
+    return names;
+  };
+  const struct {
+    std::vector<std::string> options;
+    std::vector<std::string> paths;
+  } cases[] = {
+      {{"--exclude-dir", "vendor", "--exclude", "build/", "--exclude=*.gen.c"},
+       {"a.c", "gone.pas", "same.cpp", "\"sub/機能"}},
+      {{"--exclude=/sub", "--exclude-dir=build"}, {"a.c", "gone.pas", "same.cpp"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.options));
+    EXPECT_EQ(paths(c.options), c.paths);
+  }
+  // --gitignore: the new folder's rules leave its x.gen.c out; the old one
+  // has no rules, so its x.gen.c is a deleted file.
+  const Outcome ignored =
+      RunTool({"--diff", dir / "old", dir / "new", "--format=csv", "--gitignore"});
+  EXPECT_NE(ignored.out.find("\nsub/x.gen.c,削除,"), std::string::npos) << ignored.out;
+  EXPECT_NE(RunTool({"--diff", dir / "old", dir / "new", "--format=csv"})
+                .out.find("\nsub/x.gen.c,変更,"),
+            std::string::npos);
+  const Outcome bad = RunTool({"--diff", dir / "old", dir / "new", "--exclude-dir=a/b"});
+  EXPECT_EQ(bad.status, 2);
 }
 
 TEST_F(DiffCliTest, ABinaryFileIsReportedAndTheRestCompared) {

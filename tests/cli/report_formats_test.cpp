@@ -214,6 +214,29 @@ TEST_F(ReportFormatsTest, MarkdownIsOneTableWithATotalsRow) {
   }
 }
 
+// Every character Markdown gives a meaning inside a line is escaped, so a
+// name renders as its own characters.
+TEST_F(ReportFormatsTest, MarkdownCellsEscapeEveryActiveCharacter) {
+  const struct {
+    const char* name;
+    const char* cell;
+  } cases[] = {
+      {"pipe|name.c", "pipe\\|name.c"},
+      {"`code`.c", "\\`code\\`.c"},
+      {"*star*_under_.c", "\\*star\\*\\_under\\_.c"},
+      {"[link](x).c", "\\[link\\](x).c"},
+      {"<b>tag&amp;.c", "\\<b\\>tag\\&amp;.c"},
+      {"~strike~\\back.c", "\\~strike\\~\\\\back.c"},
+      {"plain-name.v2.c", "plain-name.v2.c"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = dir.Write(std::string("md/") + c.name, "x;\n");
+    const Outcome o = RunTool({"--format=md", path});
+    const std::string cell = std::string("/md/") + c.cell + " |";
+    EXPECT_NE(o.out.find(cell), std::string::npos) << c.name << "\n" << o.out;
+  }
+}
+
 TEST_F(ReportFormatsTest, JsonHoldsAnyNameExactly) {
   const std::vector<std::string> names = {"tab\there.c",   "quote\"back\\slash.c", "esc\x1b[2J.c",
                                           "bad\xff\xfe.c", "line\nbreak.c",        "日本.c"};
@@ -257,6 +280,17 @@ TEST_F(ReportFormatsTest, ControlCharactersAreEscapedOnATerminalOnly) {
   EXPECT_NE(RunTool({path}).out.find(path), std::string::npos);
   EXPECT_NE(RunTool({"--format=csv", path}, terminal).out.find("\x1b[31m"), std::string::npos);
 
+  // A skipped file's extension is part of its name and shown the same way
+  // (an OSC sequence in it would retitle the terminal).
+  const std::string skipped = dir.Write("odd/n.\x1b]0;t\x07", "x\n");
+  CliStreams errTerminal;
+  errTerminal.errIsTerminal = true;
+  EXPECT_NE(RunTool({skipped}, errTerminal).err.find("no extension list takes .\\e]0;t\\x07\n"),
+            std::string::npos)
+      << RunTool({skipped}, errTerminal).err;
+  EXPECT_NE(RunTool({skipped}).err.find("no extension list takes .\x1b]0;t\x07\n"),
+            std::string::npos);
+
   EXPECT_EQ(EscapeControls("a\nb\x01\xc2\x9b"
                            "c"),
             "a\\nb\\x01\\u009bc");
@@ -286,7 +320,8 @@ TEST_F(ReportFormatsTest, ATableWhoseRowsCannotBeKeptSaysSoAndFails) {
 }
 
 TEST_F(ReportFormatsTest, MinRatioGatesTheExitStatus) {
-  // a.c alone: B=1, C=1, C/B 100.0; with b.pas: 66.7.
+  // a.c alone: B=1, C=1, C/B 100.0; with b.pas: 66.7; talky.c: 300.0.
+  const std::string talky = dir.Write("tree/talky.c", "x;\n// a\n// b\n// c\n");
   const struct {
     std::vector<std::string> args;
     int status;
@@ -296,7 +331,11 @@ TEST_F(ReportFormatsTest, MinRatioGatesTheExitStatus) {
       {{"--min-ratio", "100", root + "/a.c"}, kExitOk},
       {{"--min-ratio", "0", root + "/empty.h"}, kExitBelowMinRatio},  // B is 0: 計測不能
       {{"--min-ratio", "10", root + "/a.c", root + "/missing.c"}, kExitSomeUnread},
-      {{"--min-ratio", "101", root}, kExitUsage},
+      // Comments may outnumber code: any percentage of 0 or more is a gate.
+      {{"--min-ratio", "300", talky}, kExitOk},
+      {{"--min-ratio", "300.1", talky}, kExitBelowMinRatio},
+      {{"--min-ratio", "-1", root}, kExitUsage},
+      {{"--min-ratio", "inf", root}, kExitUsage},
       {{"--min-ratio", "x", root}, kExitUsage},
   };
   for (const auto& c : cases) {

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -152,6 +153,9 @@ TEST_F(RunCliTest, ModeAndListsChooseTheFiles) {
   EXPECT_EQ(rowCount(RunTool({"--format=csv", "--mode=pascal", root})), 2);
   EXPECT_EQ(rowCount(RunTool({"--format=csv", "--mode=vbscript", root})), 0);
   EXPECT_EQ(rowCount(RunTool({"--format=csv", "--ext=txt,", root})), 1);
+  // The last comma may be left out; it measured only the first entry.
+  EXPECT_EQ(rowCount(RunTool({"--format=csv", "--mode=c", "--ext=c,h", root})), 3);
+  EXPECT_EQ(RunTool({"--format=csv", "--ext=.c", root}).status, kExitUsage);
   EXPECT_EQ(rowCount(RunTool({"--format=csv", root}, SavedTargets{"h,", "", kLangCFamily, {}, {}})), 1);
 }
 
@@ -306,8 +310,23 @@ TEST_F(RunCliTest, FailedSaveLeavesWhatWasThere) {
   for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++entries;
   EXPECT_EQ(entries, 2u);  // tree/ and taken.qvl/
 
-  EXPECT_EQ(RunTool({"--save-list", dir / "no/such/folder.qvl", root + "/a.c"}).status,
-            kExitSomeUnread);
+  // Each failure names its cause; a named pipe that nobody reads is named so,
+  // not as the system's "No such device or address".
+  const std::string fifo = dir / "ff";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const struct {
+    std::string target;
+    std::string message;
+  } cases[] = {
+      {folder, "cannot save " + folder + ": Is a directory\n"},
+      {dir / "no/such/folder.qvl", ": No such file or directory\n"},
+      {fifo, "quorvix-cli: cannot save: no program is reading the named pipe " + fifo + "\n"},
+  };
+  for (const auto& c : cases) {
+    const Outcome failed = RunTool({"--save-list", c.target, root + "/a.c"});
+    EXPECT_EQ(failed.status, kExitSomeUnread) << c.target;
+    EXPECT_NE(failed.err.find(c.message), std::string::npos) << failed.err;
+  }
 }
 
 }  // namespace

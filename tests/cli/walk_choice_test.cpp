@@ -304,7 +304,14 @@ TEST(FilesFromTest, PathsComeInTheirOrderWhateverTheirBytes) {
   EXPECT_EQ(CsvPaths(lines.out), (std::vector<std::string>{paths[1], paths[0], paths[3]}));
   EXPECT_NE(lines.err.find("none.c: No such file"), std::string::npos) << lines.err;
 
-  EXPECT_EQ(RunTool({"--files-from", dir / "absent"}).status, kExitSomeUnread);
+  // A list that cannot be read is named with the reason.
+  for (const std::string& list : {dir / "absent", dir.MakeDir("a-folder")}) {
+    const Outcome unread = RunTool({"--files-from", list});
+    EXPECT_EQ(unread.status, kExitSomeUnread) << list;
+    EXPECT_NE(unread.err.find("cannot read " + list + ": "), std::string::npos) << unread.err;
+  }
+  EXPECT_NE(RunTool({"--files-from", dir / "a-folder"}).err.find(": Is a directory"),
+            std::string::npos);
   EXPECT_EQ(RunTool({"-0", paths[0]}).status, kExitUsage);
 }
 

@@ -35,6 +35,15 @@ bool LooksBinary(const std::string& bytes) {
   return std::memchr(bytes.data(), 0, std::min(bytes.size(), kBinaryProbe)) != nullptr;
 }
 
+// Whether the line diff found any line added, changed, deleted or moved to
+// another class.
+bool AnyLineChanged(const DiffCounts& counts) {
+  if (counts.reclassified != 0) return true;
+  for (const ClassDelta& delta : counts.classes)
+    if (delta.added != 0 || delta.changed != 0 || delta.deleted != 0) return true;
+  return false;
+}
+
 // Counts one job. Runs on a worker thread.
 void Compute(Job& job, const LineDiffOptions& options, ClassifiedText& oldText,
              ClassifiedText& newText) {
@@ -75,7 +84,9 @@ void Compute(Job& job, const LineDiffOptions& options, ClassifiedText& oldText,
     job.problem = "line diff failed: " + error;
     return;
   }
-  row.status = DiffStatus::kChanged;
+  // Bytes that differ where no line sees it (after an end-of-file 0x1A, or
+  // only in blanks with ignoreSpace) leave every line unchanged: so is the file.
+  row.status = AnyLineChanged(row.counts) ? DiffStatus::kChanged : DiffStatus::kUnchanged;
 }
 
 class Pipeline {

@@ -262,6 +262,41 @@ TEST(DiffRunTest, BinaryAndUnreadableFilesAreReportedAndTheRestGoesOn) {
   EXPECT_EQ(run.problems.back().reason, "cannot read the new version: No such file or directory");
 }
 
+// A file is changed when a line is: bytes that differ where no line sees
+// them leave it unchanged, its counts all in the unchanged columns.
+TEST(DiffRunTest, AFileIsChangedOnlyWhenALineIs) {
+  const struct {
+    const char* name;
+    std::string oldBytes, newBytes;
+    bool ignoreSpace;
+    DiffStatus status;
+  } cases[] = {
+      {"after-eof.c", "a;\n\x1a old tail", "a;\n\x1a new tail", false, DiffStatus::kUnchanged},
+      {"blanks.c", "a = 1;\n", "a  =\t1;\n", true, DiffStatus::kUnchanged},
+      {"blanks-counted.c", "a = 1;\n", "a  =\t1;\n", false, DiffStatus::kChanged},
+      {"edited.c", "a;\n", "b;\n", true, DiffStatus::kChanged},
+      {"comment-to-code.c", "/* a; */\n", "   a;   \n", true, DiffStatus::kChanged},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    dir.Write(std::string("old/") + c.name, c.oldBytes);
+    dir.Write(std::string("new/") + c.name, c.newBytes);
+    std::string error;
+    auto oldSide = OpenFolderVersion(dir / "old", &error);
+    auto newSide = OpenFolderVersion(dir / "new", &error);
+    ASSERT_TRUE(oldSide && newSide) << error;
+    DiffRunOptions options = Options();
+    options.line.ignoreSpace = c.ignoreSpace;
+    const Outcome run = Compare(*oldSide, *newSide, options);
+    ASSERT_EQ(run.rows.size(), 1u);
+    EXPECT_EQ(run.rows[0].status, c.status);
+    if (c.status == DiffStatus::kUnchanged) {
+      EXPECT_EQ(run.rows[0].counts, CountWholeFile(run.rows[0].oldCounts, WholeFile::kUnchanged));
+    }
+  }
+}
+
 TEST(DiffRunTest, PathsPairInComponentOrder) {
   EXPECT_LT(ComparePaths("a/z.c", "a.c"), 0);
   EXPECT_LT(ComparePaths("a", "a/b"), 0);
