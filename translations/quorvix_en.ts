@@ -887,5 +887,17 @@ Standard C Escapes</translation>
         <source>www(&amp;W)</source>
         <translation>&amp;www</translation>
     </message>
+    <message>
+        <source>ファイル数</source>
+        <translation>Files</translation>
+    </message>
+    <message>
+        <source>構文</source>
+        <translation>Syntax</translation>
+    </message>
+    <message>
+        <source>フォルダ</source>
+        <translation>Folder</translation>
+    </message>
 </context>
 </TS>

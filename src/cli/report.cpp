@@ -1,5 +1,7 @@
 #include "cli/report.h"
 
+#include <QtGlobal>
+
 #include <algorithm>
 #include <charconv>
 #include <string>
@@ -8,6 +10,7 @@
 
 #include "cli/aligned_table.h"
 #include "cli/display_width.h"
+#include "cli/interface_texts.h"
 #include "cli/json_text.h"
 #include "cli/terminal_text.h"
 #include "core/list/column_table.h"
@@ -19,12 +22,15 @@ namespace {
 
 using Aligns = std::array<ColumnAlign, kColumnCount>;
 
-// The summary's eight columns: group, file count, size, A, B, C, C÷B, C÷A.
-RowTexts SummaryTitles(SummaryKind kind) {
-  return {SummaryGroupTitle(kind),        "ファイル数",
-          std::string(kColumns[1].title), std::string(kColumns[3].title),
-          std::string(kColumns[4].title), std::string(kColumns[5].title),
-          std::string(kColumns[6].title), std::string(kColumns[7].title)};
+// The summary's eight columns: group, file count, size, A, B, C, C÷B, C÷A;
+// in English when `english` (table and md only).
+RowTexts SummaryTitles(SummaryKind kind, bool english = false) {
+  RowTexts titles = {SummaryGroupTitle(kind),        QT_TRANSLATE_NOOP("Quorvix", "ファイル数"),
+                     std::string(kColumns[1].title), std::string(kColumns[3].title),
+                     std::string(kColumns[4].title), std::string(kColumns[5].title),
+                     std::string(kColumns[6].title), std::string(kColumns[7].title)};
+  for (std::string& title : titles) title = Shown(title, english);
+  return titles;
 }
 
 RowTexts SummaryTexts(const SummaryLine& line) {
@@ -44,16 +50,16 @@ Aligns RowAligns() {
   return aligns;
 }
 
-RowTexts RowTitles() {
+RowTexts RowTitles(bool english = false) {
   RowTexts titles;
-  for (size_t i = 0; i < kColumnCount; ++i) titles[i] = std::string(kColumns[i].title);
+  for (size_t i = 0; i < kColumnCount; ++i) titles[i] = Shown(kColumns[i].title, english);
   return titles;
 }
 
 // The totals line as the table and the Markdown table show it.
-RowTexts TotalsTexts(const Tally& totals) {
+RowTexts TotalsTexts(const Tally& totals, bool english = false) {
   RowTexts texts;
-  texts[0] = "ファイル数 計 = " + CountText(totals.files);
+  texts[0] = Shown(QT_TRANSLATE_NOOP("Quorvix", "ファイル数 計 = "), english) + CountText(totals.files);
   texts[1] = CountText(totals.size);
   texts[3] = CountText(totals.all);
   texts[4] = CountText(totals.effective);
@@ -147,7 +153,7 @@ class TableReport : public Report {
  public:
   TableReport(std::ostream& out, const ReportStyle& style)
       : m_out(out), m_style(style), m_table(RowAlignList(), style.encoding) {
-    m_table.Widen(RowTitles());
+    m_table.Widen(RowTitles(style.english));
   }
 
   void AddRow(const RowTexts& row, const RowOrigin& origin) override {
@@ -159,12 +165,12 @@ class TableReport : public Report {
   }
 
   void Finish(const Tally& totals, const std::vector<SummaryLine>* summary) override {
-    const RowTexts totalsLine = TotalsTexts(totals);
+    const RowTexts totalsLine = TotalsTexts(totals, m_style.english);
     m_table.Widen(totalsLine);
     std::vector<RowTexts> summaryLines;
     std::array<size_t, kColumnCount> summaryWidths{};
     if (summary != nullptr) {
-      summaryLines.push_back(SummaryTitles(m_style.summary));
+      summaryLines.push_back(SummaryTitles(m_style.summary, m_style.english));
       for (const SummaryLine& line : *summary) {
         summaryLines.push_back(SummaryTexts(line));
         if (m_style.escapeControls) summaryLines.back()[0] = EscapeControls(summaryLines.back()[0]);
@@ -175,7 +181,7 @@ class TableReport : public Report {
         m_table.Note(line);
       }
     }
-    m_table.Write(m_out, RowTitles(), totalsLine);
+    m_table.Write(m_out, RowTitles(m_style.english), totalsLine);
     if (summary != nullptr) {
       m_table.WriteText(m_out, "\n");
       for (const RowTexts& line : summaryLines)
@@ -224,9 +230,9 @@ std::string MarkdownRule(const Aligns& aligns) {
 
 class MarkdownReport : public Report {
  public:
-  MarkdownReport(std::ostream& out, SummaryKind kind, bool absolutePaths)
-      : m_out(out), m_kind(kind), m_absolutePaths(absolutePaths) {
-    m_out << MarkdownLine(RowTitles()) << MarkdownRule(RowAligns());
+  MarkdownReport(std::ostream& out, SummaryKind kind, bool absolutePaths, bool english)
+      : m_out(out), m_kind(kind), m_absolutePaths(absolutePaths), m_english(english) {
+    m_out << MarkdownLine(RowTitles(english)) << MarkdownRule(RowAligns());
   }
   void AddRow(const RowTexts& texts, const RowOrigin& origin) override {
     RowTexts shown = texts;
@@ -234,9 +240,10 @@ class MarkdownReport : public Report {
     m_out << MarkdownLine(shown);
   }
   void Finish(const Tally& totals, const std::vector<SummaryLine>* summary) override {
-    m_out << MarkdownLine(TotalsTexts(totals));
+    m_out << MarkdownLine(TotalsTexts(totals, m_english));
     if (summary == nullptr) return;
-    m_out << '\n' << MarkdownLine(SummaryTitles(m_kind)) << MarkdownRule(kSummaryAligns);
+    m_out << '\n'
+          << MarkdownLine(SummaryTitles(m_kind, m_english)) << MarkdownRule(kSummaryAligns);
     for (const SummaryLine& line : *summary) m_out << MarkdownLine(SummaryTexts(line));
   }
 
@@ -244,6 +251,7 @@ class MarkdownReport : public Report {
   std::ostream& m_out;
   SummaryKind m_kind;
   bool m_absolutePaths;
+  bool m_english;
 };
 
 // ---- json ------------------------------------------------------------------
@@ -350,7 +358,8 @@ std::unique_ptr<Report> MakeReport(const ReportStyle& style, std::ostream& out) 
     case OutputFormat::kTable:
       return std::make_unique<TableReport>(out, style);
     case OutputFormat::kMarkdown:
-      return std::make_unique<MarkdownReport>(out, style.summary, style.absolutePaths);
+      return std::make_unique<MarkdownReport>(out, style.summary, style.absolutePaths,
+                                              style.english);
     case OutputFormat::kJson:
       return std::make_unique<JsonReport>(out, style.absolutePaths);
     case OutputFormat::kCsv:

@@ -35,6 +35,7 @@ struct ReportStyle {
   bool escapeControls = false;  // table to a terminal: names' control characters escaped
   bool noRows = false;          // --no-rows: csv then gives its totals as a row of its own
   bool absolutePaths = false;   // table, json, md: a walked file's full path, not as named
+  bool english = false;         // table, md: titles and totals words in English
 };
 
 // csv: the CSV export's lines, header first, CR LF after each. In UTF-8 they

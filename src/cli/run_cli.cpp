@@ -15,6 +15,7 @@
 
 #include "cli/diff_cli.h"
 #include "cli/fd_output.h"
+#include "cli/interface_texts.h"
 #include "cli/language_list.h"
 #include "cli/progress.h"
 #include "cli/report.h"
@@ -436,6 +437,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   style.escapeControls = streams.outIsTerminal;
   style.noRows = options.noRows;
   style.absolutePaths = options.absolutePaths;
+  style.english = EnglishInterface(inForce.language);
   std::unique_ptr<Report> report = MakeReport(style, out);
   Tally totals;
   std::optional<Summarizer> summarizer;

@@ -70,6 +70,7 @@ SavedTargets ReadSavedTargets() {
   saved.ext = text(key(kSectionTarget, kEntryExt));
   saved.opext = text(key(kSectionTarget, kEntryOpExt));
   saved.vbext = text(key(kSectionTarget, kEntryVbExt));
+  saved.language = text(key("Settings", "Language"));
   ReadOnlyStore profile(store);
   saved.languages = LoadLanguageSettings(profile);
   QVariant lang = store.value(key(kSectionMode, kEntryLang));

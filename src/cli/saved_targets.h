@@ -21,6 +21,7 @@ struct SavedTargets {
   std::optional<int32_t> lang;
   std::optional<std::string> vbext;  // packed VBScript list
   LanguageSettings languages;        // the other languages (off when not stored)
+  std::optional<std::string> language;  // the interface language: "ja", "en" or "auto"
 };
 
 // The file of the user's settings store (~/.config/Quorvix/Quorvix.conf).

@@ -1,5 +1,7 @@
 #include "cli/summary.h"
 
+#include <QtGlobal>
+
 #include "core/lang/syntax_chooser.h"
 #include "core/measure/dispatch.h"
 
@@ -24,11 +26,11 @@ std::string SyntaxName(Syntax syntax) { return std::string(SyntaxId(syntax)); }
 const char* SummaryGroupTitle(SummaryKind kind) {
   switch (kind) {
     case SummaryKind::kSyntax:
-      return "構文";
+      return QT_TRANSLATE_NOOP("Quorvix", "構文");
     case SummaryKind::kExtension:
-      return "拡張子";
+      return QT_TRANSLATE_NOOP("Quorvix", "拡張子");
     default:
-      return "フォルダ";
+      return QT_TRANSLATE_NOOP("Quorvix", "フォルダ");
   }
 }
 

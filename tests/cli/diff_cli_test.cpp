@@ -163,7 +163,7 @@ TEST_F(DiffCliTest, QuietAndNoSavedSettingsMeanWhatTheyMeanForACount) {
     EXPECT_NE(run.out.find("same.cpp,"), std::string::npos);
   }
   // Saved lists take only .h; without them the built-in lists apply.
-  const SavedTargets onlyH{"h,", "", kLangCFamily, {}, {}};
+  const SavedTargets onlyH{"h,", "", kLangCFamily, {}, {}, {}};
   const auto rows = [](const Outcome& run) {
     return std::count(run.out.begin(), run.out.end(), '\n') - 1;  // minus the header
   };

@@ -72,6 +72,9 @@ std::string GoldenFolder() { return std::string(QUORVIX_TEST_SOURCE_DIR) + "/tes
 TEST(LanguagesOffTest, OutputIsAsBeforeTheLanguagesCame) {
   setenv("TZ", "UTC", 1);
   tzset();
+  // The Japanese interface, whatever the machine's locale.
+  for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) unsetenv(name);
+  setenv("LANG", "C", 1);
   if (const char* dump = std::getenv("QUORVIX_GOLDEN_FIXTURE")) {
     // make-golden.sh: the fixture and the runs' arguments, for the old build.
     TempDir unused;

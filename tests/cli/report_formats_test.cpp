@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -195,6 +197,34 @@ TEST_F(ReportFormatsTest, SortOrdersTheRowsByAColumn) {
   }
   EXPECT_EQ(RunTool({"--sort=size", root}).status, kExitUsage);
   EXPECT_EQ(RunTool({"-r", root}).status, kExitUsage);
+}
+
+// Table and md speak the interface language (the window's Language
+// setting, else the locale); csv and json never change with it.
+TEST_F(ReportFormatsTest, TitlesFollowTheInterfaceLanguage) {
+  for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) unsetenv(name);
+  const auto run = [&](const std::vector<std::string>& args, const char* lang,
+                       std::optional<std::string> setting) {
+    setenv("LANG", lang, 1);
+    SavedTargets saved;
+    saved.language = setting;
+    return RunTool(args, saved).out;
+  };
+  const std::vector<std::string> table = {"--summary=syntax", root};
+  const std::string english = run(table, "en_US.UTF-8", std::nullopt);
+  EXPECT_EQ(english.rfind("File name ", 0), 0u) << english;
+  EXPECT_NE(english.find("\nFiles total = 6 "), std::string::npos);
+  EXPECT_NE(english.find("\nSyntax "), std::string::npos);
+  const std::string japanese = run(table, "C", std::nullopt);
+  EXPECT_EQ(japanese.rfind("ファイル名 ", 0), 0u);
+  EXPECT_EQ(run(table, "en_US.UTF-8", "ja"), japanese);    // the setting decides
+  EXPECT_EQ(run(table, "ja_JP.UTF-8", "en"), english);
+  EXPECT_EQ(run(table, "C", "auto"), japanese);
+  EXPECT_EQ(run({"--format=md", root}, "en_GB", std::nullopt).rfind("| File name |", 0), 0u);
+  for (const char* format : {"--format=csv", "--format=json"})
+    EXPECT_EQ(run({format, root}, "en_US.UTF-8", std::nullopt), run({format, root}, "C", "ja"))
+        << format;
+  setenv("LANG", "C", 1);
 }
 
 TEST_F(ReportFormatsTest, MarkdownIsOneTableWithATotalsRow) {

@@ -156,7 +156,7 @@ TEST_F(RunCliTest, ModeAndListsChooseTheFiles) {
   // The last comma may be left out; it measured only the first entry.
   EXPECT_EQ(rowCount(RunTool({"--format=csv", "--mode=c", "--ext=c,h", root})), 3);
   EXPECT_EQ(RunTool({"--format=csv", "--ext=.c", root}).status, kExitUsage);
-  EXPECT_EQ(rowCount(RunTool({"--format=csv", root}, SavedTargets{"h,", "", kLangCFamily, {}, {}})), 1);
+  EXPECT_EQ(rowCount(RunTool({"--format=csv", root}, SavedTargets{"h,", "", kLangCFamily, {}, {}, {}})), 1);
 }
 
 TEST_F(RunCliTest, TableEndsWithTotals) {

@@ -42,8 +42,8 @@ TEST(SavedTargetsTest, ChoosesOptionsThenSavedThenDefaults) {
   CliOptions withExt;
   withExt.ext = "java,";
   withExt.lang = kLangCFamily;
-  SavedTargets saved{"c,", "pas,", kLangObjectPascal, {}, {}};
-  SavedTargets emptySaved{"", "", std::nullopt, {}, {}};
+  SavedTargets saved{"c,", "pas,", kLangObjectPascal, {}, {}, {}};
+  SavedTargets emptySaved{"", "", std::nullopt, {}, {}, {}};
 
   MeasureTargets t = ChooseTargets(withExt, saved);
   EXPECT_EQ(t.cFamily, ExtList{"java"});

@@ -353,14 +353,14 @@ TEST(QuietTest, QuietDropsPerFileMessagesButNotTheStatus) {
 
 TEST(ShowSettingsTest, SaysWhichListsAreInForceAndWhereTheyCameFrom) {
   std::ostringstream out, err;
-  ASSERT_EQ(RunCli({"--show-settings"}, out, err, SavedTargets{"h,", "", 0, {}, {}}), kExitOk);
+  ASSERT_EQ(RunCli({"--show-settings"}, out, err, SavedTargets{"h,", "", 0, {}, {}, {}}), kExitOk);
   EXPECT_NE(out.str().find("C-family list:     h,\n"), std::string::npos) << out.str();
   EXPECT_NE(out.str().find("from the window's saved settings ("), std::string::npos);
   EXPECT_NE(out.str().find("mode:              c\n"), std::string::npos);
 
   std::ostringstream ignored, err2;
   ASSERT_EQ(
-      RunCli({"--show-settings", "--no-saved-settings"}, ignored, err2, SavedTargets{"h,", "", 0, {}, {}}),
+      RunCli({"--show-settings", "--no-saved-settings"}, ignored, err2, SavedTargets{"h,", "", 0, {}, {}, {}}),
       kExitOk);
   EXPECT_NE(ignored.str().find("from the built-in lists"), std::string::npos) << ignored.str();
   EXPECT_NE(ignored.str().find("mode:              auto\n  from the built-in default"),
