@@ -144,7 +144,7 @@ grep -q '<svg' "$svg" || fail "scalable/apps/quorvix.svg is not an SVG file"
 ok "icons: hicolor 16, 22, 24, 32, 48, 64, 128, 256 and scalable"
 
 # --- documentation and shell completions ------------------------------------------------
-for doc in README.md.gz list-file-format.md.gz; do
+for doc in README.md.gz list-file-format.md.gz languages.md.gz; do
   gzip -t "$usr/share/doc/quorvix/$doc" 2>/dev/null || fail "usr/share/doc/quorvix/$doc is missing"
 done
 for completion in bash-completion/completions/quorvix-cli zsh/vendor-completions/_quorvix-cli \
@@ -152,7 +152,7 @@ for completion in bash-completion/completions/quorvix-cli zsh/vendor-completions
   grep -q 'no-saved-settings' "$usr/share/$completion" 2>/dev/null ||
     fail "usr/share/$completion is missing"
 done
-ok "README and list-file format in usr/share/doc/quorvix; bash, zsh and fish completions"
+ok "README, list-file format and languages in usr/share/doc/quorvix; bash, zsh and fish completions"
 
 # --- copyright and lintian ---------------------------------------------------------------
 [ -f "$usr/share/doc/quorvix/copyright" ] || fail "usr/share/doc/quorvix/copyright is missing"
