@@ -105,8 +105,9 @@ std::string LanguageListText(const TargetSelection& targets, OutputFormat format
     for (const CommentForm& form : language.comments) comments.push_back(CommentText(form));
     for (const StringForm& form : language.strings) strings.push_back(StringText(form));
     if (language.codeEscape != 0)
-      strings.push_back(std::string("outside strings ") + language.codeEscape +
-                        " makes the next byte ordinary");
+      strings.push_back(
+          std::string("outside strings ") + language.codeEscape + " makes the next byte ordinary" +
+          (language.codeEscapeTakesBackslash ? " (after a backslash, the next two)" : ""));
     if (format == OutputFormat::kJson) {
       out += first ? "\n{" : ",\n{";
       out += "\"id\":";

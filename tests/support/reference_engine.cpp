@@ -274,8 +274,12 @@ class Reader {
     }
     if (!Blank(b)) m_code = true;
     if (m_l.codeEscape != 0 && b == static_cast<unsigned char>(m_l.codeEscape)) {
-      const int next = At(i + 1);
-      if (next < 0 || next == '\n' || (next == '\r' && At(i + 2) == '\n')) return i + 1;
+      const auto lineEnd = [&](size_t q) {
+        const int next = At(q);
+        return next < 0 || next == '\n' || (next == '\r' && At(q + 1) == '\n');
+      };
+      if (lineEnd(i + 1)) return i + 1;
+      if (m_l.codeEscapeTakesBackslash && At(i + 1) == '\\' && !lineEnd(i + 2)) return i + 3;
       return i + 2;
     }
     return i + 1;
@@ -354,11 +358,12 @@ class Reader {
 }  // namespace
 
 std::string DescribeLanguage(const Language& l) {
-  std::string d = std::string(l.id) + ": escape '" + (l.codeEscape ? std::string(1, l.codeEscape) : "") + "'\n";
+  std::string d =
+      std::string(l.id) + ": escape '" + (l.codeEscape ? std::string(1, l.codeEscape) : "") + "'\n";
   for (const CommentForm& f : l.comments)
     d += "  comment '" + std::string(f.open) + "' '" + std::string(f.close) + "' nests " +
-         std::to_string(f.nests) + " place " + std::to_string(static_cast<int>(f.place)) + " set '" +
-         std::string(f.set) + "' column " + std::to_string(f.column) + " word " +
+         std::to_string(f.nests) + " place " + std::to_string(static_cast<int>(f.place)) +
+         " set '" + std::string(f.set) + "' column " + std::to_string(f.column) + " word " +
          std::to_string(f.word) + " caseless " + std::to_string(f.caseless) + " long " +
          std::to_string(f.longBracket) + " closeAtLineStart " + std::to_string(f.closeAtLineStart) +
          " notFollowedBy '" + (f.notFollowedBy ? std::string(1, f.notFollowedBy) : "") + "'\n";

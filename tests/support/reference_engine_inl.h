@@ -15,10 +15,18 @@ MadeUpLanguage MakeUpLanguage(Next&& next) {
   auto pick = [&](auto const& options) { return options[next() % options.size()]; };
   static constexpr std::array<const char*, 12> kLineOpeners = {
       "//", "#", "--", ";", "'", "%", "rem", "::", "!", "*>", "@rem", "C"};
-  static constexpr std::array<std::pair<const char*, const char*>, 9> kBlocks = {{
-      {"/*", "*/"}, {"(*", "*)"}, {"{-", "-}"}, {"<!--", "-->"}, {"#|", "|#"},
-      {"=begin", "=end"}, {"<#", "#>"}, {"#[", "]#"}, {"%{", "%}"}}};
-  static constexpr std::array<const char*, 7> kQuotes = {"\"", "'", "`", "\"\"\"", "'''", "@\"", "\\\\"};
+  static constexpr std::array<std::pair<const char*, const char*>, 9> kBlocks = {
+      {{"/*", "*/"},
+       {"(*", "*)"},
+       {"{-", "-}"},
+       {"<!--", "-->"},
+       {"#|", "|#"},
+       {"=begin", "=end"},
+       {"<#", "#>"},
+       {"#[", "]#"},
+       {"%{", "%}"}}};
+  static constexpr std::array<const char*, 7> kQuotes = {"\"",  "'",   "`",   "\"\"\"",
+                                                         "'''", "@\"", "\\\\"};
   static constexpr std::array<const char*, 5> kSets = {"", "$", ";&|", ":", "@;{"};
   Language& l = made.language;
   l.id = "made-up";
@@ -92,14 +100,15 @@ MadeUpLanguage MakeUpLanguage(Next&& next) {
   }
   const unsigned escape = next() % 6;
   l.codeEscape = escape == 0 ? '\\' : escape == 1 ? '$' : 0;
+  l.codeEscapeTakesBackslash = l.codeEscape == '$' && next() % 2 == 0;
   return made;
 }
 
 template <class Next>
 std::string MakeUpText(const Language& language, size_t pieces, Next&& next) {
   static constexpr std::array<const char*, 26> kBytes = {
-      "\n", "\n", "\n", "\r\n", "\r", " ", "  ", "\t", "x", "ab", "\\", "$", "{", "}",
-      "[", "[=", "]", "=", "#", "R", "r", "@", "(", ")", "\f", "000000"};
+      "\n", "\n", "\n", "\r\n", "\r", " ", "  ", "\t", "x", "ab", "\\", "$",  "{",
+      "}",  "[",  "[=", "]",    "=",  "#", "R",  "r",  "@", "(",  ")",  "\f", "000000"};
   std::vector<std::string_view> markers;
   for (const CommentForm& form : language.comments) {
     markers.push_back(form.open);

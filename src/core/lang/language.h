@@ -82,6 +82,9 @@ struct Language {
   std::vector<CommentForm> comments;           // tried in this order
   std::vector<StringForm> strings;             // tried in this order, after the comments
   char codeEscape = 0;  // outside strings, this byte makes the next one ordinary (shell '\\')
+  // After the code escape, a backslash takes one byte more with it: the
+  // character literal $\" of Erlang, ?\" of Elixir.
+  bool codeEscapeTakesBackslash = false;
   std::string_view unsupported;  // forms not known, for the language list ("here-documents")
 };
 

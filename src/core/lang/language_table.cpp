@@ -347,7 +347,7 @@ std::vector<Language> MakeLanguages() {
                .comments = {Line("%")},
                .strings = {dqLines, sq},
                .codeEscape = '$',
-               .unsupported = "$\\\" (the character \") reads as the start of a string"});
+               .codeEscapeTakesBackslash = true});
   l.push_back({.id = "elixir",
                .name = "Elixir",
                .extensions = {"ex", "exs"},
@@ -355,7 +355,8 @@ std::vector<Language> MakeLanguages() {
                .comments = {kHash},
                .strings = {Triple("\"\"\"", '\\'), Triple("'''", '\\'), dqLines, sqLines},
                .codeEscape = '?',
-               .unsupported = "sigils (~r/.../, ~s(...)); ?\\\" reads as the start of a string"});
+               .codeEscapeTakesBackslash = true,
+               .unsupported = "sigils (~r/.../, ~s(...))"});
   l.push_back({.id = "clojure",
                .name = "Clojure",
                .extensions = {"clj", "cljs", "cljc", "edn"},

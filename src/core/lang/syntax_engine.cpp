@@ -527,8 +527,12 @@ size_t CodeEvent(State& s, const CompiledLanguage& l, const Cursor& c, size_t p)
   s.Mark(b);
   s.lineCode = true;
   if (b == language.codeEscape && language.codeEscape != 0) {
-    const int next = c.At(p + 1);
-    if (next < 0 || next == '\n' || (next == '\r' && c.At(p + 2) == '\n')) return p + 1;
+    const auto ordinary = [&](size_t q) {  // a byte an escape may take: no line's end
+      const int next = c.At(q);
+      return !(next < 0 || next == '\n' || (next == '\r' && c.At(q + 1) == '\n'));
+    };
+    if (!ordinary(p + 1)) return p + 1;
+    if (language.codeEscapeTakesBackslash && c.At(p + 1) == '\\' && ordinary(p + 2)) return p + 3;
     return p + 2;
   }
   return p + 1;

@@ -140,6 +140,8 @@ const std::vector<Case>& Cases() {
       {"perl", "local $\" = ',';\n# c\n", 3, 1, 1, "$\" is a variable"},
       {"julia", "#= a #= b =# =#\n\"\"\"doc\"\"\"\nf(x) = 1\n", 4, 1, 2, "nested, docstring"},
       {"erlang", "X = $\", % c\n% d\n", 3, 1, 1, "$\" is a character"},
+      {"erlang", "X = $\\\".\n% c\n", 3, 1, 1, "$\\\" is a character too"},
+      {"elixir", "x = ?\\\"\n# c\n", 3, 1, 1, "?\\\" is a character"},
       {"clojure", "(str \\\" \"a\") ; c\n", 2, 1, 0, "\\\" is a character"},
       {"common-lisp", "#| a #| b |# |#\n(x) ; c\n", 3, 1, 1, "#| |# nests"},
       {"elixir", "x = ?# # c\n@doc \"\"\"\ntext\n\"\"\"\n", 5, 4, 0,
