@@ -39,15 +39,7 @@ pexts="pas,pp,inc,dpr,lpr,"
 cli1=("$build/src/cli/quorvix-cli" --jobs 1 --mode auto --ext "$cexts" --opext "$pexts" --format csv "$corpus")
 cli=("$build/src/cli/quorvix-cli" --jobs 2 --mode auto --ext "$cexts" --opext "$pexts" --format csv "$corpus")
 
-# Wall time of a command in seconds, output discarded.
-wall() {
-  local start end
-  start=$(date +%s.%N)
-  "$@" >/dev/null 2>&1 || true
-  end=$(date +%s.%N)
-  echo "$end - $start" | bc -l
-}
-median() { sort -g | awk '{ v[NR] = $1 } END { m = int((NR + 1) / 2); if (NR % 2) print v[m]; else print (v[m] + v[m + 1]) / 2 }'; }
+. "$(dirname "${BASH_SOURCE[0]}")/timing.sh"  # wall, median
 
 load=$(uptime | sed 's/.*load average: //')
 # Warm the page cache once.

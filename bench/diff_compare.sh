@@ -32,14 +32,7 @@ cli=("$build/src/cli/quorvix-cli" --diff "$old" "$new" --jobs 2 --mode auto --ex
 gitdiff=(env HOME=/nonexistent GIT_CONFIG_NOSYSTEM=1 git diff --no-index --numstat --no-renames
   "$old" "$new")
 
-wall() {
-  local start end
-  start=$(date +%s.%N)
-  "$@" >/dev/null 2>&1 || true
-  end=$(date +%s.%N)
-  echo "$end - $start" | bc -l
-}
-median() { sort -g | awk '{ v[NR] = $1 } END { m = int((NR + 1) / 2); if (NR % 2) print v[m]; else print (v[m] + v[m + 1]) / 2 }'; }
+. "$(dirname "${BASH_SOURCE[0]}")/timing.sh"  # wall, median
 peak_kb() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; }
 
 # Warm the page cache once.

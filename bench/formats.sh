@@ -36,7 +36,7 @@ order=(csv json csv+summary-ext json+summary-ext table)
 measure() {
   /usr/bin/time -f '%e %U %S' "$@" 2>&1 >/dev/null | tail -1 | awk '{ print $1, $2 + $3 }'
 }
-median() { sort -g | awk '{ v[NR] = $1 } END { m = int((NR + 1) / 2); if (NR % 2) print v[m]; else print (v[m] + v[m + 1]) / 2 }'; }
+. "$(dirname "${BASH_SOURCE[0]}")/timing.sh"  # wall, median
 
 # shellcheck disable=SC2086
 "${cli[@]}" ${args[csv]} "$corpus" >/dev/null 2>&1 || true  # warm the page cache

@@ -38,14 +38,7 @@ if [ ! -d "$tree" ]; then
 fi
 
 cli=("$build/src/cli/quorvix-cli" --no-saved-settings --languages all --jobs 2 --format csv "$tree")
-wall() {
-  local start end
-  start=$(date +%s.%N)
-  "$@" >/dev/null 2>&1 || true
-  end=$(date +%s.%N)
-  echo "$end - $start" | bc -l
-}
-median() { sort -g | awk '{ v[NR] = $1 } END { m = int((NR + 1) / 2); if (NR % 2) print v[m]; else print (v[m] + v[m + 1]) / 2 }'; }
+. "$(dirname "${BASH_SOURCE[0]}")/timing.sh"  # wall, median
 
 /tmp/readall -j 2 "$tree" >/dev/null
 "${cli[@]}" >/dev/null 2>&1 || true
