@@ -30,9 +30,9 @@
 #include "gui/app/quorvix_app.h"
 #include "gui/frame/language_list_dlg.h"
 #include "gui/frame/main_frame.h"
-#include "gui/list/quorvix_view.h"
-#include "gui/list/result_list_model.h"
-#include "gui/print/list_printer.h"
+#include "gui/frame/quorvix_view.h"
+#include "gui/widgets/list_printer.h"
+#include "gui/widgets/result_list_model.h"
 #include "platform/command_table.h"
 
 namespace {

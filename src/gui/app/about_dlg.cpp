@@ -10,8 +10,8 @@
 #include <string>
 
 #include "core/frame/settings_names.h"
-#include "gui/app/dialog_units.h"
 #include "gui/frame/toolbar_icons.h"
+#include "gui/widgets/dialog_units.h"
 #include "platform/settings_profile.h"
 #include "platform/shell_open.h"
 #include "platform/ui_text.h"

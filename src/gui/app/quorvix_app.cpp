@@ -17,9 +17,11 @@
 #include "core/measure/step_counter.h"
 #include "gui/app/about_dlg.h"
 #include "gui/app/walk_progress.h"
+#include "gui/diff/diff_frame.h"
+#include "gui/diff/diff_setup_dlg.h"
 #include "gui/frame/main_frame.h"
-#include "gui/list/font_substitution.h"
-#include "gui/list/quorvix_view.h"
+#include "gui/frame/quorvix_view.h"
+#include "gui/widgets/font_substitution.h"
 #include "platform/app_identity.h"
 #include "platform/automation_registration.h"
 #include "platform/command_ids.h"
@@ -79,10 +81,7 @@ bool IsNonFolder(const std::string& path) {
 
 }  // namespace
 
-CQuorvixApp::CQuorvixApp()
-    : m_pExt(std::make_unique<ExtList>()),
-      m_pVbExt(std::make_unique<ExtList>()),
-      m_pOpExt(std::make_unique<ExtList>()) {}
+CQuorvixApp::CQuorvixApp() = default;
 
 CQuorvixApp::~CQuorvixApp() {
   // The window goes before the command table and the lists it uses.
@@ -194,9 +193,25 @@ void CQuorvixApp::BuildCommandMap() {
   m_appCommands.On(kCmdFileOpen, [this] { OnFileOpen(); });
   m_appCommands.On(kCmdOpenFolder, [this] { OnFileOpenFolder(); });
   m_appCommands.On(kCmdOpenListRecount, [this] { OnOpenListRecount(); });
+  m_appCommands.On(kCmdDiffCount, [this] { OnDiffCount(); });
   m_appCommands.On(kCmdExit, [this] {
     if (m_pMainWnd) m_pMainWnd->close();
   });
+}
+
+void CQuorvixApp::OnDiffCount() {
+  SettingsProfile profile;
+  CDiffSetupDlg dialog(LoadDiffSetup(profile), m_pMainWnd.get());
+  if (platform::RunModalDialog(dialog) != QDialog::Accepted) return;
+  const DiffSetup setup = dialog.Setup();
+  SaveDiffSetup(profile, setup);
+  // The comparison takes its files by the mode and the lists in use now.
+  auto* frame = new CDiffFrame(m_pMainWnd.get());
+  if (!frame->Start(setup, Targets())) {
+    delete frame;
+    return;
+  }
+  frame->show();
 }
 
 int CQuorvixApp::ExitInstance() {

@@ -30,7 +30,8 @@
 #include "core/measure/file_status.h"
 #include "core/measure/source_file.h"
 #include "core/measure/walk_exclusion.h"
-#include "gui/list/quorvix_doc.h"
+#include "gui/app/quorvix_doc.h"
+#include "gui/frame/shared_state.h"
 #include "platform/command_line.h"
 #include "platform/command_target.h"
 
@@ -48,7 +49,7 @@ class CQuorvixView;
 struct CountOutcome;
 struct MeasureResult;
 
-class CQuorvixApp {
+class CQuorvixApp : public SharedState {
  public:
   CQuorvixApp();
   virtual ~CQuorvixApp();
@@ -101,6 +102,8 @@ class CQuorvixApp {
   // A saved list whose files are all measured afresh, in the stored order,
   // through OpenDocumentFile (32785).
   void OnOpenListRecount();
+  // Asks for two versions and opens a comparison window on them (33201).
+  void OnDiffCount();
 
   CMainFrame* mainFrame() const { return m_pMainWnd.get(); }
   CQuorvixView* view() const;
@@ -113,26 +116,6 @@ class CQuorvixApp {
   // What decides which files are measured: the mode, the lists and the
   // other languages as they stand.
   TargetSelection Targets() const;
-
-  // The shared state, read and written by the main window and the view.
-  int32_t m_bColumnsSet = 0;          // the view has set up its columns
-  std::unique_ptr<ExtList> m_pExt;    // C-family extensions ("ext")
-  std::unique_ptr<ExtList> m_pVbExt;  // VBScript extensions ("vbext"); nothing measures with them
-  std::unique_ptr<ExtList> m_pOpExt;  // ObjectPascal extensions ("opext")
-  int32_t m_bNewResult = 0;           // a measurement waits for the view
-  int32_t m_nLaunchMode = 1;          // 1, or 150 after the workspace switch
-  std::string m_strWorkspacePath;     // with launch mode 150
-  int32_t m_nLang = 0;                // analysis-target mode (Lang); loaded with the settings
-  ExclusionSettings m_exclusion;      // what a folder walk leaves out; all off by default
-  LanguageSettings m_languages;       // the other languages; off by default
-  // The measurement record: the latest path handed to OpenDocumentFile
-  // (as given) and the latest count.
-  std::string m_strPath;
-  int32_t m_nCommentLines = 0;    // C
-  int32_t m_nEffectiveSteps = 0;  // B
-  int32_t m_nAllSteps = 0;        // A
-  uint32_t m_nSelCount = 0;       // selected rows, as the view last recorded
-  FileStatus m_fileStatus;
 
  private:
   // The document opening of `path` (already measured or not).

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "core/diff/diff_run.h"
-#include "gui/print/list_printer.h"
+#include "gui/widgets/list_printer.h"
 
 class QLabel;
 class QPushButton;

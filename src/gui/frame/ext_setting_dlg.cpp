@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 #include <string_view>
 
-#include "gui/app/dialog_units.h"
+#include "gui/widgets/dialog_units.h"
 #include "platform/message_box.h"
 #include "platform/ui_text.h"
 

@@ -15,7 +15,7 @@
 #include <utility>
 
 #include "core/lang/language.h"
-#include "gui/app/dialog_units.h"
+#include "gui/widgets/dialog_units.h"
 #include "platform/message_box.h"
 #include "platform/ui_text.h"
 

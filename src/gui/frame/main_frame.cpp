@@ -20,16 +20,14 @@
 #include "core/frame/window_placement.h"
 #include "core/list/column_table.h"
 #include "core/measure/dispatch.h"
-#include "gui/app/quorvix_app.h"
-#include "gui/diff/diff_frame.h"
-#include "gui/diff/diff_setup_dlg.h"
 #include "gui/frame/exclude_setting_dlg.h"
 #include "gui/frame/ext_setting_dlg.h"
 #include "gui/frame/frame_resources.h"
 #include "gui/frame/language_list_dlg.h"
+#include "gui/frame/quorvix_view.h"
+#include "gui/frame/shared_state.h"
 #include "gui/frame/toolbar_icons.h"
-#include "gui/list/default_column_widths.h"
-#include "gui/list/quorvix_view.h"
+#include "gui/widgets/default_column_widths.h"
 #include "platform/command_ids.h"
 #include "platform/command_table.h"
 #include "platform/lock_keys.h"
@@ -57,7 +55,7 @@ constexpr std::array<LockKey, 4> kIndicatorKeys = {LockKey::kKana, LockKey::kCap
 
 }  // namespace
 
-CMainFrame::CMainFrame(CQuorvixApp& app, CommandTable& commands)
+CMainFrame::CMainFrame(SharedState& app, CommandTable& commands)
     : QMainWindow(nullptr), m_app(app), m_table(commands) {
   setObjectName(QStringLiteral("mainFrame"));
 }
@@ -68,7 +66,7 @@ void CMainFrame::OnCreate() {
   if (m_bCreated) return;
   m_bCreated = true;
   setWindowIcon(AppIcon());
-  m_view = new CQuorvixView(m_app, this);
+  m_view = new CQuorvixView(*this, this);
   setCentralWidget(m_view);
   BuildCommandMap();
   BuildMenus();
@@ -105,7 +103,6 @@ PersistedState CMainFrame::State() {
 
 void CMainFrame::BuildCommandMap() {
   m_commands.On(kCmdExtSettings, [this] { OnExtSettings(); });
-  m_commands.On(kCmdDiffCount, [this] { OnDiffCount(); });
   m_commands.On(kCmdExcludeSettings, [this] {
     CExcludeSettingDlg dialog(m_app.m_exclusion);
     RunModalDialog(dialog);
@@ -264,20 +261,7 @@ void CMainFrame::BuildAccelerators() {
 
 void CMainFrame::OnExtSettings() { RunExtensionDialog(); }
 
-void CMainFrame::OnDiffCount() {
-  SettingsProfile profile;
-  CDiffSetupDlg dialog(LoadDiffSetup(profile), this);
-  if (platform::RunModalDialog(dialog) != QDialog::Accepted) return;
-  const DiffSetup setup = dialog.Setup();
-  SaveDiffSetup(profile, setup);
-  // The comparison takes its files by the mode and the lists in use now.
-  auto* frame = new CDiffFrame(this);
-  if (!frame->Start(setup, m_app.Targets())) {
-    delete frame;
-    return;
-  }
-  frame->show();
-}
+void CMainFrame::ExecuteCommand(int nID) { m_table.Execute(nID); }
 
 void CMainFrame::changeEvent(QEvent* event) {
   if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_view)

@@ -16,6 +16,7 @@
 
 #include "core/frame/persisted_settings.h"
 #include "core/lang/syntax_chooser.h"
+#include "gui/frame/view_host.h"
 #include "platform/command_target.h"
 
 class QLabel;
@@ -29,14 +30,14 @@ namespace platform {
 class CommandTable;
 }
 
-class CQuorvixApp;
 class CQuorvixView;
+struct SharedState;
 
 inline constexpr char kUnderDevelopmentNotice[] = QT_TRANSLATE_NOOP("Quorvix", "開発中。");
 inline constexpr char kVbScriptNotice[] =
     QT_TRANSLATE_NOOP("Quorvix", "次期バージョンをご期待ください。選択し直してください。");
 
-class CMainFrame : public QMainWindow, private SettingsFrame {
+class CMainFrame : public QMainWindow, private SettingsFrame, private ViewHost {
   Q_OBJECT
 
  public:
@@ -47,9 +48,9 @@ class CMainFrame : public QMainWindow, private SettingsFrame {
   static constexpr std::array<const char*, 4> kIndicatorNames = {"indicatorKana", "indicatorCaps",
                                                                  "indicatorNum", "indicatorScroll"};
 
-  // The frame of `app`, whose commands go through `commands`. Nothing is
-  // built until OnCreate.
-  CMainFrame(CQuorvixApp& app, platform::CommandTable& commands);
+  // The frame of the application whose shared state is `app`, whose
+  // commands go through `commands`. Nothing is built until OnCreate.
+  CMainFrame(SharedState& app, platform::CommandTable& commands);
   ~CMainFrame() override;
 
   // Creates the view, the menus, the toolbar, the status bar and the
@@ -73,7 +74,7 @@ class CMainFrame : public QMainWindow, private SettingsFrame {
   void HideProgress();
   QPushButton* cancelButton() const { return m_cancelButton; }
   // A notice in the message pane that gives way to command prompts.
-  void ShowStatus(const QString& text);
+  void ShowStatus(const QString& text) override;
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -85,8 +86,6 @@ class CMainFrame : public QMainWindow, private SettingsFrame {
   void BuildAccelerators();
   void BuildCommandMap();
   void OnExtSettings();
-  // Asks for two versions and opens a comparison window on them.
-  void OnDiffCount();
   PersistedState State();
 
   // SettingsFrame.
@@ -95,7 +94,11 @@ class CMainFrame : public QMainWindow, private SettingsFrame {
   void ShowMessage(std::string_view text) override;
   void RunExtensionDialog() override;
 
-  CQuorvixApp& m_app;
+  // ViewHost.
+  SharedState& Shared() override { return m_app; }
+  void ExecuteCommand(int nID) override;
+
+  SharedState& m_app;
   platform::CommandTable& m_table;
   platform::CommandMap m_commands;
   CQuorvixView* m_view = nullptr;

@@ -12,8 +12,8 @@
 #include <QToolBar>
 
 #include "gui/frame/frame_resources.h"
-#include "gui/list/default_column_widths.h"
 #include "gui/support/app_fixture.h"
+#include "gui/widgets/default_column_widths.h"
 #include "platform/command_ids.h"
 #include "platform/settings_profile.h"
 

@@ -18,8 +18,8 @@
 
 #include "gui/app/quorvix_app.h"
 #include "gui/frame/main_frame.h"
-#include "gui/list/quorvix_view.h"
-#include "gui/list/result_list_model.h"
+#include "gui/frame/quorvix_view.h"
+#include "gui/widgets/result_list_model.h"
 #include "platform/command_table.h"
 #include "platform/fail_test.h"
 #include "platform/file_dialog.h"

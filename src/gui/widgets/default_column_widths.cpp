@@ -1,4 +1,4 @@
-#include "gui/list/default_column_widths.h"
+#include "gui/widgets/default_column_widths.h"
 
 #include <QFontInfo>
 #include <QFontMetricsF>

@@ -1,4 +1,4 @@
-#include "gui/list/list_view_ex.h"
+#include "gui/widgets/list_view_ex.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/list/result_list_model.h"
+#include "gui/widgets/result_list_model.h"
 
 namespace quorvix {
 namespace {

@@ -1,4 +1,4 @@
-#include "gui/print/list_printer.h"
+#include "gui/widgets/list_printer.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "gui/list/font_substitution.h"
-#include "gui/list/list_view_ex.h"
-#include "gui/list/result_list_model.h"
+#include "gui/widgets/font_substitution.h"
+#include "gui/widgets/list_view_ex.h"
+#include "gui/widgets/result_list_model.h"
 #include "support/temp_dir.h"
 
 namespace quorvix {

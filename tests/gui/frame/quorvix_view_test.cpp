@@ -1,6 +1,6 @@
 // The commands on the rows, as the user gives them through the window:
 // totals, delete all, select all, opening a row's file, list files, CSV.
-#include "gui/list/quorvix_view.h"
+#include "gui/frame/quorvix_view.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,10 +20,10 @@
 
 #include "core/list/column_table.h"
 #include "core/listfile/csv_export.h"
-#include "gui/list/default_column_widths.h"
-#include "gui/list/total_dlg.h"
-#include "gui/print/printing_dlg.h"
+#include "gui/frame/total_dlg.h"
 #include "gui/support/app_fixture.h"
+#include "gui/widgets/default_column_widths.h"
+#include "gui/widgets/printing_dlg.h"
 #include "platform/command_ids.h"
 #include "platform/print_dialog.h"
 #include "platform/shell_open.h"

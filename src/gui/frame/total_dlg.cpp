@@ -1,4 +1,4 @@
-#include "gui/list/total_dlg.h"
+#include "gui/frame/total_dlg.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "gui/app/dialog_units.h"
+#include "gui/widgets/dialog_units.h"
 #include "platform/ui_text.h"
 
 namespace quorvix {

@@ -17,19 +17,22 @@
 #include "core/list/row_text.h"
 #include "core/listfile/quor_element.h"
 #include "core/project/workspace.h"
-#include "gui/list/list_view_ex.h"
-#include "gui/print/list_printer.h"
+#include "gui/widgets/list_printer.h"
+#include "gui/widgets/list_view_ex.h"
 #include "platform/command_target.h"
 
 namespace quorvix {
 
-class CQuorvixApp;
+class ViewHost;
+struct SharedState;
 
 class CQuorvixView : public CListViewEx, private WorkspaceNotifier {
   Q_OBJECT
 
  public:
-  explicit CQuorvixView(CQuorvixApp& app, QWidget* parent = nullptr);
+  // The view of the window `host` gives: through it the view reads and
+  // writes the application's shared state, runs commands and shows notices.
+  explicit CQuorvixView(ViewHost& host, QWidget* parent = nullptr);
   ~CQuorvixView() override;
 
   // Runs at every document opening: the update.
@@ -110,7 +113,8 @@ class CQuorvixView : public CListViewEx, private WorkspaceNotifier {
   void ShowStatus(const QString& text);
   void WorkspaceUnreadable(const std::string& strPath, const CountOutcome& outcome) override;
 
-  CQuorvixApp& m_app;
+  ViewHost& m_host;
+  SharedState& m_app;
   platform::CommandMap m_commands;
   CListPrinter m_printer;
   std::unique_ptr<QPrinter> m_sessionPrinter;

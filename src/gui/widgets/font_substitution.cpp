@@ -1,4 +1,4 @@
-#include "gui/list/font_substitution.h"
+#include "gui/widgets/font_substitution.h"
 
 #include <QFont>
 #include <QStringList>

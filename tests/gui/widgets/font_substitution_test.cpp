@@ -1,4 +1,4 @@
-#include "gui/list/font_substitution.h"
+#include "gui/widgets/font_substitution.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <QHeaderView>
 #include <QStringList>
 
-#include "gui/app/dialog_units.h"
-#include "gui/list/list_view_ex.h"
+#include "gui/widgets/dialog_units.h"
+#include "gui/widgets/list_view_ex.h"
 
 namespace quorvix {
 namespace {

@@ -1,9 +1,9 @@
-#include "gui/app/dialog_units.h"
+#include "gui/widgets/dialog_units.h"
 
 #include <QFontMetrics>
 #include <algorithm>
 
-#include "gui/list/font_substitution.h"
+#include "gui/widgets/font_substitution.h"
 
 namespace quorvix {
 

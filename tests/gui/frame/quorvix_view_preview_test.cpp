@@ -5,7 +5,7 @@
 #include <QTest>
 #include <QToolBar>
 
-#include "gui/list/quorvix_view.h"
+#include "gui/frame/quorvix_view.h"
 #include "gui/support/app_fixture.h"
 #include "platform/preview_page_view.h"
 #include "platform/print_preview_dlg.h"

@@ -1,4 +1,4 @@
-#include "gui/list/default_column_widths.h"
+#include "gui/widgets/default_column_widths.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 
 #include "core/list/row_drawing.h"
-#include "gui/list/list_view_ex.h"
+#include "gui/widgets/list_view_ex.h"
 #include "platform/settings_profile.h"
 
 namespace quorvix {

@@ -1,6 +1,6 @@
 // Every core text the window shows has its English: the list in
 // shown_texts.cpp equals the core's texts, and the translation covers it.
-#include "gui/list/shown_texts.h"
+#include "gui/widgets/shown_texts.h"
 
 #include <gtest/gtest.h>
 

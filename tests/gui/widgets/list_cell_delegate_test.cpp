@@ -1,4 +1,4 @@
-#include "gui/list/list_cell_delegate.h"
+#include "gui/widgets/list_cell_delegate.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <string>
 
 #include "core/list/shorten_text.h"
-#include "gui/list/qt_rect.h"
-#include "gui/list/qt_text_measurer.h"
+#include "gui/widgets/qt_rect.h"
+#include "gui/widgets/qt_text_measurer.h"
 
 namespace quorvix {
 namespace {

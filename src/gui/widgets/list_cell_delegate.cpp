@@ -1,12 +1,12 @@
-#include "gui/list/list_cell_delegate.h"
+#include "gui/widgets/list_cell_delegate.h"
 
 #include <QAbstractItemView>
 #include <QByteArray>
 #include <QPainter>
 
-#include "gui/list/qt_rect.h"
-#include "gui/list/qt_text_measurer.h"
-#include "gui/list/result_list_model.h"
+#include "gui/widgets/qt_rect.h"
+#include "gui/widgets/qt_text_measurer.h"
+#include "gui/widgets/result_list_model.h"
 
 namespace quorvix {
 

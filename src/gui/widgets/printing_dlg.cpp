@@ -1,4 +1,4 @@
-#include "gui/print/printing_dlg.h"
+#include "gui/widgets/printing_dlg.h"
 
 #include <QCoreApplication>
 #include <QLabel>

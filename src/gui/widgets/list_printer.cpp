@@ -1,4 +1,4 @@
-#include "gui/print/list_printer.h"
+#include "gui/widgets/list_printer.h"
 
 #include <QApplication>
 #include <QFile>
@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "core/print/page_plan.h"
-#include "gui/list/list_view_ex.h"
-#include "gui/list/qt_rect.h"
-#include "gui/list/result_list_model.h"
-#include "gui/print/printing_dlg.h"
+#include "gui/widgets/list_view_ex.h"
+#include "gui/widgets/printing_dlg.h"
+#include "gui/widgets/qt_rect.h"
+#include "gui/widgets/result_list_model.h"
 
 namespace quorvix {
 

@@ -1,4 +1,4 @@
-#include "gui/list/qt_text_measurer.h"
+#include "gui/widgets/qt_text_measurer.h"
 
 #include <QString>
 

@@ -1,11 +1,11 @@
-#include "gui/list/result_list_model.h"
+#include "gui/widgets/result_list_model.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <utility>
 
-#include "gui/list/shown_texts.h"
+#include "gui/widgets/shown_texts.h"
 
 namespace quorvix {
 

@@ -1,4 +1,4 @@
-#include "gui/list/result_list_model.h"
+#include "gui/widgets/result_list_model.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "gui/list/shown_texts.h"
+#include "gui/widgets/shown_texts.h"
 
 #include <array>
 #include <string>

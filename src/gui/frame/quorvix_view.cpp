@@ -1,4 +1,4 @@
-#include "gui/list/quorvix_view.h"
+#include "gui/frame/quorvix_view.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -15,11 +15,11 @@
 #include "core/listfile/csv_export.h"
 #include "core/listfile/list_file_io.h"
 #include "core/listfile/quor_element.h"
-#include "gui/app/quorvix_app.h"
-#include "gui/frame/main_frame.h"
-#include "gui/list/result_list_model.h"
-#include "gui/list/shown_texts.h"
-#include "gui/list/total_dlg.h"
+#include "gui/frame/shared_state.h"
+#include "gui/frame/total_dlg.h"
+#include "gui/frame/view_host.h"
+#include "gui/widgets/result_list_model.h"
+#include "gui/widgets/shown_texts.h"
 #include "platform/app_identity.h"
 #include "platform/command_ids.h"
 #include "platform/command_table.h"
@@ -98,7 +98,8 @@ void ShowSaveFailure(const QString& path, const SaveResult& result) {
 
 }  // namespace
 
-CQuorvixView::CQuorvixView(CQuorvixApp& app, QWidget* parent) : CListViewEx(parent), m_app(app) {
+CQuorvixView::CQuorvixView(ViewHost& host, QWidget* parent)
+    : CListViewEx(parent), m_host(host), m_app(host.Shared()) {
   setObjectName(QStringLiteral("resultView"));
   // A click, a key or a selection made by a command all change what the
   // total may be asked for.
@@ -167,7 +168,7 @@ void CQuorvixView::OnFilePrintPreview() {
   // The preview lays the list out on the printer and draws only the pages
   // in view.
   RunPrintPreview(&printer, m_printer.PreviewPages(), window(),
-                  [this] { m_app.commands().Execute(kCmdPrint); });
+                  [this] { m_host.ExecuteCommand(kCmdPrint); });
   m_printer.EndPrinting();
 }
 
@@ -308,7 +309,7 @@ void CQuorvixView::OnSaveCsv() {
 }
 
 void CQuorvixView::ShowStatus(const QString& text) {
-  if (auto* frame = qobject_cast<CMainFrame*>(window())) frame->ShowStatus(text);
+  m_host.ShowStatus(text);
 }
 
 CQuorvixView::~CQuorvixView() = default;

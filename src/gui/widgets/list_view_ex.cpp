@@ -1,4 +1,4 @@
-#include "gui/list/list_view_ex.h"
+#include "gui/widgets/list_view_ex.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -9,10 +9,10 @@
 #include <utility>
 
 #include "core/list/row_drawing.h"
-#include "gui/list/font_substitution.h"
-#include "gui/list/list_cell_delegate.h"
-#include "gui/list/qt_rect.h"
-#include "gui/list/result_list_model.h"
+#include "gui/widgets/font_substitution.h"
+#include "gui/widgets/list_cell_delegate.h"
+#include "gui/widgets/qt_rect.h"
+#include "gui/widgets/result_list_model.h"
 
 namespace quorvix {
 
