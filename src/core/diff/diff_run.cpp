@@ -31,7 +31,12 @@ struct Job {
   Syntax oldSyntax = Syntax::kCFamily;  // differs from syntax only for a renamed file
   bool hasOld = false, hasNew = false;
   bool knownEqual = false;  // the versions say the bytes are equal
-  bool uncounted = false;   // known equal and not to be counted: nothing was read
+  bool uncounted = false;   // known equal and not to be counted: nothing is read
+  // What a worker reads: the sides and their files (read when set).
+  VersionSource* oldSide = nullptr;
+  VersionSource* newSide = nullptr;
+  VersionFile oldFile, newFile;
+  bool dropped = false;  // a name only its first line could place, and that line places none
   std::string oldBytes, newBytes;
   std::string problem;  // not empty: reported instead of a row
   bool done = false;
@@ -51,10 +56,33 @@ bool AnyLineChanged(const DiffCounts& counts) {
   return false;
 }
 
+// Reads the bytes of one job and settles a syntax only the first line can
+// tell. Runs on a worker thread: the versions read from several at once.
+void Load(Job& job, const SyntaxChooser& chooser) {
+  if (!job.problem.empty() || job.uncounted) return;
+  std::string error;
+  if (job.oldSide != nullptr && !job.oldSide->Read(job.oldFile, &job.oldBytes, &error)) {
+    job.problem = "cannot read the old version: " + error;
+    return;
+  }
+  if (job.newSide != nullptr && !job.newSide->Read(job.newFile, &job.newBytes, &error)) {
+    job.problem = "cannot read the new version: " + error;
+    return;
+  }
+  if (job.syntax == Syntax::kByFirstLine) {
+    const std::optional<Syntax> named =
+        chooser.ForFirstLine(job.hasNew && !job.knownEqual ? job.newBytes : job.oldBytes);
+    if (named)
+      job.syntax = job.oldSyntax = *named;
+    else
+      job.dropped = true;
+  }
+}
+
 // Counts one job. Runs on a worker thread.
 void Compute(Job& job, const LineDiffOptions& options, ClassifiedText& oldText,
              ClassifiedText& newText) {
-  if (!job.problem.empty()) return;
+  if (!job.problem.empty() || job.dropped) return;
   DiffRow& row = job.row;
   row.path = job.path;
   row.oldPath = job.oldPath;
@@ -108,7 +136,8 @@ void Compute(Job& job, const LineDiffOptions& options, ClassifiedText& oldText,
 
 class Pipeline {
  public:
-  Pipeline(const DiffRunOptions& options) : m_options(options) {
+  Pipeline(const DiffRunOptions& options, const SyntaxChooser& chooser)
+      : m_options(options), m_chooser(chooser) {
     const int threads = std::max(1, options.jobs);
     for (int i = 0; i < threads; ++i) m_workers.emplace_back([this] { Work(); });
   }
@@ -166,6 +195,7 @@ class Pipeline {
       if (m_stopped) return;
       Job* job = m_jobs[m_next++].get();
       lock.unlock();
+      Load(*job, m_chooser);
       Compute(*job, m_options.line, oldText, newText);
       job->oldBytes = std::string();
       job->newBytes = std::string();
@@ -178,6 +208,7 @@ class Pipeline {
   }
 
   const DiffRunOptions& m_options;
+  const SyntaxChooser& m_chooser;
   std::mutex m_mutex;
   std::condition_variable m_jobReady, m_done, m_roomFree;
   std::deque<std::unique_ptr<Job>> m_jobs;  // front: the next to deliver
@@ -293,23 +324,13 @@ void Produce(VersionSource& oldSide, VersionSource& newSide, const DiffRunOption
       job->knownEqual = job->hasOld && job->hasNew && sameKeys && oldOne.key == newFile.key;
       job->uncounted = job->knownEqual && !options.countEqual && job->oldPath.empty() &&
                        job->syntax != Syntax::kByFirstLine;
-      std::string error;
-      if (job->uncounted) {
-        // nothing to read
-      } else if (job->hasOld && !oldSide.Read(oldOne, &job->oldBytes, &error)) {
-        job->problem = "cannot read the old version: " + error;
-      } else if (useNew && !job->knownEqual && !newSide.Read(newFile, &job->newBytes, &error)) {
-        job->problem = "cannot read the new version: " + error;
+      if (!job->uncounted && job->hasOld) {
+        job->oldSide = &oldSide;
+        job->oldFile = oldOne;
       }
-      // A name that says nothing: the first line names the language, or
-      // the file takes no part.
-      if (job->problem.empty() && job->syntax == Syntax::kByFirstLine) {
-        const std::optional<Syntax> named =
-            chooser.ForFirstLine(job->hasNew && !job->knownEqual ? job->newBytes : job->oldBytes);
-        if (named)
-          job->syntax = job->oldSyntax = *named;
-        else
-          job.reset();
+      if (!job->uncounted && useNew && !job->knownEqual) {
+        job->newSide = &newSide;
+        job->newFile = newFile;
       }
     }
     if (job && !pipeline.Add(std::move(job))) break;
@@ -334,9 +355,10 @@ bool RunDiff(VersionSource& oldSide, VersionSource& newSide, const DiffRunOption
       return false;
     }
   }
-  Pipeline pipeline(options);
+  Pipeline pipeline(options, chooser);
   std::thread producer([&] { Produce(oldSide, newSide, options, chooser, renames, pipeline); });
   while (std::unique_ptr<Job> job = pipeline.Next()) {
+    if (job->dropped) continue;
     if (!job->problem.empty()) {
       complete = false;
       onProblem(DiffProblem{job->path, job->problem});

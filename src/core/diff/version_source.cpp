@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/git/repository.h"
@@ -208,11 +210,14 @@ class GitTreeVersion : public VersionSource {
     return false;
   }
 
+  // Safe from several threads at once: each reads through a repository
+  // handle of its own (libgit2 shares no handle between threads).
   bool Read(const VersionFile& file, std::string* bytes, std::string* error) override {
+    git_repository* repo = ThreadRepository();
     git_oid oid;
     git_blob* blob = nullptr;
-    if (git_oid_fromstr(&oid, file.key.c_str()) != 0 ||
-        git_blob_lookup(&blob, m_revision.repo.get(), &oid) != 0) {
+    if (repo == nullptr || git_oid_fromstr(&oid, file.key.c_str()) != 0 ||
+        git_blob_lookup(&blob, repo, &oid) != 0) {
       *error = GitErrorText("cannot read the blob");
       return false;
     }
@@ -231,6 +236,22 @@ class GitTreeVersion : public VersionSource {
     std::vector<size_t> order;  // entry indexes by name in byte order
     size_t next = 0;
   };
+
+  // This thread's handle on the repository: the version's own on the
+  // thread that made it, else one opened for the thread and kept until it
+  // ends (a thread reads one or two repositories).
+  git_repository* ThreadRepository() {
+    if (std::this_thread::get_id() == m_owner) return m_revision.repo.get();
+    thread_local std::vector<std::pair<std::string, GitRepositoryPtr>> opened;
+    const std::string path = git_repository_path(m_revision.repo.get());
+    for (const auto& [where, repo] : opened)
+      if (where == path) return repo.get();
+    std::string why;
+    GitRepositoryPtr repo = OpenRepository(path, &why);
+    if (!repo) return nullptr;
+    opened.emplace_back(path, std::move(repo));
+    return opened.back().second.get();
+  }
 
   void Clear() {
     for (Frame& frame : m_stack) git_tree_free(frame.tree);
@@ -252,6 +273,7 @@ class GitTreeVersion : public VersionSource {
   }
 
   Revision m_revision;
+  std::thread::id m_owner = std::this_thread::get_id();
   git_oid m_root{};
   std::vector<Frame> m_stack;
 };
