@@ -37,13 +37,14 @@ struct Job {
   VersionSource* newSide = nullptr;
   VersionFile oldFile, newFile;
   bool dropped = false;  // a name only its first line could place, and that line places none
-  std::string oldBytes, newBytes;
+  FileBytes oldData, newData;
+  std::string_view oldBytes, newBytes;  // views of the data
   std::string problem;  // not empty: reported instead of a row
   bool done = false;
   DiffRow row;
 };
 
-bool LooksBinary(const std::string& bytes) {
+bool LooksBinary(std::string_view bytes) {
   return std::memchr(bytes.data(), 0, std::min(bytes.size(), kBinaryProbe)) != nullptr;
 }
 
@@ -61,14 +62,16 @@ bool AnyLineChanged(const DiffCounts& counts) {
 void Load(Job& job, const SyntaxChooser& chooser) {
   if (!job.problem.empty() || job.uncounted) return;
   std::string error;
-  if (job.oldSide != nullptr && !job.oldSide->Read(job.oldFile, &job.oldBytes, &error)) {
+  if (job.oldSide != nullptr && !job.oldSide->ReadBytes(job.oldFile, &job.oldData, &error)) {
     job.problem = "cannot read the old version: " + error;
     return;
   }
-  if (job.newSide != nullptr && !job.newSide->Read(job.newFile, &job.newBytes, &error)) {
+  if (job.newSide != nullptr && !job.newSide->ReadBytes(job.newFile, &job.newData, &error)) {
     job.problem = "cannot read the new version: " + error;
     return;
   }
+  job.oldBytes = job.oldData.view;
+  job.newBytes = job.newData.view;
   if (job.syntax == Syntax::kByFirstLine) {
     const std::optional<Syntax> named =
         chooser.ForFirstLine(job.hasNew && !job.knownEqual ? job.newBytes : job.oldBytes);
@@ -121,6 +124,8 @@ void Compute(Job& job, const LineDiffOptions& options, ClassifiedText& oldText,
   }
   ClassifyText(job.oldSyntax, job.oldBytes, &oldText);
   ClassifyText(job.syntax, job.newBytes, &newText);
+  oldText.blob = job.oldData.blob.get();
+  newText.blob = job.newData.blob.get();
   row.newCounts = newText.counts;
   std::string error;
   if (!DiffClassified(oldText, newText, options, &row.counts, &error)) {
@@ -197,8 +202,10 @@ class Pipeline {
       lock.unlock();
       Load(*job, m_chooser);
       Compute(*job, m_options.line, oldText, newText);
-      job->oldBytes = std::string();
-      job->newBytes = std::string();
+      job->oldData = FileBytes();
+      job->newData = FileBytes();
+      job->oldBytes = job->newBytes = std::string_view();
+      oldText.blob = newText.blob = nullptr;
       for (ClassifiedText* text : {&oldText, &newText})
         if (text->offsets.capacity() > kKeptLines) *text = ClassifiedText();
       lock.lock();

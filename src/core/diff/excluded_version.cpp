@@ -23,6 +23,9 @@ class ExcludedVersion : public VersionSource {
   bool Read(const VersionFile& file, std::string* bytes, std::string* error) override {
     return m_version->Read(file, bytes, error);
   }
+  bool ReadBytes(const VersionFile& file, FileBytes* out, std::string* error) override {
+    return m_version->ReadBytes(file, out, error);
+  }
   bool KeysNameContents() const override { return m_version->KeysNameContents(); }
   bool Rewind(std::string* error) override {
     m_haveLast = false;
