@@ -259,6 +259,22 @@ bool Advance(VersionSource& side, const SyntaxChooser& chooser, const DiffRunOpt
 // Leaves both versions rewound; false with a reason when one cannot be.
 bool FindRenamed(VersionSource& oldSide, VersionSource& newSide, const DiffRunOptions& options,
                  const SyntaxChooser& chooser, Renames* renames, std::string* error) {
+  // Two revisions of one repository: git's pairs, of files both versions
+  // let take part; nothing to list.
+  std::vector<std::pair<VersionFile, std::string>> gitPairs;
+  if (FindRevisionRenames(oldSide, newSide, &gitPairs)) {
+    const auto takesPart = [&](VersionSource& side, const std::string& path) {
+      Syntax syntax = Syntax::kByFirstLine;
+      return Measured(path, chooser, &syntax) && syntax != Syntax::kByFirstLine &&
+             side.Keeps(path);
+    };
+    for (auto& [from, to] : gitPairs) {
+      if (!takesPart(oldSide, from.path) || !takesPart(newSide, to)) continue;
+      renames->gone.insert(from.path);
+      renames->from.emplace(to, std::move(from));
+    }
+    return true;
+  }
   std::vector<VersionFile> deleted, added;
   VersionFile oldFile, newFile;
   bool haveOld = Advance(oldSide, chooser, options, &oldFile);

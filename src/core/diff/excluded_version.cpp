@@ -32,6 +32,9 @@ class ExcludedVersion : public VersionSource {
     return m_version->Rewind(error);
   }
   const Revision* AsRevision() const override { return m_version->AsRevision(); }
+  bool Keeps(const std::string& path) override {
+    return !FolderLeftOut(path) && !m_exclusion->Skip(path, false) && m_version->Keeps(path);
+  }
 
  private:
   // Whether a folder above `path` is left out. Files come in path order, so

@@ -63,6 +63,12 @@ class VersionSource {
     std::string treeId;
   };
   virtual const Revision* AsRevision() const { return nullptr; }
+  // Whether a file at `path` would be handed out, as far as the version's
+  // rules (exclusions) say: without listing anything.
+  virtual bool Keeps(const std::string& path) {
+    (void)path;
+    return true;
+  }
 };
 
 // The files below `folder`. Links are followed; a folder reached again
