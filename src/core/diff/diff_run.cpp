@@ -99,7 +99,13 @@ void Compute(Job& job, const LineDiffOptions& options, ClassifiedText& oldText,
   }
   const bool renamed = !job.oldPath.empty();
   CStepCounter counter;
-  if (job.hasOld)
+  // The old side of a pair that differs is counted by its classification
+  // below, once.
+  const bool differs = job.hasOld && job.hasNew &&
+                       !(job.syntax == job.oldSyntax &&
+                         (job.knownEqual || job.oldBytes == job.newBytes)) &&
+                       !LooksBinary(job.oldBytes) && !LooksBinary(job.newBytes);
+  if (job.hasOld && !differs)
     row.oldCounts = counter.CountBytes(job.oldSyntax, job.oldBytes.data(), job.oldBytes.size());
   if (!job.hasOld) {
     row.newCounts = counter.CountBytes(job.syntax, job.newBytes.data(), job.newBytes.size());
@@ -126,6 +132,7 @@ void Compute(Job& job, const LineDiffOptions& options, ClassifiedText& oldText,
   ClassifyText(job.syntax, job.newBytes, &newText);
   oldText.blob = job.oldData.blob.get();
   newText.blob = job.newData.blob.get();
+  row.oldCounts = oldText.counts;
   row.newCounts = newText.counts;
   std::string error;
   if (!DiffClassified(oldText, newText, options, &row.counts, &error)) {
