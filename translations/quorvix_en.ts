@@ -899,5 +899,41 @@ Standard C Escapes</translation>
         <source>フォルダ</source>
         <translation>Folder</translation>
     </message>
+    <message>
+        <source>新規</source>
+        <translation>added</translation>
+    </message>
+    <message>
+        <source>削除</source>
+        <translation>deleted</translation>
+    </message>
+    <message>
+        <source>変更</source>
+        <translation>changed</translation>
+    </message>
+    <message>
+        <source>同一</source>
+        <translation>unchanged</translation>
+    </message>
+    <message>
+        <source>移動</source>
+        <translation>renamed</translation>
+    </message>
+    <message>
+        <source>有効 +</source>
+        <translation>code +</translation>
+    </message>
+    <message>
+        <source>コメント +</source>
+        <translation>comment +</translation>
+    </message>
+    <message>
+        <source>空行 +</source>
+        <translation>blank +</translation>
+    </message>
+    <message>
+        <source>計</source>
+        <translation>Total</translation>
+    </message>
 </context>
 </TS>

@@ -10,9 +10,10 @@ _quorvix_cli() {
         --encoding --jobs --save-list --read-list --diff --languages --c-escapes
         --list-languages --show-settings --no-saved-settings --help -h --version
         --sort --reverse -r --absolute-paths --verbose -v"
-    local diff_opts="--diff --repo --ignore-space --diff-algorithm --format --encoding
-        --jobs --ext --opext --mode --languages --c-escapes --exclude --exclude-dir
-        --gitignore --no-saved-settings --quiet -q --help -h"
+    local diff_opts="--diff --repo --ignore-space --diff-algorithm --no-renames --format
+        --all --summary --no-rows --encoding --jobs --ext --opext --mode --languages
+        --c-escapes --exclude --exclude-dir --gitignore --no-saved-settings --quiet -q
+        --help -h"
 
     local diff=0 w
     for w in "${words[@]:1:cword-1}"; do
@@ -31,12 +32,7 @@ _quorvix_cli() {
         --mode)
             COMPREPLY=($(compgen -W 'auto c pascal vbscript' -- "$cur")); return ;;
         --format)
-            if ((diff)); then
-                COMPREPLY=($(compgen -W 'table csv json' -- "$cur"))
-            else
-                COMPREPLY=($(compgen -W 'table csv json md' -- "$cur"))
-            fi
-            return ;;
+            COMPREPLY=($(compgen -W 'table csv json md' -- "$cur")); return ;;
         --summary)
             COMPREPLY=($(compgen -W 'syntax ext folder folder:' -- "$cur"))
             [[ ${COMPREPLY-} == *: ]] && compopt -o nospace

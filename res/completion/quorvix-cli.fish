@@ -35,10 +35,11 @@ complete -c quorvix-cli -s q -l quiet -d 'No per-file messages'
 complete -c quorvix-cli -s h -l help -d 'Print the usage'
 complete -c quorvix-cli -l diff -d 'Compare two versions of a source tree'
 
+complete -c quorvix-cli -l format -x -a 'table csv json md' -d 'Output format'
+complete -c quorvix-cli -l summary -x -a 'syntax ext folder folder:' -d 'Also one line per group'
+complete -c quorvix-cli -l no-rows -d 'Totals and summary only'
+
 # A count.
-complete -c quorvix-cli -n $count -l format -x -a 'table csv json md' -d 'Output format'
-complete -c quorvix-cli -n $count -l summary -x -a 'syntax ext folder folder:' -d 'Also one line per group'
-complete -c quorvix-cli -n $count -l no-rows -d 'Totals and summary only'
 complete -c quorvix-cli -n $count -l files-from -r -F -d 'Measure the paths listed in FILE'
 complete -c quorvix-cli -n $count -s 0 -l null -d '--files-from paths end in NUL'
 complete -c quorvix-cli -n $count -l min-ratio -x -d 'Exit status 3 below this C/B percentage'
@@ -53,7 +54,8 @@ complete -c quorvix-cli -n $count -l show-settings -d 'Print the lists and mode 
 complete -c quorvix-cli -n $count -l version -d 'Print the version'
 
 # A comparison.
-complete -c quorvix-cli -n $diff -l format -x -a 'table csv json' -d 'Output format'
+complete -c quorvix-cli -n $diff -l no-renames -d 'A renamed file is one deleted and one added'
+complete -c quorvix-cli -n $diff -l all -d 'Table and md: unchanged files too'
 complete -c quorvix-cli -n $diff -l repo -x -a '(__fish_complete_directories)' -d 'The git repository of a git:REV side'
 complete -c quorvix-cli -n $diff -l ignore-space -d 'Blanks inside a line do not count'
 complete -c quorvix-cli -n $diff -l diff-algorithm -x -a 'myers patience minimal' -d 'Line alignment'

@@ -24,26 +24,6 @@ bool ParseMode(const std::string& value, int32_t* lang) {
   return true;
 }
 
-bool ParseSummary(const std::string& value, SummaryChoice* choice) {
-  if (value == "syntax") {
-    choice->kind = SummaryKind::kSyntax;
-  } else if (value == "ext") {
-    choice->kind = SummaryKind::kExtension;
-  } else if (value == "folder") {
-    choice->kind = SummaryKind::kFolder;
-  } else if (value.rfind("folder:", 0) == 0) {
-    const char* begin = value.data() + 7;
-    const char* end = value.data() + value.size();
-    int depth = -1;
-    auto [stop, ec] = std::from_chars(begin, end, depth);
-    if (ec != std::errc() || stop != end || begin == end || depth < 0 || depth > 4096) return false;
-    choice->kind = SummaryKind::kFolder;
-    choice->depth = depth;
-  } else {
-    return false;
-  }
-  return true;
-}
 
 // A percentage of 0 or more written as a plain decimal number (C÷B is above
 // 100 whenever comment lines outnumber code lines).
@@ -79,6 +59,27 @@ bool CheckLanguages(const std::string& value, std::string* error) {
 }
 
 }  // namespace
+
+bool ParseSummary(const std::string& value, SummaryChoice* choice) {
+  if (value == "syntax") {
+    choice->kind = SummaryKind::kSyntax;
+  } else if (value == "ext") {
+    choice->kind = SummaryKind::kExtension;
+  } else if (value == "folder") {
+    choice->kind = SummaryKind::kFolder;
+  } else if (value.rfind("folder:", 0) == 0) {
+    const char* begin = value.data() + 7;
+    const char* end = value.data() + value.size();
+    int depth = -1;
+    auto [stop, ec] = std::from_chars(begin, end, depth);
+    if (ec != std::errc() || stop != end || begin == end || depth < 0 || depth > 4096) return false;
+    choice->kind = SummaryKind::kFolder;
+    choice->depth = depth;
+  } else {
+    return false;
+  }
+  return true;
+}
 
 std::string TakeExtList(const std::string& name, const std::string& value, std::string* error) {
   size_t start = 0;

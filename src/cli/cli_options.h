@@ -67,6 +67,10 @@ bool TakeOptionValue(const std::vector<std::string>& args, size_t* i, const std:
 // is refused with a reason in *error.
 std::string TakeExtList(const std::string& name, const std::string& value, std::string* error);
 
+// --summary's value: syntax, ext, folder or folder:DEPTH. False when it is
+// none of them.
+bool ParseSummary(const std::string& value, SummaryChoice* choice);
+
 // The text --help prints.
 const char* CliUsage();
 

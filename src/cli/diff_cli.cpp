@@ -6,12 +6,10 @@
 #include <optional>
 #include <thread>
 
-#include "cli/aligned_table.h"
-#include "cli/json_text.h"
-#include "core/diff/diff_columns.h"
+#include "cli/diff_report.h"
+#include "cli/interface_texts.h"
 #include "core/diff/diff_run.h"
 #include "core/diff/excluded_version.h"
-#include "core/listfile/csv_export.h"
 
 namespace quorvix::cli {
 namespace {
@@ -19,16 +17,16 @@ namespace {
 constexpr const char* kProgram = "quorvix-cli";
 constexpr int kExitOk = 0, kExitSomeUnread = 1, kExitUsage = 2, kExitBrokenPipe = 141;
 
-enum class DiffFormat { kTable, kCsv, kJson };
-
 struct DiffCliOptions {
   std::string oldVersion, newVersion;
   std::optional<std::string> repo;
   LineDiffOptions line;
-  DiffFormat format = DiffFormat::kTable;
+  OutputFormat format = OutputFormat::kTable;
   OutputEncoding encoding = OutputEncoding::kUtf8;
-  CliOptions targets;  // --ext, --opext, --mode, --jobs, --no-saved-settings
+  CliOptions targets;  // --ext, --opext, --mode, --jobs, --no-saved-settings, --summary, --no-rows
   bool quiet = false;  // --quiet: no per-file messages (the status still tells)
+  bool all = false;    // --all: the table and md show unchanged files too
+  bool renames = true;  // --no-renames: a renamed file is a deletion and an addition
   bool help = false;
 };
 
@@ -50,6 +48,15 @@ bool ParseDiffOptions(const std::vector<std::string>& args, DiffCliOptions* o, s
       o->quiet = true;
     } else if (arg == "--no-saved-settings") {
       o->targets.noSavedSettings = true;
+    } else if (arg == "--all") {
+      o->all = true;
+    } else if (arg == "--no-renames") {
+      o->renames = false;
+    } else if (arg == "--no-rows") {
+      o->targets.noRows = true;
+    } else if (TakeOptionValue(args, &i, "--summary", &value, error)) {
+      if (error->empty() && !ParseSummary(value, &o->targets.summary))
+        *error = "--summary takes syntax, ext, folder or folder:DEPTH, not '" + value + "'";
     } else if (arg == "--ignore-space") {
       o->line.ignoreSpace = true;
     } else if (TakeOptionValue(args, &i, "--repo", &value, error)) {
@@ -69,13 +76,15 @@ bool ParseDiffOptions(const std::vector<std::string>& args, DiffCliOptions* o, s
         *error = "--diff-algorithm takes myers, patience or minimal, not '" + value + "'";
     } else if (TakeOptionValue(args, &i, "--format", &value, error)) {
       if (value == "table")
-        o->format = DiffFormat::kTable;
+        o->format = OutputFormat::kTable;
       else if (value == "csv")
-        o->format = DiffFormat::kCsv;
+        o->format = OutputFormat::kCsv;
       else if (value == "json")
-        o->format = DiffFormat::kJson;
+        o->format = OutputFormat::kJson;
+      else if (value == "md")
+        o->format = OutputFormat::kMarkdown;
       else if (error->empty())
-        *error = "--format takes table, csv or json, not '" + value + "'";
+        *error = "--format takes table, csv, json or md, not '" + value + "'";
     } else if (TakeOptionValue(args, &i, "--encoding", &value, error)) {
       if (value == "utf-8" || value == "utf8")
         o->encoding = OutputEncoding::kUtf8;
@@ -144,156 +153,27 @@ bool ParseDiffOptions(const std::vector<std::string>& args, DiffCliOptions* o, s
   const auto isGit = [](const std::string& version) { return version.rfind("git:", 0) == 0; };
   if (error->empty() && o->repo && !isGit(o->oldVersion) && !isGit(o->newVersion))
     *error = "--repo goes with a git:REV version (OLD or NEW)";
+  // As for a count: JSON and Markdown are always UTF-8.
+  if (error->empty() && o->encoding == OutputEncoding::kCp932 &&
+      (o->format == OutputFormat::kJson || o->format == OutputFormat::kMarkdown))
+    *error = "--format json and md are always UTF-8; --encoding cp932 goes with csv and table";
   return error->empty();
 }
 
 // Opens OLD or NEW: a folder, or "git:REV" ("git:" the work tree), without
-// what --exclude, --exclude-dir and --gitignore leave out. In a git side
-// every file is tracked (the work tree's ignored files are already out),
-// so --gitignore has nothing more to leave out there.
+// what --exclude, --exclude-dir and --gitignore leave out.
 std::unique_ptr<VersionSource> OpenVersion(const std::string& version, const DiffCliOptions& o,
                                            std::string* error) {
-  const bool git = version.rfind("git:", 0) == 0;
-  const std::string root = git ? o.repo.value_or(".") : version;
-  std::unique_ptr<VersionSource> source =
-      git ? OpenGitVersion(root, version.substr(4), error) : OpenFolderVersion(root, error);
+  VersionSpec spec;
+  spec.git = version.rfind("git:", 0) == 0;
+  spec.location = spec.git ? o.repo.value_or(".") : version;
+  if (spec.git) spec.revision = version.substr(4);
   ExclusionSettings settings;
   settings.patterns = o.targets.excludes;
   settings.folderNames = o.targets.excludeDirs;
-  settings.gitignore = o.targets.gitignore && !git;
-  if (!source || !settings.Any()) return source;
-  std::unique_ptr<WalkExclusion> exclusion = WalkExclusion::Make(settings, root, error);
-  if (!exclusion) return nullptr;
-  return ExcludeFromVersion(std::move(source), std::move(exclusion));
+  settings.gitignore = o.targets.gitignore;
+  return OpenComparedVersion(spec, settings, error);
 }
-
-void WriteEncoded(std::ostream& out, OutputEncoding encoding, const std::string& utf8) {
-  if (encoding == OutputEncoding::kUtf8) {
-    out << utf8;
-    return;
-  }
-  // The export file's rule: code page 932, or UTF-8 with a byte-order mark
-  // when code page 932 cannot hold all of it.
-  out << EncodeCsvText(utf8).bytes;
-}
-
-void AppendJsonCounts(const DiffCounts& counts, std::string* out) {
-  const std::pair<const char*, LineClass> classes[] = {{"effective", LineClass::kEffective},
-                                                       {"comment", LineClass::kComment},
-                                                       {"blank", LineClass::kBlank}};
-  for (const auto& [name, k] : classes) {
-    const ClassDelta& d = counts[k];
-    *out += ",\"";
-    *out += name;
-    *out += "\":{\"added\":" + std::to_string(d.added) +
-            ",\"changed\":" + std::to_string(d.changed) +
-            ",\"deleted\":" + std::to_string(d.deleted) +
-            ",\"unchanged\":" + std::to_string(d.unchanged) + "}";
-  }
-  *out += ",\"reclassified\":" + std::to_string(counts.reclassified);
-}
-
-std::string JsonSide(bool has, const StepCounts& c) {
-  if (!has) return "null";
-  return "{\"A\":" + std::to_string(c.nAll) + ",\"B\":" + std::to_string(c.nEffective) +
-         ",\"C\":" + std::to_string(c.nComment) + "}";
-}
-
-// The three outputs. Rows come in order; Finish gets the totals.
-class DiffReport {
- public:
-  virtual ~DiffReport() = default;
-  virtual void Row(const DiffRow& row) = 0;
-  virtual void Finish(const DiffTotals& totals) = 0;
-  // After Finish: empty, or why the report lacks rows it was given.
-  virtual std::string Problem() const { return {}; }
-};
-
-class JsonReport : public DiffReport {
- public:
-  explicit JsonReport(std::ostream& out) : m_out(out) { m_out << "{\"files\":["; }
-  void Row(const DiffRow& row) override {
-    std::string line = m_first ? "\n{" : ",\n{";
-    m_first = false;
-    AppendJsonPath(&line, "path", row.path);
-    line += ",\"status\":\"";
-    line += DiffStatusName(row.status);
-    line += "\",\"old\":" + JsonSide(row.hasOld, row.oldCounts);
-    line += ",\"new\":" + JsonSide(row.hasNew, row.newCounts);
-    AppendJsonCounts(row.counts, &line);
-    line += '}';
-    m_out << line;
-  }
-  void Finish(const DiffTotals& totals) override {
-    std::string line = "\n],\"totals\":{\"files\":" + std::to_string(totals.files);
-    AppendJsonCounts(totals.counts, &line);
-    line += "}}\n";
-    m_out << line;
-  }
-
- private:
-  std::ostream& m_out;
-  bool m_first = true;
-};
-
-// CSV as the list's export writes it: UTF-8 lines go out as they come; in
-// code page 932 the whole text is converted at the end (UTF-8 with a
-// byte-order mark when code page 932 cannot hold some of it).
-class CsvReport : public DiffReport {
- public:
-  CsvReport(std::ostream& out, OutputEncoding encoding) : m_out(out), m_encoding(encoding) {
-    Put(DiffCsvHeaderLine());
-  }
-  void Row(const DiffRow& row) override { Put(DiffCsvLine(MakeDiffRowTexts(row))); }
-  void Finish(const DiffTotals&) override {
-    if (m_encoding == OutputEncoding::kCp932) WriteEncoded(m_out, m_encoding, m_held);
-  }
-
- private:
-  void Put(const std::string& line) {
-    if (m_encoding == OutputEncoding::kUtf8) {
-      m_out << line << kCsvLineEnd;
-    } else {
-      m_held += line;
-      m_held += kCsvLineEnd;
-    }
-  }
-  std::ostream& m_out;
-  OutputEncoding m_encoding;
-  std::string m_held;
-};
-
-// Aligned columns for a terminal, with a totals line.
-class TableReport : public DiffReport {
- public:
-  TableReport(std::ostream& out, OutputEncoding encoding)
-      : m_out(out), m_table(DiffAligns(), encoding) {
-    m_table.Widen(Titles());
-  }
-  void Row(const DiffRow& row) override { m_table.AddRow(MakeDiffRowTexts(row)); }
-  void Finish(const DiffTotals& totals) override {
-    const DiffRowTexts totalsLine = MakeDiffTotalsTexts(totals);
-    m_table.Widen(totalsLine);
-    m_table.Write(m_out, Titles(), totalsLine);
-  }
-  std::string Problem() const override { return m_table.problem(); }
-
- private:
-  static DiffRowTexts Titles() {
-    DiffRowTexts titles;
-    for (size_t i = 0; i < kDiffColumnCount; ++i) titles[i] = std::string(kDiffColumns[i].title);
-    return titles;
-  }
-  static std::vector<ColumnAlign> DiffAligns() {
-    std::vector<ColumnAlign> aligns;
-    for (const DiffColumn& column : kDiffColumns)
-      aligns.push_back(column.alignRight ? ColumnAlign::kRight : ColumnAlign::kLeft);
-    return aligns;
-  }
-
-  std::ostream& m_out;
-  AlignedTable m_table;
-};
 
 }  // namespace
 
@@ -306,7 +186,7 @@ bool IsDiffCommand(const std::vector<std::string>& args) {
 }
 
 int RunDiffCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-               const SavedTargets& saved) {
+               const SavedTargets& saved, bool outIsTerminal) {
   DiffCliOptions options;
   std::string error;
   if (!ParseDiffOptions(args, &options, &error)) {
@@ -342,13 +222,20 @@ int RunDiffCli(const std::vector<std::string>& args, std::ostream& out, std::ost
                  ? options.targets.jobs
                  : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 
-  std::unique_ptr<DiffReport> report;
-  if (options.format == DiffFormat::kJson)
-    report = std::make_unique<JsonReport>(out);
-  else if (options.format == DiffFormat::kCsv)
-    report = std::make_unique<CsvReport>(out, options.encoding);
-  else
-    report = std::make_unique<TableReport>(out, options.encoding);
+  DiffReportStyle style;
+  style.format = options.format;
+  style.encoding = options.encoding;
+  style.summary = options.targets.summary;
+  style.all = options.all;
+  style.noRows = options.targets.noRows;
+  style.escapeControls = outIsTerminal;
+  style.english =
+      EnglishInterface(options.targets.noSavedSettings ? std::nullopt : saved.language);
+  run.renames = options.renames;
+  run.countEqual = ReportCountsEqualFiles(style);
+  std::unique_ptr<DiffReport> report = MakeDiffReport(style, out);
+  std::optional<DiffSummarizer> summarizer;
+  if (style.summary.kind != SummaryKind::kNone) summarizer.emplace(style.summary);
 
   DiffTotals totals;
   bool outputBroken = false;
@@ -356,16 +243,20 @@ int RunDiffCli(const std::vector<std::string>& args, std::ostream& out, std::ost
       *oldSide, *newSide, run,
       [&](const DiffRow& row) {
         totals.Add(row);
-        report->Row(row);
+        if (summarizer) summarizer->Add(row);
+        if (!style.noRows) report->Row(row);
         if (!out) outputBroken = true;
         return !outputBroken;
       },
       [&](const DiffProblem& problem) {
-        if (!options.quiet)
-          err << kProgram << ": " << problem.path << ": " << problem.reason << '\n';
+        if (options.quiet) return;
+        err << kProgram << ": ";
+        if (!problem.path.empty()) err << problem.path << ": ";
+        err << problem.reason << '\n';
       });
   if (outputBroken) return kExitBrokenPipe;
-  report->Finish(totals);
+  const std::vector<DiffGroup> groups = summarizer ? summarizer->Lines() : std::vector<DiffGroup>();
+  report->Finish(totals, summarizer ? &groups : nullptr);
   out.flush();
   if (!out) return kExitBrokenPipe;
   if (const std::string problem = report->Problem(); !problem.empty()) {
@@ -377,38 +268,54 @@ int RunDiffCli(const std::vector<std::string>& args, std::ostream& out, std::ost
 
 const char* DiffUsage() {
   return R"(Usage: quorvix-cli --diff OLD NEW [--repo DIR] [--ignore-space]
-                   [--diff-algorithm myers|patience|minimal]
-                   [--format table|csv|json] [--encoding utf-8|cp932] [--jobs N]
+                   [--diff-algorithm myers|patience|minimal] [--no-renames]
+                   [--format table|csv|json|md] [--encoding utf-8|cp932] [--all]
+                   [--summary syntax|ext|folder[:DEPTH]] [--no-rows] [--jobs N]
                    [--ext LIST] [--opext LIST] [--mode auto|c|pascal|vbscript]
                    [--languages all|none|NAME,...] [--c-escapes]
                    [--exclude PATTERN] [--exclude-dir NAME] [--gitignore]
                    [--no-saved-settings] [--quiet]
 Compares two versions of a source tree: one row per file of either version,
-paired by its path relative to the version's root, with the effective,
+paired by its path relative to the version's root, with the effective (code),
 comment and blank lines added, changed, deleted and unchanged, the lines
-whose class changed (reclassified), and A, B, C of each side.
+whose class changed (reclassified), and A, B, C of each side. A file of one
+version only that is a file of the other renamed (equal, or at least 50 %
+alike) is one row, status renamed (移動), counted as a changed file.
 
 OLD and NEW are each a folder, or git:REV for a revision of the git
 repository at --repo (default: the one holding the current folder); git:
-alone is that repository's work tree as it is on disk.
+alone is that repository's work tree as git status sees it (every tracked
+file, and the untracked files its ignore rules do not ignore).
 
   --ignore-space      changes in the amount of blanks and tabs inside a line
                       do not count
   --diff-algorithm    libgit2's alignment: myers (default), patience or
                       minimal
-  --format            table (default; with a totals line), csv (the list's
-                      CSV rules: CR LF, quoting, code page 932 with
-                      --encoding cp932), json ({"files": [...], "totals": {...}})
+  --no-renames        a renamed file is one file deleted and one added
+  --format            table (default) and md: the changed, added, deleted
+                      and renamed files, with code, comment and blank lines
+                      each added (+), changed (~) and deleted (-), the sums
+                      and the files by status; csv (the list's CSV rules:
+                      CR LF, quoting, code page 932 with --encoding cp932)
+                      and json ({"files": [...], "totals": {...},
+                      "summary": [...]}): every file with every count
+  --all               table and md: unchanged files too
+  --summary           a line per syntax, extension or folder (DEPTH levels
+                      below the root): files by status and the lines
+  --no-rows           leave out the per-file rows (totals and summary only)
 
   --quiet, -q         no per-file messages (the exit status still tells)
   --no-saved-settings ignore the window's saved settings
 
 The files taken part, --ext, --opext, --mode, --languages, --c-escapes,
 --exclude, --exclude-dir, --gitignore, --jobs and --no-saved-settings are as
-for a snapshot count (patterns match paths relative to each version's root);
---repo needs a git: version. Exit status: 0 when every file was compared, 1 when a
-version or a file could not be read or a file is binary (each one is named
-on standard error; the rest is still compared), 2 for bad usage.
+for a snapshot count, applied to both versions the same way (patterns match
+paths relative to each version's root; --gitignore: each side's own rules as
+git applies them, which never leave out a tracked file, so a revision keeps
+all its files); --repo needs a git: version. Exit status: 0 when every file
+was compared, 1 when a version or a file could not be read or a file is
+binary (each one is named on standard error; the rest is still compared),
+2 for bad usage.
 )";
 }
 

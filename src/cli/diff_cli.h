@@ -15,9 +15,10 @@ bool IsDiffCommand(const std::vector<std::string>& args);
 // Runs the comparison `args` ask for, the rows on `out`, one line per
 // problem on `err`. Returns the exit status: 0 when every file was
 // compared, 1 when a version or a file could not be read (the rest is still
-// compared), 2 for bad usage.
+// compared), 2 for bad usage. `outIsTerminal`: the table escapes control
+// characters in names.
 int RunDiffCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-               const SavedTargets& saved);
+               const SavedTargets& saved, bool outIsTerminal = false);
 
 // The --help text of the comparison.
 const char* DiffUsage();

@@ -214,20 +214,6 @@ std::string MarkdownCell(const std::string& text) {
   return cell;
 }
 
-std::string MarkdownLine(const RowTexts& texts) {
-  std::string line = "|";
-  for (const std::string& text : texts) line.append(" ").append(MarkdownCell(text)).append(" |");
-  line += '\n';
-  return line;
-}
-
-std::string MarkdownRule(const Aligns& aligns) {
-  std::string line = "|";
-  for (ColumnAlign align : aligns) line += align == ColumnAlign::kLeft ? " :--- |" : " ---: |";
-  line += '\n';
-  return line;
-}
-
 class MarkdownReport : public Report {
  public:
   MarkdownReport(std::ostream& out, SummaryKind kind, bool absolutePaths, bool english)
@@ -352,6 +338,20 @@ class JsonReport : public Report {
 };
 
 }  // namespace
+
+std::string MarkdownLine(std::span<const std::string> texts) {
+  std::string line = "|";
+  for (const std::string& text : texts) line.append(" ").append(MarkdownCell(text)).append(" |");
+  line += '\n';
+  return line;
+}
+
+std::string MarkdownRule(std::span<const ColumnAlign> aligns) {
+  std::string line = "|";
+  for (ColumnAlign align : aligns) line += align == ColumnAlign::kLeft ? " :--- |" : " ---: |";
+  line += '\n';
+  return line;
+}
 
 std::unique_ptr<Report> MakeReport(const ReportStyle& style, std::ostream& out) {
   switch (style.format) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "cli/cli_options.h"
 #include "cli/summary.h"
 #include "cli/tally.h"
+#include "core/list/column_table.h"
 #include "core/list/row_text.h"
 
 namespace quorvix::cli {
@@ -51,5 +53,11 @@ struct ReportStyle {
 // json: {"rows": [...], "totals": {...}, "summary": [...]}, rows written as
 // they come.
 std::unique_ptr<Report> MakeReport(const ReportStyle& style, std::ostream& out);
+
+// One line of a Markdown table, each cell escaped so that a name shows as
+// its characters ("| a | b |" and a line feed).
+std::string MarkdownLine(std::span<const std::string> texts);
+// The line under a Markdown table's titles: each column left or right aligned.
+std::string MarkdownRule(std::span<const ColumnAlign> aligns);
 
 }  // namespace quorvix::cli

@@ -398,7 +398,7 @@ std::string SaveFailureText(const std::string& path, const SaveResult& result) {
 
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
            const SavedTargets& saved, const CliStreams& streams) {
-  if (IsDiffCommand(args)) return RunDiffCli(args, out, err, saved);
+  if (IsDiffCommand(args)) return RunDiffCli(args, out, err, saved, streams.outIsTerminal);
   CliOptions options;
   std::string error;
   if (!ParseCliOptions(args, &options, &error)) {

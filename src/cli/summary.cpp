@@ -34,8 +34,9 @@ const char* SummaryGroupTitle(SummaryKind kind) {
   }
 }
 
-std::string Summarizer::GroupOf(const std::string& path, const RowOrigin& origin) const {
-  switch (m_choice.kind) {
+std::string SummaryGroupOf(const SummaryChoice& choice, const std::string& path,
+                           const RowOrigin& origin) {
+  switch (choice.kind) {
     case SummaryKind::kSyntax:
       return origin.syntax ? SyntaxName(*origin.syntax) : "unknown";
     case SummaryKind::kExtension: {
@@ -49,14 +50,14 @@ std::string Summarizer::GroupOf(const std::string& path, const RowOrigin& origin
       std::string folder = slash == std::string::npos ? "."
                            : slash == 0               ? "/"
                                                       : path.substr(0, slash);
-      if (m_choice.depth < 0 || folder == "." || folder == "/") return folder;
-      return CutFolder(folder, origin.base, m_choice.depth);
+      if (choice.depth < 0 || folder == "." || folder == "/") return folder;
+      return CutFolder(folder, origin.base, choice.depth);
     }
   }
 }
 
 void Summarizer::Add(const RowTexts& row, const RowOrigin& origin) {
-  m_groups[GroupOf(row[0], origin)].Add(row);
+  m_groups[SummaryGroupOf(m_choice, row[0], origin)].Add(row);
 }
 
 std::vector<SummaryLine> Summarizer::Lines() const {

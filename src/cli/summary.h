@@ -28,6 +28,10 @@ struct RowOrigin {
 // "c-family", "object-pascal", or a language's id ("python").
 std::string SyntaxName(Syntax syntax);
 
+// The group a row at `path` falls in, as Summarizer::Add groups it.
+std::string SummaryGroupOf(const SummaryChoice& choice, const std::string& path,
+                           const RowOrigin& origin);
+
 class Summarizer {
  public:
   explicit Summarizer(SummaryChoice choice) : m_choice(choice) {}
@@ -45,8 +49,6 @@ class Summarizer {
   std::vector<SummaryLine> Lines() const;
 
  private:
-  std::string GroupOf(const std::string& path, const RowOrigin& origin) const;
-
   SummaryChoice m_choice;
   std::map<std::string, Tally> m_groups;
 };

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/display_width.h"
 #include "cli/run_cli.h"
 #include "core/text/cp932.h"
 #include "run_tool.h"
@@ -67,7 +68,8 @@ TEST_F(DiffCliTest, JsonHoldsEveryFileAndTheTotals) {
             "\"effective\":{\"added\":2,\"changed\":0,\"deleted\":2,\"unchanged\":3},"
             "\"comment\":{\"added\":0,\"changed\":1,\"deleted\":1,\"unchanged\":0},"
             "\"blank\":{\"added\":0,\"changed\":0,\"deleted\":0,\"unchanged\":1},"
-            "\"reclassified\":0}}\n");
+            "\"reclassified\":0,\"files_by_status\":{\"changed\":1,\"added\":1,\"deleted\":1,"
+            "\"renamed\":0,\"unchanged\":1}}}\n");
 }
 
 // A name that is not UTF-8 keeps the JSON valid: U+FFFD in "path" and
@@ -140,6 +142,12 @@ TEST_F(DiffCliTest, BadInputIsNamedOnStandardError) {
       {{"--diff", dir / "old", dir / "new", "--save-list", "x"},
        2,
        "quorvix-cli: unknown option for --diff '--save-list'"},
+      {{"--diff", dir / "old", dir / "new", "--summary", "folder:x"},
+       2,
+       "quorvix-cli: --summary takes syntax, ext, folder or folder:DEPTH, not 'folder:x'\n"},
+      {{"--diff", dir / "old", dir / "new", "--format=md", "--encoding=cp932"},
+       2,
+       "quorvix-cli: --format json and md are always UTF-8"},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(::testing::PrintToString(test.args));
@@ -230,6 +238,173 @@ TEST_F(DiffCliTest, ABinaryFileIsReportedAndTheRestCompared) {
   EXPECT_EQ(run.err, "quorvix-cli: bin.c: binary file, not compared\n");
   EXPECT_NE(run.out.find("same.cpp,"), std::string::npos);
   EXPECT_EQ(run.out.find("bin.c,"), std::string::npos);
+}
+
+// A shell command run in `folder` with git on its own settings only; its
+// output.
+std::string Git(const std::string& folder, const std::string& commands) {
+  const std::string command = "cd '" + folder + "' && export HOME='" + folder +
+                              "' GIT_CONFIG_NOSYSTEM=1 GIT_AUTHOR_NAME=t GIT_AUTHOR_EMAIL=t@t "
+                              "GIT_COMMITTER_NAME=t GIT_COMMITTER_EMAIL=t@t && (" +
+                              commands + ") 2>&1";
+  std::string output;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return output;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+  pclose(pipe);
+  return output;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The table shows what changed, in columns that fit 120 for a 40-character
+// path and five-digit counts, in both interface languages; --all adds the
+// unchanged files; the last line gives the files by status.
+TEST_F(DiffCliTest, TheTableShowsChangesCompactly) {
+  std::string many;
+  for (int i = 0; i < 23456; ++i) many += "int v" + std::to_string(i) + ";\n// c\n\n";
+  const std::string longPath = "src/module_with_a_long_name/file_001.cpp";  // 40 characters
+  ASSERT_EQ(longPath.size(), 40u);
+  dir.Write("new/" + longPath, many);
+  SavedTargets english;
+  english.language = "en";
+  SavedTargets japanese;
+  japanese.language = "ja";
+  for (const SavedTargets* saved : {&english, &japanese}) {
+    const Outcome run = RunTool({"--diff", dir / "old", dir / "new"}, *saved);
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> lines = Lines(run.out);
+    for (const std::string& line : lines) EXPECT_LE(DisplayWidth(line), 120u) << line;
+    ASSERT_EQ(lines.size(), 7u) << run.out;  // titles, 4 changed files, sums, files
+    EXPECT_EQ(run.out.find("same.cpp"), std::string::npos);
+    EXPECT_EQ(lines[1].substr(0, 3), "a.c");
+  }
+  const Outcome en = RunTool({"--diff", dir / "old", dir / "new"}, english);
+  EXPECT_EQ(Lines(en.out).back(),
+            "Files total = 5 (changed 1, added 2, deleted 1, unchanged 1)");
+  EXPECT_EQ(Lines(en.out)[0].substr(0, 4), "File");
+  const Outcome ja = RunTool({"--diff", dir / "old", dir / "new"}, japanese);
+  EXPECT_EQ(Lines(ja.out).back(), "ファイル数 計 = 5（変更 1、新規 2、削除 1、同一 1）");
+  // a.c: code +1, comment ~1; the sums count every file.
+  EXPECT_EQ(Lines(ja.out)[1], "a.c" + std::string(42 - 3, ' ') + "変更       1  0  0           0  1  0       0  0  0");
+  const Outcome all = RunTool({"--diff", dir / "old", dir / "new", "--all"}, japanese);
+  EXPECT_NE(all.out.find("\nsame.cpp "), std::string::npos);
+  EXPECT_EQ(Lines(all.out).size(), 8u);
+}
+
+// --summary folder:1 --format md: one line per top folder with the files by
+// status and the lines of each class; --no-rows leaves the files out.
+TEST_F(DiffCliTest, ASummaryByFolderInMarkdown) {
+  dir.Write("old/sub/x.c", "int x;\n");
+  dir.Write("new/sub/x.c", "int x;\nint y; // y\n");
+  dir.Write("new/sub/deep/z.c", "/* z */\nint z;\n\n");
+  SavedTargets english;
+  english.language = "en";
+  const Outcome run = RunTool({"--diff", dir / "old", dir / "new", "--summary", "folder:1",
+                               "--format", "md", "--no-rows"},
+                              english);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "| File name | Status | code + | \\~ | - | comment + | \\~ | - | blank + | \\~ | - |\n"
+            "| :--- | :--- | ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: |\n"
+            "| Total |  | 4 | 0 | 2 | 1 | 1 | 1 | 1 | 0 | 0 |\n"
+            "\n"
+            "Files total = 6 (changed 2, added 2, deleted 1, unchanged 1)\n"
+            "\n"
+            "| Folder | changed | added | deleted | renamed | unchanged | code + | \\~ | - | "
+            "comment + | \\~ | - | blank + | \\~ | - |\n"
+            "| :--- | ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: | "
+            "---: | ---: | ---: |\n"
+            "| . | 1 | 0 | 1 | 0 | 1 | 1 | 0 | 2 | 0 | 1 | 1 | 0 | 0 | 0 |\n"
+            "| sub | 1 | 2 | 0 | 0 | 0 | 3 | 0 | 0 | 1 | 0 | 0 | 1 | 0 | 0 |\n");
+  // The same groups in JSON, with every count.
+  const Outcome json = RunTool(
+      {"--diff", dir / "old", dir / "new", "--summary", "folder:1", "--format", "json"});
+  const nlohmann::json doc = nlohmann::json::parse(json.out);
+  ASSERT_EQ(doc.at("summary").size(), 2u);
+  EXPECT_EQ(doc["summary"][1]["group"], "sub");
+  EXPECT_EQ(doc["summary"][1]["files_by_status"]["added"], 2);
+  EXPECT_EQ(doc["summary"][0]["effective"]["unchanged"], 3);
+}
+
+// A renamed file is one row: "renamed" with its old path; --no-renames
+// gives the deletion and the addition.
+TEST_F(DiffCliTest, ARenamedFileIsOneRow) {
+  const std::string body = "int a;\nint b;\nint c;\nint d;\n// note\n";
+  dir.Write("old/src/moved.c", body);
+  dir.Write("new/lib/moved.c", body + "int e;\n");
+  const Outcome run = RunTool({"--diff", dir / "old", dir / "new", "--format", "json"});
+  const nlohmann::json doc = nlohmann::json::parse(run.out);
+  std::vector<std::string> rows;
+  for (const auto& file : doc.at("files"))
+    rows.push_back(file.at("path").get<std::string>() + ":" + file.at("status").get<std::string>() +
+                   (file.contains("old_path") ? "<" + file["old_path"].get<std::string>() : ""));
+  EXPECT_EQ(rows, (std::vector<std::string>{"a.c:changed", "gone.pas:deleted",
+                                            "lib/moved.c:renamed<src/moved.c", "same.cpp:unchanged",
+                                            "sub/機能,new.h:added"}));
+  EXPECT_EQ(doc["totals"]["files_by_status"]["renamed"], 1);
+  const Outcome table = RunTool({"--diff", dir / "old", dir / "new", "--format=csv"});
+  EXPECT_NE(table.out.find("\nsrc/moved.c → lib/moved.c,移動,1,0,0,4,0,0,0,1,"), std::string::npos)
+      << table.out;
+  const Outcome plain =
+      RunTool({"--diff", dir / "old", dir / "new", "--format=csv", "--no-renames"});
+  EXPECT_NE(plain.out.find("\nlib/moved.c,新規,"), std::string::npos);
+  EXPECT_NE(plain.out.find("\nsrc/moved.c,削除,"), std::string::npos);
+}
+
+// The work tree, as the fault was reported: tracked files that an ignore
+// rule names are unchanged, not deleted.
+TEST_F(DiffCliTest, TrackedFilesTheIgnoreRulesNameAreInTheWorkTree) {
+  dir.Write("r/units/a.pas", "x := 1;\n");
+  dir.Write("r/gen.c", "int g;\n");
+  dir.Write("r/.gitignore", "units/\ngen.c\n");
+  const std::string setup = Git(dir / "r", "git init -q . && git add -f . && git commit -qm 1");
+  const Outcome run = RunTool({"--diff", "git:HEAD", "git:", "--repo", dir / "r", "--mode", "auto",
+                               "--ext", "c,", "--opext", "pas,", "--format", "csv"});
+  EXPECT_EQ(run.status, 0) << run.err << setup;
+  EXPECT_EQ(Lines(run.out).size(), 3u) << run.out;
+  EXPECT_NE(run.out.find("\ngen.c,同一,"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\nunits/a.pas,同一,"), std::string::npos) << run.out;
+}
+
+// The exclusions leave the same files out of two revisions as out of two
+// folders; --gitignore keeps a revision's tracked files.
+TEST_F(DiffCliTest, ExclusionsApplyToRevisionsAsToFolders) {
+  dir.Write("r/a.c", "int a;\n");
+  dir.Write("r/vendor/lib.c", "int v;\n");
+  dir.Write("r/gen/out.c", "int o;\n");
+  dir.Write("r/.gitignore", "gen/\n");
+  Git(dir / "r", "git init -q . && git add -f . && git commit -qm 1 && git tag v1");
+  dir.Write("r/a.c", "int a;\nint b;\n");
+  dir.Write("r/vendor/lib.c", "int v;\nint w;\n");
+  dir.Write("r/gen/out.c", "int o;\nint p;\n");
+  const std::string setup = Git(dir / "r", "git commit -qam 2");
+  const auto paths = [&](std::vector<std::string> extra) {
+    std::vector<std::string> args = {"--diff", "git:v1", "git:HEAD", "--repo", dir / "r",
+                                     "--format=csv"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    const Outcome run = RunTool(args);
+    EXPECT_EQ(run.status, 0) << run.err << setup;
+    std::vector<std::string> names;
+    for (const std::string& line : Lines(run.out)) names.push_back(line.substr(0, line.find(',')));
+    names.erase(names.begin());  // the header
+    return names;
+  };
+  EXPECT_EQ(paths({}), (std::vector<std::string>{"a.c", "gen/out.c", "vendor/lib.c"}));
+  EXPECT_EQ(paths({"--exclude-dir", "vendor", "--exclude=/gen"}),
+            (std::vector<std::string>{"a.c"}));
+  EXPECT_EQ(paths({"--gitignore"}), (std::vector<std::string>{"a.c", "gen/out.c", "vendor/lib.c"}));
+  // A revision against the work tree: the same rules, on both sides.
+  const Outcome toWorkTree = RunTool({"--diff", "git:v1", "git:", "--repo", dir / "r",
+                                      "--format=csv", "--exclude-dir=vendor"});
+  EXPECT_EQ(Lines(toWorkTree.out).size(), 3u) << toWorkTree.out;  // header, a.c, gen/out.c
 }
 
 }  // namespace

@@ -150,6 +150,7 @@ TEST(DiffMemoryTest, ATableOfManyRowsKeepsThemOutOfMemory) {
   while (std::getline(lines, line)) {
     last = line;
     if (line.rfind("ファイル数", 0) == 0) break;
+    if (line.rfind("計 ", 0) == 0) continue;  // the line of sums under the rows
     ++rows;
     EXPECT_NE(line.find(name + ".c  削除"), std::string::npos) << line;
     if (width == 0) width = line.size();

@@ -25,8 +25,17 @@ std::string_view DiffStatusText(DiffStatus status) {
       return "変更";
     case DiffStatus::kUnchanged:
       return "同一";
+    case DiffStatus::kRenamed:
+      return "移動";
   }
   return "";
+}
+
+std::string DiffPathText(const DiffRow& row) {
+  if (row.oldPath.empty()) return row.path;
+  std::string text = row.oldPath;
+  text.append(" → ").append(row.path);
+  return text;
 }
 
 namespace {
@@ -47,7 +56,7 @@ void PutCounts(const DiffCounts& counts, DiffRowTexts* texts) {
 
 DiffRowTexts MakeDiffRowTexts(const DiffRow& row) {
   DiffRowTexts texts;
-  texts[0] = row.path;
+  texts[0] = DiffPathText(row);
   texts[1] = std::string(DiffStatusText(row.status));
   PutCounts(row.counts, &texts);
   if (row.hasOld) {

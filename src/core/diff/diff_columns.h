@@ -26,8 +26,11 @@ extern const std::array<DiffColumn, kDiffColumnCount> kDiffColumns;
 
 using DiffRowTexts = std::array<std::string, kDiffColumnCount>;
 
-// The status texts: "新規", "削除", "変更", "同一".
+// The status texts: "新規", "削除", "変更", "同一", "移動".
 std::string_view DiffStatusText(DiffStatus status);
+
+// The path as a row shows it: "old → new" for a renamed file.
+std::string DiffPathText(const DiffRow& row);
 
 // The texts of one row: counts as plain decimal numbers; a side the file is
 // missing from leaves its A, B, C empty.

@@ -7,7 +7,11 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
+
+#include "core/diff/renames.h"
 
 namespace quorvix {
 namespace {
@@ -22,9 +26,17 @@ constexpr size_t kKeptLines = size_t{1} << 16;
 
 struct Job {
   std::string path;
+  std::string oldPath;  // a renamed file's old path
   Syntax syntax = Syntax::kCFamily;
+  Syntax oldSyntax = Syntax::kCFamily;  // differs from syntax only for a renamed file
   bool hasOld = false, hasNew = false;
   bool knownEqual = false;  // the versions say the bytes are equal
+  bool uncounted = false;   // known equal and not to be counted: nothing is read
+  // What a worker reads: the sides and their files (read when set).
+  VersionSource* oldSide = nullptr;
+  VersionSource* newSide = nullptr;
+  VersionFile oldFile, newFile;
+  bool dropped = false;  // a name only its first line could place, and that line places none
   std::string oldBytes, newBytes;
   std::string problem;  // not empty: reported instead of a row
   bool done = false;
@@ -44,17 +56,48 @@ bool AnyLineChanged(const DiffCounts& counts) {
   return false;
 }
 
+// Reads the bytes of one job and settles a syntax only the first line can
+// tell. Runs on a worker thread: the versions read from several at once.
+void Load(Job& job, const SyntaxChooser& chooser) {
+  if (!job.problem.empty() || job.uncounted) return;
+  std::string error;
+  if (job.oldSide != nullptr && !job.oldSide->Read(job.oldFile, &job.oldBytes, &error)) {
+    job.problem = "cannot read the old version: " + error;
+    return;
+  }
+  if (job.newSide != nullptr && !job.newSide->Read(job.newFile, &job.newBytes, &error)) {
+    job.problem = "cannot read the new version: " + error;
+    return;
+  }
+  if (job.syntax == Syntax::kByFirstLine) {
+    const std::optional<Syntax> named =
+        chooser.ForFirstLine(job.hasNew && !job.knownEqual ? job.newBytes : job.oldBytes);
+    if (named)
+      job.syntax = job.oldSyntax = *named;
+    else
+      job.dropped = true;
+  }
+}
+
 // Counts one job. Runs on a worker thread.
 void Compute(Job& job, const LineDiffOptions& options, ClassifiedText& oldText,
              ClassifiedText& newText) {
-  if (!job.problem.empty()) return;
+  if (!job.problem.empty() || job.dropped) return;
   DiffRow& row = job.row;
   row.path = job.path;
+  row.oldPath = job.oldPath;
+  row.syntax = job.hasNew ? job.syntax : job.oldSyntax;
   row.hasOld = job.hasOld;
   row.hasNew = job.hasNew;
+  if (job.uncounted) {
+    row.status = DiffStatus::kUnchanged;
+    row.counted = false;
+    return;
+  }
+  const bool renamed = !job.oldPath.empty();
   CStepCounter counter;
   if (job.hasOld)
-    row.oldCounts = counter.CountBytes(job.syntax, job.oldBytes.data(), job.oldBytes.size());
+    row.oldCounts = counter.CountBytes(job.oldSyntax, job.oldBytes.data(), job.oldBytes.size());
   if (!job.hasOld) {
     row.newCounts = counter.CountBytes(job.syntax, job.newBytes.data(), job.newBytes.size());
     row.status = DiffStatus::kAdded;
@@ -66,9 +109,9 @@ void Compute(Job& job, const LineDiffOptions& options, ClassifiedText& oldText,
     row.counts = CountWholeFile(row.oldCounts, WholeFile::kDeleted);
     return;
   }
-  if (job.knownEqual || job.oldBytes == job.newBytes) {
+  if (job.syntax == job.oldSyntax && (job.knownEqual || job.oldBytes == job.newBytes)) {
     row.newCounts = row.oldCounts;
-    row.status = DiffStatus::kUnchanged;
+    row.status = renamed ? DiffStatus::kRenamed : DiffStatus::kUnchanged;
     row.counts = CountWholeFile(row.oldCounts, WholeFile::kUnchanged);
     return;
   }
@@ -76,7 +119,7 @@ void Compute(Job& job, const LineDiffOptions& options, ClassifiedText& oldText,
     job.problem = "binary file, not compared";
     return;
   }
-  ClassifyText(job.syntax, job.oldBytes, &oldText);
+  ClassifyText(job.oldSyntax, job.oldBytes, &oldText);
   ClassifyText(job.syntax, job.newBytes, &newText);
   row.newCounts = newText.counts;
   std::string error;
@@ -86,12 +129,15 @@ void Compute(Job& job, const LineDiffOptions& options, ClassifiedText& oldText,
   }
   // Bytes that differ where no line sees it (after an end-of-file 0x1A, or
   // only in blanks with ignoreSpace) leave every line unchanged: so is the file.
-  row.status = AnyLineChanged(row.counts) ? DiffStatus::kChanged : DiffStatus::kUnchanged;
+  row.status = renamed                      ? DiffStatus::kRenamed
+               : AnyLineChanged(row.counts) ? DiffStatus::kChanged
+                                            : DiffStatus::kUnchanged;
 }
 
 class Pipeline {
  public:
-  Pipeline(const DiffRunOptions& options) : m_options(options) {
+  Pipeline(const DiffRunOptions& options, const SyntaxChooser& chooser)
+      : m_options(options), m_chooser(chooser) {
     const int threads = std::max(1, options.jobs);
     for (int i = 0; i < threads; ++i) m_workers.emplace_back([this] { Work(); });
   }
@@ -149,6 +195,7 @@ class Pipeline {
       if (m_stopped) return;
       Job* job = m_jobs[m_next++].get();
       lock.unlock();
+      Load(*job, m_chooser);
       Compute(*job, m_options.line, oldText, newText);
       job->oldBytes = std::string();
       job->newBytes = std::string();
@@ -161,6 +208,7 @@ class Pipeline {
   }
 
   const DiffRunOptions& m_options;
+  const SyntaxChooser& m_chooser;
   std::mutex m_mutex;
   std::condition_variable m_jobReady, m_done, m_roomFree;
   std::deque<std::unique_ptr<Job>> m_jobs;  // front: the next to deliver
@@ -178,24 +226,74 @@ bool Measured(const std::string& path, const SyntaxChooser& chooser, Syntax* syn
   return chosen.has_value();
 }
 
+// The files found renamed: the old file each new path comes from, and the
+// old paths that went.
+struct Renames {
+  std::unordered_map<std::string, VersionFile> from;
+  std::unordered_set<std::string> gone;
+};
+
+bool Cancelled(const DiffRunOptions& options) {
+  return options.cancel != nullptr && options.cancel->load(std::memory_order_relaxed);
+}
+
+// Next file of a side that takes part (or a problem to report).
+bool Advance(VersionSource& side, const SyntaxChooser& chooser, const DiffRunOptions& options,
+             VersionFile* file) {
+  Syntax syntax;
+  while (!Cancelled(options) && side.Next(file))
+    if (!file->error.empty() || Measured(file->path, chooser, &syntax)) return true;
+  return false;
+}
+
+// A first pass over both versions: the files only one holds, by name, and
+// which of them are one file renamed. A name that only its first line can
+// place (no extension) takes no part: its bytes would have to be read here.
+// Leaves both versions rewound; false with a reason when one cannot be.
+bool FindRenamed(VersionSource& oldSide, VersionSource& newSide, const DiffRunOptions& options,
+                 const SyntaxChooser& chooser, Renames* renames, std::string* error) {
+  std::vector<VersionFile> deleted, added;
+  VersionFile oldFile, newFile;
+  bool haveOld = Advance(oldSide, chooser, options, &oldFile);
+  bool haveNew = Advance(newSide, chooser, options, &newFile);
+  const auto candidate = [&](const VersionFile& file) {
+    Syntax syntax = Syntax::kByFirstLine;
+    return file.error.empty() && Measured(file.path, chooser, &syntax) &&
+           syntax != Syntax::kByFirstLine;
+  };
+  while (haveOld || haveNew) {
+    const int order = !haveOld ? 1 : !haveNew ? -1 : ComparePaths(oldFile.path, newFile.path);
+    if (order < 0 && candidate(oldFile)) deleted.push_back(oldFile);
+    if (order > 0 && candidate(newFile)) added.push_back(newFile);
+    if (order <= 0) haveOld = Advance(oldSide, chooser, options, &oldFile);
+    if (order >= 0) haveNew = Advance(newSide, chooser, options, &newFile);
+  }
+  if (!Cancelled(options)) {
+    for (const RenamePair& pair : FindRenames(oldSide, newSide, deleted, added, options.cancel)) {
+      renames->gone.insert(deleted[pair.from].path);
+      renames->from.emplace(added[pair.to].path, std::move(deleted[pair.from]));
+    }
+  }
+  std::string why;
+  if (!oldSide.Rewind(&why)) {
+    *error = "old version: " + why;
+    return false;
+  }
+  if (!newSide.Rewind(&why)) {
+    *error = "new version: " + why;
+    return false;
+  }
+  return true;
+}
+
 // Pairs the files of the two versions and hands the reading's results to
 // the pipeline, in path order.
 void Produce(VersionSource& oldSide, VersionSource& newSide, const DiffRunOptions& options,
-             const SyntaxChooser& chooser, Pipeline& pipeline) {
+             const SyntaxChooser& chooser, const Renames& renames, Pipeline& pipeline) {
   const bool sameKeys = oldSide.KeysNameContents() && newSide.KeysNameContents();
   VersionFile oldFile, newFile;
-  // Next file of a side that takes part (or a problem to report).
-  const auto cancelled = [&] {
-    return options.cancel != nullptr && options.cancel->load(std::memory_order_relaxed);
-  };
-  auto advance = [&](VersionSource& side, VersionFile* file) {
-    Syntax syntax;
-    while (!cancelled() && side.Next(file))
-      if (!file->error.empty() || Measured(file->path, chooser, &syntax)) return true;
-    return false;
-  };
-  bool haveOld = advance(oldSide, &oldFile);
-  bool haveNew = advance(newSide, &newFile);
+  bool haveOld = Advance(oldSide, chooser, options, &oldFile);
+  bool haveNew = Advance(newSide, chooser, options, &newFile);
   while (haveOld || haveNew) {
     auto job = std::make_unique<Job>();
     int order = !haveOld ? 1 : !haveNew ? -1 : ComparePaths(oldFile.path, newFile.path);
@@ -207,32 +305,37 @@ void Produce(VersionSource& oldSide, VersionSource& newSide, const DiffRunOption
     const bool useOld = order <= 0, useNew = order >= 0;
     VersionFile& named = useOld ? oldFile : newFile;
     job->path = named.path;
+    const auto renamed = useNew && !useOld ? renames.from.find(newFile.path) : renames.from.end();
     if (!named.error.empty()) {
       job->problem = (useOld ? "old version: " : "new version: ") + named.error;
+    } else if (useOld && !useNew && renames.gone.count(oldFile.path) != 0) {
+      job.reset();  // its row is the new path's
     } else {
+      const VersionFile& oldOne = renamed != renames.from.end() ? renamed->second : oldFile;
       Measured(job->path, chooser, &job->syntax);
+      job->oldSyntax = job->syntax;
       job->hasOld = useOld;
       job->hasNew = useNew;
-      job->knownEqual = useOld && useNew && sameKeys && oldFile.key == newFile.key;
-      std::string error;
-      if (useOld && !oldSide.Read(oldFile, &job->oldBytes, &error))
-        job->problem = "cannot read the old version: " + error;
-      else if (useNew && !job->knownEqual && !newSide.Read(newFile, &job->newBytes, &error))
-        job->problem = "cannot read the new version: " + error;
-      // A name that says nothing: the first line names the language, or
-      // the file takes no part.
-      if (job->problem.empty() && job->syntax == Syntax::kByFirstLine) {
-        const std::optional<Syntax> named =
-            chooser.ForFirstLine(job->hasNew && !job->knownEqual ? job->newBytes : job->oldBytes);
-        if (named)
-          job->syntax = *named;
-        else
-          job.reset();
+      if (renamed != renames.from.end()) {
+        job->oldPath = oldOne.path;
+        job->hasOld = true;
+        Measured(oldOne.path, chooser, &job->oldSyntax);
+      }
+      job->knownEqual = job->hasOld && job->hasNew && sameKeys && oldOne.key == newFile.key;
+      job->uncounted = job->knownEqual && !options.countEqual && job->oldPath.empty() &&
+                       job->syntax != Syntax::kByFirstLine;
+      if (!job->uncounted && job->hasOld) {
+        job->oldSide = &oldSide;
+        job->oldFile = oldOne;
+      }
+      if (!job->uncounted && useNew && !job->knownEqual) {
+        job->newSide = &newSide;
+        job->newFile = newFile;
       }
     }
     if (job && !pipeline.Add(std::move(job))) break;
-    if (useOld) haveOld = advance(oldSide, &oldFile);
-    if (useNew) haveNew = advance(newSide, &newFile);
+    if (useOld) haveOld = Advance(oldSide, chooser, options, &oldFile);
+    if (useNew) haveNew = Advance(newSide, chooser, options, &newFile);
   }
   pipeline.Close();
 }
@@ -243,10 +346,19 @@ bool RunDiff(VersionSource& oldSide, VersionSource& newSide, const DiffRunOption
              const std::function<bool(const DiffRow&)>& onRow,
              const std::function<void(const DiffProblem&)>& onProblem) {
   bool complete = true;
-  Pipeline pipeline(options);
   const SyntaxChooser chooser(options.targets);
-  std::thread producer([&] { Produce(oldSide, newSide, options, chooser, pipeline); });
+  Renames renames;
+  if (options.renames) {
+    std::string error;
+    if (!FindRenamed(oldSide, newSide, options, chooser, &renames, &error)) {
+      onProblem(DiffProblem{"", error});
+      return false;
+    }
+  }
+  Pipeline pipeline(options, chooser);
+  std::thread producer([&] { Produce(oldSide, newSide, options, chooser, renames, pipeline); });
   while (std::unique_ptr<Job> job = pipeline.Next()) {
+    if (job->dropped) continue;
     if (!job->problem.empty()) {
       complete = false;
       onProblem(DiffProblem{job->path, job->problem});
@@ -270,6 +382,8 @@ const char* DiffStatusName(DiffStatus status) {
       return "changed";
     case DiffStatus::kUnchanged:
       return "unchanged";
+    case DiffStatus::kRenamed:
+      return "renamed";
   }
   return "";
 }

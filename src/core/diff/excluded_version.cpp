@@ -24,6 +24,11 @@ class ExcludedVersion : public VersionSource {
     return m_version->Read(file, bytes, error);
   }
   bool KeysNameContents() const override { return m_version->KeysNameContents(); }
+  bool Rewind(std::string* error) override {
+    m_haveLast = false;
+    return m_version->Rewind(error);
+  }
+  const Revision* AsRevision() const override { return m_version->AsRevision(); }
 
  private:
   // Whether a folder above `path` is left out. Files come in path order, so
@@ -56,6 +61,24 @@ class ExcludedVersion : public VersionSource {
 std::unique_ptr<VersionSource> ExcludeFromVersion(std::unique_ptr<VersionSource> version,
                                                   std::unique_ptr<WalkExclusion> exclusion) {
   return std::make_unique<ExcludedVersion>(std::move(version), std::move(exclusion));
+}
+
+}  // namespace quorvix
+
+namespace quorvix {
+
+std::unique_ptr<VersionSource> OpenComparedVersion(const VersionSpec& spec,
+                                                   const ExclusionSettings& exclusion,
+                                                   std::string* error) {
+  std::unique_ptr<VersionSource> source = spec.git
+                                              ? OpenGitVersion(spec.location, spec.revision, error)
+                                              : OpenFolderVersion(spec.location, error);
+  ExclusionSettings settings = exclusion;
+  settings.gitignore = exclusion.gitignore && !spec.git;
+  if (!source || !settings.Any()) return source;
+  std::unique_ptr<WalkExclusion> rules = WalkExclusion::Make(settings, spec.location, error);
+  if (!rules) return nullptr;
+  return ExcludeFromVersion(std::move(source), std::move(rules));
 }
 
 }  // namespace quorvix

@@ -16,4 +16,23 @@ namespace quorvix {
 std::unique_ptr<VersionSource> ExcludeFromVersion(std::unique_ptr<VersionSource> version,
                                                   std::unique_ptr<WalkExclusion> exclusion);
 
+// One side of a comparison as the user names it.
+struct VersionSpec {
+  bool git = false;      // a revision or the work tree of a repository, else a folder
+  std::string location;  // the folder; for git, a folder in the repository
+  std::string revision;  // git: the revision, or "" for the work tree
+};
+
+// Opens a side without what `exclusion` leaves out, the same way for every
+// kind of side: patterns match paths relative to the side's root (the
+// folder, or the repository's top), folder names at every level. The ignore
+// rules are each side's own, as git applies them: a folder leaves out what
+// git ignores in the work tree holding it, tracked files kept; the work tree
+// always leaves out its ignored untracked files (see OpenGitVersion); a
+// revision holds tracked files only, which ignore rules never leave out.
+// nullptr with a reason when the side cannot be opened or a pattern is bad.
+std::unique_ptr<VersionSource> OpenComparedVersion(const VersionSpec& spec,
+                                                   const ExclusionSettings& exclusion,
+                                                   std::string* error);
+
 }  // namespace quorvix

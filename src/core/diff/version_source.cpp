@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/git/repository.h"
@@ -44,6 +46,7 @@ class FolderVersion : public VersionSource {
   }
 
   bool Start(std::string* error) {
+    m_stack.clear();
     struct stat st {};
     if (stat(m_root.c_str(), &st) != 0) {
       *error = std::strerror(errno);
@@ -93,6 +96,8 @@ class FolderVersion : public VersionSource {
     }
     return false;
   }
+
+  bool Rewind(std::string* error) override { return Start(error); }
 
   bool Read(const VersionFile& file, std::string* bytes, std::string* error) override {
     SourceFile source;
@@ -152,10 +157,28 @@ using RepoPtr = std::shared_ptr<git_repository>;
 
 class GitTreeVersion : public VersionSource {
  public:
-  GitTreeVersion(RepoPtr repo, git_tree* root) : m_repo(std::move(repo)) { Push(root, ""); }
-  ~GitTreeVersion() override {
-    for (Frame& frame : m_stack) git_tree_free(frame.tree);
+  GitTreeVersion(RepoPtr repo, git_tree* root) {
+    char hex[GIT_OID_HEXSZ + 1];
+    git_oid_tostr(hex, sizeof hex, git_tree_id(root));
+    m_revision.repo = std::move(repo);
+    m_revision.treeId = hex;
+    m_root = *git_tree_id(root);
+    Push(root, "");
   }
+  ~GitTreeVersion() override { Clear(); }
+
+  bool Rewind(std::string* error) override {
+    Clear();
+    git_tree* root = nullptr;
+    if (git_tree_lookup(&root, m_revision.repo.get(), &m_root) != 0) {
+      *error = GitErrorText("cannot read the tree");
+      return false;
+    }
+    Push(root, "");
+    return true;
+  }
+
+  const Revision* AsRevision() const override { return &m_revision; }
 
   bool Next(VersionFile* file) override {
     while (!m_stack.empty()) {
@@ -171,7 +194,7 @@ class GitTreeVersion : public VersionSource {
       const git_filemode_t mode = git_tree_entry_filemode(entry);
       if (mode == GIT_FILEMODE_TREE) {
         git_tree* tree = nullptr;
-        if (git_tree_lookup(&tree, m_repo.get(), git_tree_entry_id(entry)) != 0) {
+        if (git_tree_lookup(&tree, m_revision.repo.get(), git_tree_entry_id(entry)) != 0) {
           *file = VersionFile{std::move(rel), {}, GitErrorText("cannot read the tree")};
           return true;
         }
@@ -187,11 +210,14 @@ class GitTreeVersion : public VersionSource {
     return false;
   }
 
+  // Safe from several threads at once: each reads through a repository
+  // handle of its own (libgit2 shares no handle between threads).
   bool Read(const VersionFile& file, std::string* bytes, std::string* error) override {
+    git_repository* repo = ThreadRepository();
     git_oid oid;
     git_blob* blob = nullptr;
-    if (git_oid_fromstr(&oid, file.key.c_str()) != 0 ||
-        git_blob_lookup(&blob, m_repo.get(), &oid) != 0) {
+    if (repo == nullptr || git_oid_fromstr(&oid, file.key.c_str()) != 0 ||
+        git_blob_lookup(&blob, repo, &oid) != 0) {
       *error = GitErrorText("cannot read the blob");
       return false;
     }
@@ -211,6 +237,27 @@ class GitTreeVersion : public VersionSource {
     size_t next = 0;
   };
 
+  // This thread's handle on the repository: the version's own on the
+  // thread that made it, else one opened for the thread and kept until it
+  // ends (a thread reads one or two repositories).
+  git_repository* ThreadRepository() {
+    if (std::this_thread::get_id() == m_owner) return m_revision.repo.get();
+    thread_local std::vector<std::pair<std::string, GitRepositoryPtr>> opened;
+    const std::string path = git_repository_path(m_revision.repo.get());
+    for (const auto& [where, repo] : opened)
+      if (where == path) return repo.get();
+    std::string why;
+    GitRepositoryPtr repo = OpenRepository(path, &why);
+    if (!repo) return nullptr;
+    opened.emplace_back(path, std::move(repo));
+    return opened.back().second.get();
+  }
+
+  void Clear() {
+    for (Frame& frame : m_stack) git_tree_free(frame.tree);
+    m_stack.clear();
+  }
+
   void Push(git_tree* tree, std::string rel) {
     Frame frame;
     frame.tree = tree;
@@ -225,7 +272,9 @@ class GitTreeVersion : public VersionSource {
     m_stack.push_back(std::move(frame));
   }
 
-  RepoPtr m_repo;
+  Revision m_revision;
+  std::thread::id m_owner = std::this_thread::get_id();
+  git_oid m_root{};
   std::vector<Frame> m_stack;
 };
 
@@ -316,13 +365,25 @@ std::unique_ptr<VersionSource> OpenGitVersion(const std::string& repoDir, const 
       *error = "the repository has no work tree";
       return nullptr;
     }
-    // The work tree as on disk: the repository's own folder and what the
-    // ignore rules ignore take no part.
-    EntryFilter filter = [repo](const std::string& rel, bool folder) {
+    // The work tree as `git status` sees it: a tracked file stays whatever
+    // the ignore rules say, and so does a folder that holds one; the
+    // repository's own folder takes no part. The index is read once, here:
+    // the version shows the work tree against the index of this moment.
+    git_index* rawIndex = nullptr;
+    if (git_repository_index(&rawIndex, raw) != 0) {
+      *error = GitErrorText("cannot read the index");
+      return nullptr;
+    }
+    std::shared_ptr<git_index> index(rawIndex, git_index_free);
+    EntryFilter filter = [repo, index](const std::string& rel, bool folder) {
       if (rel == ".git") return false;
       int ignored = 0;
       const std::string asked = folder ? rel + "/" : rel;
-      return git_ignore_path_is_ignored(&ignored, repo.get(), asked.c_str()) != 0 || !ignored;
+      if (git_ignore_path_is_ignored(&ignored, repo.get(), asked.c_str()) != 0 || !ignored)
+        return true;
+      if (!folder) return git_index_get_bypath(index.get(), rel.c_str(), 0) != nullptr;
+      size_t at = 0;
+      return git_index_find_prefix(&at, index.get(), asked.c_str()) == 0;
     };
     auto version = std::make_unique<FolderVersion>(workdir, std::move(filter));
     if (!version->Start(error)) return nullptr;

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+struct git_repository;
+
 namespace quorvix {
 
 // Component-wise order of relative paths: "a/z" comes before "a.c" and "a"
@@ -33,6 +35,17 @@ class VersionSource {
   virtual bool Read(const VersionFile& file, std::string* bytes, std::string* error) = 0;
   // Whether keys name contents (equal keys, equal bytes).
   virtual bool KeysNameContents() const { return false; }
+  // Starts again from the first file; false with a reason when the version
+  // can no longer be listed.
+  virtual bool Rewind(std::string* error) = 0;
+  // A revision of a repository: the repository and the revision's tree (as
+  // hexadecimal id), so that the two revisions of one repository can be
+  // compared by git's own rename detection. Null for a folder or work tree.
+  struct Revision {
+    std::shared_ptr<git_repository> repo;
+    std::string treeId;
+  };
+  virtual const Revision* AsRevision() const { return nullptr; }
 };
 
 // The files below `folder`. Links are followed; a folder reached again
@@ -42,8 +55,10 @@ std::unique_ptr<VersionSource> OpenFolderVersion(const std::string& folder, std:
 
 // A version of the git repository that holds `repoDir`: the tree of
 // revision `rev` (anything git accepts: tag, branch, commit id, "HEAD~2"),
-// or with an empty `rev` the work tree as it is on disk, without the
-// repository's own folder and without what its ignore rules ignore.
+// or with an empty `rev` the work tree as `git status` sees it: every
+// tracked file (a rule that would ignore it does not, as in git), and every
+// untracked file the ignore rules do not ignore; the repository's own
+// folder takes no part.
 // nullptr with a reason when there is no repository, no such revision or
 // no work tree.
 std::unique_ptr<VersionSource> OpenGitVersion(const std::string& repoDir, const std::string& rev,

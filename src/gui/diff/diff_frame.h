@@ -102,7 +102,7 @@ class CDiffFrame : public QMainWindow {
   std::vector<DiffProblem> m_pendingProblems;
 
   DiffTotals m_totals;
-  std::array<int64_t, 4> m_statusCounts{};  // by DiffStatus
+  std::array<int64_t, kDiffStatusCount> m_statusCounts{};  // by DiffStatus
   std::vector<DiffProblem> m_problems;
   bool m_cancelled = false;
 

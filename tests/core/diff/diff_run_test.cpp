@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/diff/diff_columns.h"
+#include "core/diff/renames.h"
 #include "support/temp_dir.h"
 
 namespace quorvix {
@@ -381,6 +382,159 @@ TEST(DiffRunTest, OtherLanguagesClassEveryLineAsTheirCountsDo) {
   auto oldAgain = OpenFolderVersion(dir / "old", &error);
   auto newAgain = OpenFolderVersion(dir / "new", &error);
   EXPECT_TRUE(Compare(*oldAgain, *newAgain, Options()).rows.empty());
+}
+
+}  // namespace
+}  // namespace quorvix
+
+namespace quorvix {
+namespace {
+
+// The work tree is what git status sees: a tracked file stays whatever the
+// ignore rules say; an untracked file the rules ignore takes no part.
+TEST(DiffRunTest, TheWorkTreeHoldsTrackedFilesTheIgnoreRulesName) {
+  TempDir dir;
+  dir.Write("r/units/a.pas", "x := 1;\n");
+  dir.Write("r/gen.c", "int g;\n");
+  dir.Write("r/.gitignore", "units/\ngen.c\n*.o.c\n");
+  const std::string setup = Git(dir, "init -q r && git -C r add -f . && git -C r commit -qm 1");
+  dir.Write("r/units/b.pas", "y := 2;\n");  // untracked, ignored with its folder
+  dir.Write("r/tmp.o.c", "int t;\n");       // untracked, ignored
+  dir.Write("r/new.c", "int n;\n");         // untracked, not ignored
+  std::string error;
+  auto head = OpenGitVersion(dir / "r", "HEAD", &error);
+  auto workTree = OpenGitVersion(dir / "r", "", &error);
+  ASSERT_TRUE(head && workTree) << error << setup;
+  std::vector<std::string> rows;
+  for (const DiffRow& row : Compare(*head, *workTree, Options()).rows)
+    rows.push_back(row.path + ":" + DiffStatusName(row.status));
+  EXPECT_EQ(rows, (std::vector<std::string>{"gen.c:unchanged", "new.c:added",
+                                            "units/a.pas:unchanged"}));
+}
+
+// A tree pair with renames: one file moved unchanged, one moved and edited,
+// one deleted and one added that are not alike, one moved and cut to less
+// than half.
+void MakeRenamedTrees(const TempDir& dir) {
+  std::string body, big;
+  for (int i = 0; i < 20; ++i) body += "int v" + std::to_string(i) + " = " + std::to_string(i) + ";\n";
+  for (int i = 0; i < 40; ++i) big += "// line " + std::to_string(i) + "\ncall(" + std::to_string(i) + ");\n";
+  dir.Write("old/src/moved.c", body);
+  dir.Write("new/lib/moved.c", body);
+  dir.Write("old/src/edited.c", "/* head */\n" + body);
+  dir.Write("new/src/renamed.c", "/* head */\n" + body + "int extra;\n\n");
+  dir.Write("old/gone.c", "int alpha;\nint beta;\n");
+  dir.Write("new/fresh.c", "void other(void);\nint gamma;\n");
+  dir.Write("old/cut.c", big);
+  dir.Write("new/cut2.c", big.substr(0, big.size() / 3));
+  dir.Write("old/same.c", "int same;\n");
+  dir.Write("new/same.c", "int same;\n");
+}
+
+std::vector<std::string> Described(const Outcome& run) {
+  std::vector<std::string> rows;
+  for (const DiffRow& row : run.rows) {
+    std::string text = row.path + ":" + DiffStatusName(row.status);
+    if (!row.oldPath.empty()) text += "<" + row.oldPath;
+    rows.push_back(text);
+  }
+  return rows;
+}
+
+TEST(DiffRunTest, RenamesAreOneRowInFoldersAndRevisionsAlike) {
+  TempDir dir;
+  MakeRenamedTrees(dir);
+  DiffRunOptions options = Options();
+  options.renames = true;
+  std::string error;
+  auto oldDir = OpenFolderVersion(dir / "old", &error);
+  auto newDir = OpenFolderVersion(dir / "new", &error);
+  const Outcome folders = Compare(*oldDir, *newDir, options);
+  const std::vector<std::string> expected = {
+      "cut.c:deleted",      "cut2.c:added",       "fresh.c:added",
+      "gone.c:deleted",     "lib/moved.c:renamed<src/moved.c",
+      "same.c:unchanged",   "src/renamed.c:renamed<src/edited.c"};
+  EXPECT_EQ(Described(folders), expected);
+  for (const DiffRow& row : folders.rows) {
+    SCOPED_TRACE(row.path);
+    if (row.path == "lib/moved.c") {
+      EXPECT_EQ(row.counts, CountWholeFile(row.oldCounts, WholeFile::kUnchanged));
+    } else if (row.path == "src/renamed.c") {
+      // Counted as a changed file: the lines added, the rest unchanged.
+      EXPECT_EQ(row.counts[LineClass::kEffective].added, 1);
+      EXPECT_EQ(row.counts[LineClass::kBlank].added, 1);
+      EXPECT_EQ(row.counts[LineClass::kEffective].unchanged, 20);
+      EXPECT_EQ(row.counts[LineClass::kComment].unchanged, 1);
+    }
+  }
+
+  // The same trees as two commits: git's own detection finds the same.
+  dir.MakeDir("repo");
+  const std::string setup = Git(dir,
+                                "init -q repo && cp -R old/. repo/ && git -C repo add -A && "
+                                "git -C repo commit -qm old && git -C repo tag v1 && "
+                                "git -C repo rm -rq . && cp -R new/. repo/ && "
+                                "git -C repo add -A && git -C repo commit -qm new");
+  auto v1 = OpenGitVersion(dir / "repo", "v1", &error);
+  auto head = OpenGitVersion(dir / "repo", "HEAD", &error);
+  ASSERT_TRUE(v1 && head) << error << setup;
+  const Outcome revisions = Compare(*v1, *head, options);
+  EXPECT_EQ(Texts(revisions), Texts(folders));
+  // A revision against the work tree: the lists are paired as folders are.
+  auto v1Again = OpenGitVersion(dir / "repo", "v1", &error);
+  auto workTree = OpenGitVersion(dir / "repo", "", &error);
+  EXPECT_EQ(Texts(Compare(*v1Again, *workTree, options)), Texts(folders));
+
+  // Without renames: a deletion and an addition, as before.
+  auto oldPlain = OpenFolderVersion(dir / "old", &error);
+  auto newPlain = OpenFolderVersion(dir / "new", &error);
+  const Outcome plain = Compare(*oldPlain, *newPlain, Options());
+  EXPECT_EQ(plain.rows.size(), 9u);
+  for (const DiffRow& row : plain.rows) EXPECT_TRUE(row.oldPath.empty());
+}
+
+// Files known equal need not be read when only changes are wanted; the
+// rows that changed are the same either way.
+TEST(DiffRunTest, EqualFilesLeftUncountedChangeNoOtherRow) {
+  TempDir dir;
+  MakeTrees(dir);
+  dir.MakeDir("repo");
+  const std::string setup = Git(dir,
+                                "init -q repo && cp -R old/. repo/ && git -C repo add -A && "
+                                "git -C repo commit -qm old && git -C repo tag v1 && "
+                                "git -C repo rm -rq . && cp -R new/. repo/ && "
+                                "git -C repo add -A && git -C repo commit -qm new");
+  DiffRunOptions lazy = Options();
+  lazy.countEqual = false;
+  std::string error;
+  auto v1 = OpenGitVersion(dir / "repo", "v1", &error);
+  auto head = OpenGitVersion(dir / "repo", "HEAD", &error);
+  ASSERT_TRUE(v1 && head) << error << setup;
+  const Outcome counted = CompareFolders(dir / "old", dir / "new");
+  const Outcome uncounted = Compare(*v1, *head, lazy);
+  ASSERT_EQ(uncounted.rows.size(), counted.rows.size());
+  int equal = 0;
+  for (size_t i = 0; i < counted.rows.size(); ++i) {
+    const DiffRow& row = uncounted.rows[i];
+    SCOPED_TRACE(row.path);
+    EXPECT_EQ(row.status, counted.rows[i].status);
+    if (row.status == DiffStatus::kUnchanged && !row.counted) {
+      ++equal;
+      EXPECT_EQ(row.counts, DiffCounts{});
+    } else {
+      EXPECT_EQ(MakeDiffRowTexts(row), MakeDiffRowTexts(counted.rows[i]));
+    }
+  }
+  EXPECT_GT(equal, 0);
+}
+
+TEST(DiffRunTest, SimilarityIsTheShareOfLinesBothHold) {
+  const std::string ten = "a\nb\nc\nd\ne\nf\ng\nh\ni\nj\n";
+  EXPECT_EQ(ContentSimilarity(ten, ten), 100);
+  EXPECT_EQ(ContentSimilarity(ten, "a\nb\nc\nd\ne\nF\nG\nH\nI\nJ\n"), 50);
+  // A CR before the LF is no part of the line, but the sizes count it.
+  EXPECT_EQ(ContentSimilarity(ten, "a\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\nh\r\ni\r\nj\r\n"), 66);
+  EXPECT_EQ(ContentSimilarity(ten, "a\n"), 0);  // far smaller: not even compared
 }
 
 }  // namespace

@@ -1,0 +1,48 @@
+// Which files of one version only are the same file renamed: a file the old
+// version holds and the new one does not, paired with a file the new
+// version holds and the old one does not.
+//
+// Two revisions of one repository are paired by libgit2's rename detection
+// (git_diff_find_similar: exact renames, then renames with edits at git's
+// default similarity of 50 %), so a comparison agrees with `git diff -M`.
+// Any other pair of versions (folders, a work tree) is paired the same way
+// over the two lists of files: equal contents first, then files at least
+// 50 % alike, measured as git measures it (bytes of lines both hold, over
+// the larger file's size), the most alike first, a pair with the same
+// extension before one without. Copies are not looked for.
+//
+// Cost: only files of one version take part, each read once; similarity is
+// not tried when either list holds more than kRenameLimit files (git's own
+// limit), so the work stays bounded; equal contents are still paired.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <vector>
+
+#include "core/diff/version_source.h"
+
+namespace quorvix {
+
+inline constexpr size_t kRenameLimit = 1000;
+// Git's default: files at least this many per cent alike are one file renamed.
+inline constexpr int kRenameSimilarity = 50;
+
+struct RenamePair {
+  size_t from = 0;  // index into `deleted`
+  size_t to = 0;    // index into `added`
+};
+
+// Pairs files of `deleted` (old version only) with files of `added` (new
+// version only); each file is in at most one pair. A file that cannot be
+// read is in none. Stops early, with what it has, once *cancel is set.
+std::vector<RenamePair> FindRenames(VersionSource& oldSide, VersionSource& newSide,
+                                    const std::vector<VersionFile>& deleted,
+                                    const std::vector<VersionFile>& added,
+                                    const std::atomic<bool>* cancel);
+
+// How alike two contents are, in per cent (0 to 100), as the folder form
+// measures it. For tests and for callers that hold both contents.
+int ContentSimilarity(const std::string& a, const std::string& b);
+
+}  // namespace quorvix
