@@ -37,13 +37,14 @@ struct Job {
   VersionSource* newSide = nullptr;
   VersionFile oldFile, newFile;
   bool dropped = false;  // a name only its first line could place, and that line places none
-  std::string oldBytes, newBytes;
+  FileBytes oldData, newData;
+  std::string_view oldBytes, newBytes;  // views of the data
   std::string problem;  // not empty: reported instead of a row
   bool done = false;
   DiffRow row;
 };
 
-bool LooksBinary(const std::string& bytes) {
+bool LooksBinary(std::string_view bytes) {
   return std::memchr(bytes.data(), 0, std::min(bytes.size(), kBinaryProbe)) != nullptr;
 }
 
@@ -61,14 +62,16 @@ bool AnyLineChanged(const DiffCounts& counts) {
 void Load(Job& job, const SyntaxChooser& chooser) {
   if (!job.problem.empty() || job.uncounted) return;
   std::string error;
-  if (job.oldSide != nullptr && !job.oldSide->Read(job.oldFile, &job.oldBytes, &error)) {
+  if (job.oldSide != nullptr && !job.oldSide->ReadBytes(job.oldFile, &job.oldData, &error)) {
     job.problem = "cannot read the old version: " + error;
     return;
   }
-  if (job.newSide != nullptr && !job.newSide->Read(job.newFile, &job.newBytes, &error)) {
+  if (job.newSide != nullptr && !job.newSide->ReadBytes(job.newFile, &job.newData, &error)) {
     job.problem = "cannot read the new version: " + error;
     return;
   }
+  job.oldBytes = job.oldData.view;
+  job.newBytes = job.newData.view;
   if (job.syntax == Syntax::kByFirstLine) {
     const std::optional<Syntax> named =
         chooser.ForFirstLine(job.hasNew && !job.knownEqual ? job.newBytes : job.oldBytes);
@@ -96,7 +99,13 @@ void Compute(Job& job, const LineDiffOptions& options, ClassifiedText& oldText,
   }
   const bool renamed = !job.oldPath.empty();
   CStepCounter counter;
-  if (job.hasOld)
+  // The old side of a pair that differs is counted by its classification
+  // below, once.
+  const bool differs = job.hasOld && job.hasNew &&
+                       !(job.syntax == job.oldSyntax &&
+                         (job.knownEqual || job.oldBytes == job.newBytes)) &&
+                       !LooksBinary(job.oldBytes) && !LooksBinary(job.newBytes);
+  if (job.hasOld && !differs)
     row.oldCounts = counter.CountBytes(job.oldSyntax, job.oldBytes.data(), job.oldBytes.size());
   if (!job.hasOld) {
     row.newCounts = counter.CountBytes(job.syntax, job.newBytes.data(), job.newBytes.size());
@@ -121,6 +130,9 @@ void Compute(Job& job, const LineDiffOptions& options, ClassifiedText& oldText,
   }
   ClassifyText(job.oldSyntax, job.oldBytes, &oldText);
   ClassifyText(job.syntax, job.newBytes, &newText);
+  oldText.blob = job.oldData.blob.get();
+  newText.blob = job.newData.blob.get();
+  row.oldCounts = oldText.counts;
   row.newCounts = newText.counts;
   std::string error;
   if (!DiffClassified(oldText, newText, options, &row.counts, &error)) {
@@ -197,8 +209,10 @@ class Pipeline {
       lock.unlock();
       Load(*job, m_chooser);
       Compute(*job, m_options.line, oldText, newText);
-      job->oldBytes = std::string();
-      job->newBytes = std::string();
+      job->oldData = FileBytes();
+      job->newData = FileBytes();
+      job->oldBytes = job->newBytes = std::string_view();
+      oldText.blob = newText.blob = nullptr;
       for (ClassifiedText* text : {&oldText, &newText})
         if (text->offsets.capacity() > kKeptLines) *text = ClassifiedText();
       lock.lock();
@@ -252,6 +266,22 @@ bool Advance(VersionSource& side, const SyntaxChooser& chooser, const DiffRunOpt
 // Leaves both versions rewound; false with a reason when one cannot be.
 bool FindRenamed(VersionSource& oldSide, VersionSource& newSide, const DiffRunOptions& options,
                  const SyntaxChooser& chooser, Renames* renames, std::string* error) {
+  // Two revisions of one repository: git's pairs, of files both versions
+  // let take part; nothing to list.
+  std::vector<std::pair<VersionFile, std::string>> gitPairs;
+  if (FindRevisionRenames(oldSide, newSide, &gitPairs)) {
+    const auto takesPart = [&](VersionSource& side, const std::string& path) {
+      Syntax syntax = Syntax::kByFirstLine;
+      return Measured(path, chooser, &syntax) && syntax != Syntax::kByFirstLine &&
+             side.Keeps(path);
+    };
+    for (auto& [from, to] : gitPairs) {
+      if (!takesPart(oldSide, from.path) || !takesPart(newSide, to)) continue;
+      renames->gone.insert(from.path);
+      renames->from.emplace(to, std::move(from));
+    }
+    return true;
+  }
   std::vector<VersionFile> deleted, added;
   VersionFile oldFile, newFile;
   bool haveOld = Advance(oldSide, chooser, options, &oldFile);

@@ -23,12 +23,18 @@ class ExcludedVersion : public VersionSource {
   bool Read(const VersionFile& file, std::string* bytes, std::string* error) override {
     return m_version->Read(file, bytes, error);
   }
+  bool ReadBytes(const VersionFile& file, FileBytes* out, std::string* error) override {
+    return m_version->ReadBytes(file, out, error);
+  }
   bool KeysNameContents() const override { return m_version->KeysNameContents(); }
   bool Rewind(std::string* error) override {
     m_haveLast = false;
     return m_version->Rewind(error);
   }
   const Revision* AsRevision() const override { return m_version->AsRevision(); }
+  bool Keeps(const std::string& path) override {
+    return !FolderLeftOut(path) && !m_exclusion->Skip(path, false) && m_version->Keeps(path);
+  }
 
  private:
   // Whether a folder above `path` is left out. Files come in path order, so

@@ -238,9 +238,17 @@ class Aligner {
     const std::string_view newText = PieceText(m_new, newBegin, newEnd, &m_newScratch);
     m_walk.oldBase = oldBegin;
     m_walk.newBase = newBegin;
+    const auto whole = [](const ClassifiedText& side, std::string_view text) {
+      return side.blob != nullptr && text.data() == side.bytes.data() &&
+             text.size() == side.bytes.size();
+    };
     const int rc =
-        git_diff_buffers(oldText.data(), oldText.size(), nullptr, newText.data(), newText.size(),
-                         nullptr, &m_git, nullptr, nullptr, OnLineHunk, nullptr, &m_walk);
+        whole(m_old, oldText) && whole(m_new, newText)
+            ? git_diff_blobs(m_old.blob, nullptr, m_new.blob, nullptr, &m_git, nullptr, nullptr,
+                             OnLineHunk, nullptr, &m_walk)
+            : git_diff_buffers(oldText.data(), oldText.size(), nullptr, newText.data(),
+                               newText.size(), nullptr, &m_git, nullptr, nullptr, OnLineHunk,
+                               nullptr, &m_walk);
     if (Failed(rc, error)) return false;
     m_walk.Equal(oldEnd);  // the equal lines after the last hunk
     m_walk.oldPos = oldEnd;
@@ -334,6 +342,7 @@ class Aligner {
 
 void ClassifyText(Syntax syntax, std::string_view bytes, ClassifiedText* out) {
   out->bytes = bytes;
+  out->blob = nullptr;
   out->offsets.clear();
   out->lengths.clear();
   out->classes.clear();

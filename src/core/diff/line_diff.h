@@ -30,6 +30,8 @@
 
 #include "core/measure/step_counter.h"
 
+struct git_blob;
+
 namespace quorvix {
 
 // The line diff's alignment algorithm, as libgit2 offers them.
@@ -86,6 +88,10 @@ struct ClassifiedText {
   std::vector<LineClass> classes;
   StepCounts counts;
   bool lineTooLong = false;  // a line of 4 GiB or more: not compared
+  // When set, `bytes` are exactly this blob's: a pair aligned whole as the
+  // file's own bytes is handed to libgit2 as blobs, which it neither copies
+  // nor hashes again (the alignment is the same).
+  const git_blob* blob = nullptr;
 
   size_t LineCount() const { return classes.size(); }
   std::string_view Line(size_t i) const { return bytes.substr(offsets[i], lengths[i]); }

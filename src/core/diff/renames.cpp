@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace quorvix {
@@ -131,11 +132,10 @@ bool Cancelled(const std::atomic<bool>* cancel) {
   return cancel != nullptr && cancel->load(std::memory_order_relaxed);
 }
 
-// Two revisions of one repository: git's own detection. False when
-// libgit2 fails (the caller then pairs the lists itself).
+// Two revisions of one repository: git's own detection, every file it
+// finds renamed. False when libgit2 fails.
 bool GitRenames(const VersionSource::Revision& oldRev, const VersionSource::Revision& newRev,
-                const std::vector<VersionFile>& deleted, const std::vector<VersionFile>& added,
-                std::vector<RenamePair>* pairs) {
+                std::vector<std::pair<VersionFile, std::string>>* renamed) {
   git_repository* repo = oldRev.repo.get();
   git_oid oldId, newId;
   git_tree *oldTree = nullptr, *newTree = nullptr;
@@ -158,18 +158,13 @@ bool GitRenames(const VersionSource::Revision& oldRev, const VersionSource::Revi
     ok = git_diff_find_similar(diff, &find) == 0;
   }
   if (ok) {
-    std::unordered_map<std::string_view, size_t> from, to;
-    for (size_t i = 0; i < deleted.size(); ++i) from.emplace(deleted[i].path, i);
-    for (size_t i = 0; i < added.size(); ++i) to.emplace(added[i].path, i);
     const size_t count = git_diff_num_deltas(diff);
     for (size_t i = 0; i < count; ++i) {
       const git_diff_delta* delta = git_diff_get_delta(diff, i);
       if (delta->status != GIT_DELTA_RENAMED) continue;
-      // Only files both sides let take part: a rename to a file no list
-      // takes stays a deletion.
-      const auto f = from.find(delta->old_file.path);
-      const auto t = to.find(delta->new_file.path);
-      if (f != from.end() && t != to.end()) pairs->push_back({f->second, t->second});
+      char hex[GIT_OID_HEXSZ + 1];
+      git_oid_tostr(hex, sizeof hex, &delta->old_file.id);
+      renamed->emplace_back(VersionFile{delta->old_file.path, hex, {}}, delta->new_file.path);
     }
   }
   git_diff_free(diff);
@@ -265,13 +260,17 @@ std::vector<RenamePair> FindRenames(VersionSource& oldSide, VersionSource& newSi
                                     const std::vector<VersionFile>& added,
                                     const std::atomic<bool>* cancel) {
   if (deleted.empty() || added.empty()) return {};
+  return ListRenames(oldSide, newSide, deleted, added, cancel);
+}
+
+bool FindRevisionRenames(const VersionSource& oldSide, const VersionSource& newSide,
+                         std::vector<std::pair<VersionFile, std::string>>* renamed) {
   const VersionSource::Revision* oldRev = oldSide.AsRevision();
   const VersionSource::Revision* newRev = newSide.AsRevision();
-  if (oldRev != nullptr && newRev != nullptr && SameRepository(*oldRev, *newRev)) {
-    std::vector<RenamePair> pairs;
-    if (GitRenames(*oldRev, *newRev, deleted, added, &pairs)) return pairs;
-  }
-  return ListRenames(oldSide, newSide, deleted, added, cancel);
+  if (oldRev == nullptr || newRev == nullptr || !SameRepository(*oldRev, *newRev)) return false;
+  if (GitRenames(*oldRev, *newRev, renamed)) return true;
+  renamed->clear();
+  return false;
 }
 
 int ContentSimilarity(const std::string& a, const std::string& b) {

@@ -18,6 +18,8 @@
 
 #include <atomic>
 #include <cstddef>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "core/diff/version_source.h"
@@ -40,6 +42,13 @@ std::vector<RenamePair> FindRenames(VersionSource& oldSide, VersionSource& newSi
                                     const std::vector<VersionFile>& deleted,
                                     const std::vector<VersionFile>& added,
                                     const std::atomic<bool>* cancel);
+
+// Two revisions of one repository: every file git's detection finds renamed
+// (old path and blob, new path), whatever takes part. False when the
+// versions are not two revisions of one repository, or libgit2 fails: the
+// caller then lists the files and uses FindRenames.
+bool FindRevisionRenames(const VersionSource& oldSide, const VersionSource& newSide,
+                         std::vector<std::pair<VersionFile, std::string>>* renamed);
 
 // How alike two contents are, in per cent (0 to 100), as the folder form
 // measures it. For tests and for callers that hold both contents.

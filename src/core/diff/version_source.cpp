@@ -227,6 +227,22 @@ class GitTreeVersion : public VersionSource {
     return true;
   }
 
+  bool ReadBytes(const VersionFile& file, FileBytes* out, std::string* error) override {
+    git_repository* repo = ThreadRepository();
+    git_oid oid;
+    git_blob* blob = nullptr;
+    if (repo == nullptr || git_oid_fromstr(&oid, file.key.c_str()) != 0 ||
+        git_blob_lookup(&blob, repo, &oid) != 0) {
+      *error = GitErrorText("cannot read the blob");
+      return false;
+    }
+    out->blob.reset(blob, git_blob_free);
+    out->owned.clear();
+    out->view = std::string_view(static_cast<const char*>(git_blob_rawcontent(blob)),
+                                 static_cast<size_t>(git_blob_rawsize(blob)));
+    return true;
+  }
+
   bool KeysNameContents() const override { return true; }
 
  private:

@@ -12,6 +12,7 @@
 #include <string_view>
 
 struct git_repository;
+struct git_blob;
 
 namespace quorvix {
 
@@ -26,6 +27,14 @@ struct VersionFile {
   std::string error;  // not empty: a problem met on the way, reported instead of a file
 };
 
+// A file's bytes as a version holds them: a copy, or for a revision the
+// blob itself (kept alive here), which a line diff can hand to libgit2.
+struct FileBytes {
+  std::string_view view;
+  std::string owned;
+  std::shared_ptr<git_blob> blob;
+};
+
 class VersionSource {
  public:
   virtual ~VersionSource() = default;
@@ -33,6 +42,14 @@ class VersionSource {
   virtual bool Next(VersionFile* file) = 0;
   // Reads the bytes of `file` into *bytes; false with a short reason.
   virtual bool Read(const VersionFile& file, std::string* bytes, std::string* error) = 0;
+  // The same bytes, without a copy where the version holds them whole.
+  // Safe to call from several threads at once.
+  virtual bool ReadBytes(const VersionFile& file, FileBytes* out, std::string* error) {
+    out->blob.reset();
+    if (!Read(file, &out->owned, error)) return false;
+    out->view = out->owned;
+    return true;
+  }
   // Whether keys name contents (equal keys, equal bytes).
   virtual bool KeysNameContents() const { return false; }
   // Starts again from the first file; false with a reason when the version
@@ -46,6 +63,12 @@ class VersionSource {
     std::string treeId;
   };
   virtual const Revision* AsRevision() const { return nullptr; }
+  // Whether a file at `path` would be handed out, as far as the version's
+  // rules (exclusions) say: without listing anything.
+  virtual bool Keeps(const std::string& path) {
+    (void)path;
+    return true;
+  }
 };
 
 // The files below `folder`. Links are followed; a folder reached again
