@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
@@ -77,6 +78,9 @@ constexpr size_t kProblemsNamed = 20;
 constexpr int kDrainMilliseconds = 50;
 // Room around a column title, beyond its text, so that it shows whole.
 constexpr int kTitlePadding = 16;
+// The summary's folder column at first (folders of the first level are
+// short), in pixels at the default font.
+constexpr int kSummaryFolderWidth = 160;
 // The summary pane's height at first, in lines.
 constexpr int kSummaryLines = 5;
 
@@ -157,7 +161,7 @@ std::vector<int32_t> StoredWidths(const CListViewEx& list) {
 
 std::vector<int32_t> SummaryWidths(const CListViewEx& list) {
   const double ratio = DigitWidthRatio(list.font());
-  std::vector<int32_t> widths = {static_cast<int32_t>(std::lround(kDiffColumns[0].width * ratio))};
+  std::vector<int32_t> widths = {static_cast<int32_t>(std::lround(kSummaryFolderWidth * ratio))};
   for (size_t i = 1; i < kSummaryColumnCount; ++i)
     widths.push_back(static_cast<int32_t>(std::lround(50 * ratio)));
   return FittingWidths(list, std::move(widths));
@@ -216,8 +220,10 @@ CDiffFrame::CDiffFrame(QWidget* parent) : QMainWindow(parent, Qt::Window) {
   splitter->addWidget(m_summary);
   splitter->addWidget(m_list);
   const int lineHeight = m_summary->verticalHeader()->defaultSectionSize();
-  const int summaryHeight =
-      m_summary->horizontalHeader()->sizeHint().height() + lineHeight * kSummaryLines + 4;
+  const int summaryHeight = m_summary->horizontalHeader()->sizeHint().height() +
+                            lineHeight * kSummaryLines +
+                            m_summary->horizontalScrollBar()->sizeHint().height() +
+                            2 * m_summary->frameWidth();
   splitter->setSizes({summaryHeight, summaryHeight * 4});
   splitter->setStretchFactor(0, 0);
   splitter->setStretchFactor(1, 1);
