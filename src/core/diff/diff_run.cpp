@@ -282,38 +282,52 @@ bool FindRenamed(VersionSource& oldSide, VersionSource& newSide, const DiffRunOp
     }
     return true;
   }
-  std::vector<VersionFile> deleted, added;
-  VersionFile oldFile, newFile;
-  bool haveOld = Advance(oldSide, chooser, options, &oldFile);
-  bool haveNew = Advance(newSide, chooser, options, &newFile);
   const auto candidate = [&](const VersionFile& file) {
     Syntax syntax = Syntax::kByFirstLine;
     return file.error.empty() && Measured(file.path, chooser, &syntax) &&
            syntax != Syntax::kByFirstLine;
   };
-  while (haveOld || haveNew) {
-    const int order = !haveOld ? 1 : !haveNew ? -1 : ComparePaths(oldFile.path, newFile.path);
-    if (order < 0 && candidate(oldFile)) deleted.push_back(oldFile);
-    if (order > 0 && candidate(newFile)) added.push_back(newFile);
-    if (order <= 0) haveOld = Advance(oldSide, chooser, options, &oldFile);
-    if (order >= 0) haveNew = Advance(newSide, chooser, options, &newFile);
-  }
+  // Walks both versions in step and hands each file only one holds to
+  // `take` (old side: true).
+  const auto walk = [&](const auto& take) {
+    VersionFile oldFile, newFile;
+    bool haveOld = Advance(oldSide, chooser, options, &oldFile);
+    bool haveNew = Advance(newSide, chooser, options, &newFile);
+    while (haveOld || haveNew) {
+      const int order = !haveOld ? 1 : !haveNew ? -1 : ComparePaths(oldFile.path, newFile.path);
+      if (order < 0 && candidate(oldFile)) take(true, oldFile);
+      if (order > 0 && candidate(newFile)) take(false, newFile);
+      if (order <= 0) haveOld = Advance(oldSide, chooser, options, &oldFile);
+      if (order >= 0) haveNew = Advance(newSide, chooser, options, &newFile);
+    }
+  };
+  const auto rewind = [&] {
+    std::string why;
+    if (!oldSide.Rewind(&why)) {
+      *error = "old version: " + why;
+      return false;
+    }
+    if (!newSide.Rewind(&why)) {
+      *error = "new version: " + why;
+      return false;
+    }
+    return true;
+  };
+  // First only counted: when one version holds no file of its own (the
+  // common case of a tree only added to or only cut down), nothing is held.
+  size_t oldOnly = 0, newOnly = 0;
+  walk([&](bool old, const VersionFile&) { ++(old ? oldOnly : newOnly); });
+  if (!rewind()) return false;
+  if (oldOnly == 0 || newOnly == 0 || Cancelled(options)) return true;
+  std::vector<VersionFile> deleted, added;
+  walk([&](bool old, const VersionFile& file) { (old ? deleted : added).push_back(file); });
   if (!Cancelled(options)) {
     for (const RenamePair& pair : FindRenames(oldSide, newSide, deleted, added, options.cancel)) {
       renames->gone.insert(deleted[pair.from].path);
       renames->from.emplace(added[pair.to].path, std::move(deleted[pair.from]));
     }
   }
-  std::string why;
-  if (!oldSide.Rewind(&why)) {
-    *error = "old version: " + why;
-    return false;
-  }
-  if (!newSide.Rewind(&why)) {
-    *error = "new version: " + why;
-    return false;
-  }
-  return true;
+  return rewind();
 }
 
 // Pairs the files of the two versions and hands the reading's results to
