@@ -18,17 +18,17 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QPageSize>
 #include <QPixmap>
 #include <QPrinter>
 #include <QSettings>
-#include <QEventLoop>
-#include <QTimer>
 #include <QTableWidget>
 #include <QTextStream>
 #include <QTimeZone>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -100,7 +100,8 @@ bool GrabComparison(quorvix::CQuorvixApp& app, const QString& oldTree, const QSt
   if (frame->IsRunning()) return false;
   // The versions' folders are made afresh each time: the title names them
   // by their last two names only, so the picture does not change.
-  frame->setWindowTitle(frame->windowTitle().replace(QDir(oldTree).absolutePath() + "/", "")
+  frame->setWindowTitle(frame->windowTitle()
+                            .replace(QDir(oldTree).absolutePath() + "/", "")
                             .replace(QDir(newTree).absolutePath(), "new")
                             .replace(QFileInfo(oldTree).path() + "/", ""));
   frame->resize(1240, 520);

@@ -220,10 +220,9 @@ CDiffFrame::CDiffFrame(QWidget* parent) : QMainWindow(parent, Qt::Window) {
   splitter->addWidget(m_summary);
   splitter->addWidget(m_list);
   const int lineHeight = m_summary->verticalHeader()->defaultSectionSize();
-  const int summaryHeight = m_summary->horizontalHeader()->sizeHint().height() +
-                            lineHeight * kSummaryLines +
-                            m_summary->horizontalScrollBar()->sizeHint().height() +
-                            2 * m_summary->frameWidth();
+  const int summaryHeight =
+      m_summary->horizontalHeader()->sizeHint().height() + lineHeight * kSummaryLines +
+      m_summary->horizontalScrollBar()->sizeHint().height() + 2 * m_summary->frameWidth();
   splitter->setSizes({summaryHeight, summaryHeight * 4});
   splitter->setStretchFactor(0, 0);
   splitter->setStretchFactor(1, 1);
@@ -282,8 +281,7 @@ bool CDiffFrame::Start(const DiffSetup& setup, const DiffTargets& targets,
   return true;
 }
 
-void CDiffFrame::Start(DiffVersions versions, const DiffSetup& setup,
-                       const DiffTargets& targets) {
+void CDiffFrame::Start(DiffVersions versions, const DiffSetup& setup, const DiffTargets& targets) {
   m_oldSide = std::move(versions.oldSide);
   m_newSide = std::move(versions.newSide);
   m_title = versions.oldName + QStringLiteral(" → ") + versions.newName;
@@ -347,8 +345,12 @@ void CDiffFrame::UpdateSummary() {
   std::vector<SummaryTexts> lines;
   lines.reserve(m_groups.size());
   for (const auto& [folder, totals] : m_groups) lines.push_back(SummaryLine(folder, totals));
+  // Filled anew as lines come (a new folder may fall between two others);
+  // where the pane was scrolled to stays.
+  const int scrolled = m_summary->verticalScrollBar()->value();
   m_summary->Rows().Clear();
   m_summary->Rows().AppendRows(lines);
+  m_summary->verticalScrollBar()->setValue(scrolled);
 }
 
 QString CDiffFrame::DocumentTitle() const {
@@ -466,8 +468,7 @@ void CDiffFrame::OnPrint() {
   m_printer.SetListCtrl(m_list);
   m_printer.SetTitle(DocumentTitle());
   if (!platform::RunPrintDialog(&printer, this)) return;
-  const CListPrinter::Outcome outcome =
-      m_printer.PrintWithProgress(printer, DocumentTitle(), this);
+  const CListPrinter::Outcome outcome = m_printer.PrintWithProgress(printer, DocumentTitle(), this);
   if (outcome == CListPrinter::Outcome::kFailed) platform::ShowMessage(UiText(kPrintFailed), this);
 }
 

@@ -148,7 +148,8 @@ TEST_F(DiffFrameTest, ComparesTwoFoldersIntoItsOwnListWithTotalsAndCsv) {
     // Japanese header), and its dialog says which rows.
     fileDialogs.ExpectChoice(QString::fromStdString(csv));
     frame->OnSaveCsv();
-    EXPECT_EQ(fileDialogs.shown().back().title.endsWith("（変更のあるファイルのみ）"), c.changedOnly);
+    EXPECT_EQ(fileDialogs.shown().back().title.endsWith("（変更のあるファイルのみ）"),
+              c.changedOnly);
     EXPECT_EQ(ReadCsv(csv), CsvLines(*c.rows));
   }
 
@@ -166,17 +167,19 @@ TEST_F(DiffFrameTest, ComparesTwoFoldersIntoItsOwnListWithTotalsAndCsv) {
 // list shows; what the main window's exclusion settings leave out takes no
 // part on either side.
 TEST_F(DiffFrameTest, ShowsRenamesSumsByFolderAndLeavesOutWhatTheWindowExcludes) {
+  // Renamed with the same bytes, renamed and edited, unchanged, added; and
+  // left out on both sides by a folder name and by a pattern.
   const std::string body = "int one;\nint two;\nint three;\nint four;\nint five;\n";
   files.Write("r1/src/core/engine.c", body);
-  files.Write("r2/src/core/motor.c", body);                      // renamed, same bytes
+  files.Write("r2/src/core/motor.c", body);
   files.Write("r1/src/ui.c", body + "int six;\n");
-  files.Write("r2/src/view.c", body + "int seven;\n");          // renamed and edited
+  files.Write("r2/src/view.c", body + "int seven;\n");
   files.Write("r1/top.c", "int t;\n");
-  files.Write("r2/top.c", "int t;\n");                           // unchanged
-  files.Write("r2/doc/example.c", "// e\n");                     // added
-  files.Write("r1/vendor/lib.c", "int v;\n");                    // left out on both sides:
-  files.Write("r2/vendor/lib.c", "int v;\nint w;\n");            // a folder name
-  files.Write("r2/src/gen.c", "int g;\n");                       // and a pattern
+  files.Write("r2/top.c", "int t;\n");
+  files.Write("r2/doc/example.c", "// e\n");
+  files.Write("r1/vendor/lib.c", "int v;\n");
+  files.Write("r2/vendor/lib.c", "int v;\nint w;\n");
+  files.Write("r2/src/gen.c", "int g;\n");
   app->m_exclusion.folderNames = {"vendor"};
   app->m_exclusion.patterns = {"gen.c"};
 
