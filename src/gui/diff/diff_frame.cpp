@@ -138,23 +138,30 @@ std::vector<int32_t> FittingWidths(const CListViewEx& list, std::vector<int32_t>
 }
 
 // The stored widths; a missing or damaged one takes the default: the
-// table's, scaled for the list's font as the main list's defaults are, and
-// wide enough for its title and (the status column) its words in the
-// interface language.
+// table's, scaled for the list's font as the main list's defaults are. A
+// column shows its title whole in the interface language (and the status
+// column its words): a narrower width, stored or default, is widened to
+// that, so widths stored under one language still fit the other's titles.
+// A column stored at 0 stays hidden.
 std::vector<int32_t> StoredWidths(const CListViewEx& list) {
-  const double ratio = DigitWidthRatio(list.font());
-  std::vector<int32_t> defaults;
-  for (const DiffColumn& column : kDiffColumns)
-    defaults.push_back(static_cast<int32_t>(std::lround(column.width * ratio)));
   std::vector<std::pair<size_t, QString>> statusWords;
   for (DiffStatus status : kStatusOrder) statusWords.emplace_back(1, StatusText(status));
-  defaults = FittingWidths(list, std::move(defaults), statusWords);
+  const std::vector<int32_t> fitting =
+      FittingWidths(list, std::vector<int32_t>(kDiffColumnCount, 0), statusWords);
 
+  const double ratio = DigitWidthRatio(list.font());
   platform::SettingsProfile profile;
   std::vector<int32_t> widths;
   for (size_t i = 0; i < kDiffColumnCount; ++i) {
     const int32_t stored = profile.GetProfileInt(kSectionDiffView, EntryName(i), -1);
-    widths.push_back(stored >= 0 && stored <= kMaxStoredColumnWidth ? stored : defaults[i]);
+    if (stored == 0) {
+      widths.push_back(0);
+      continue;
+    }
+    const int32_t width = stored > 0 && stored <= kMaxStoredColumnWidth
+                              ? stored
+                              : static_cast<int32_t>(std::lround(kDiffColumns[i].width * ratio));
+    widths.push_back(std::max(width, fitting[i]));
   }
   return widths;
 }

@@ -236,10 +236,13 @@ TEST_F(InterfaceLanguageTest, EnglishCountsTakeTheirNumber) {
 }
 
 // The comparison window in English: status words and column titles in
-// English, every title whole in its column at the first widths, the totals
-// with their number; what is exported stays Japanese.
+// English, every title whole in its column (widths stored under the
+// Japanese titles too; a hidden column stays hidden), the totals with their
+// number; what is exported stays Japanese.
 TEST_F(InterfaceLanguageTest, TheComparisonWindowSpeaksEnglishWithTitlesThatFit) {
-  WriteSettings("[Settings]\nLanguage=en\n[Target]\next=\"c,\"\n[Mode]\nlang=-1\n");
+  WriteSettings(
+      "[Settings]\nLanguage=en\n[Target]\next=\"c,\"\n[Mode]\nlang=-1\n"
+      "[DiffView]\ncolumn6=70\ncolumn10=90\ncolumn21=0\n");
   ASSERT_TRUE(Start());
   files.Write("old/one.c", "int a;\n");
   files.Write("new/one.c", "int b;\n");
@@ -262,9 +265,10 @@ TEST_F(InterfaceLanguageTest, TheComparisonWindowSpeaksEnglishWithTitlesThatFit)
             "S&how changed files only");
   EXPECT_TRUE(frame.windowTitle().endsWith("(changed files only)"))
       << frame.windowTitle().toStdString();
+  EXPECT_EQ(frame.list()->horizontalHeader()->sectionSize(20), 0);
   for (CListViewEx* list : {frame.list(), frame.summary()}) {
     const QFontMetrics metrics = list->horizontalHeader()->fontMetrics();
-    for (int column = 0; column < list->ColumnCount(); ++column) {
+    for (int column = 0; column < list->ColumnCount() - (list == frame.list()); ++column) {
       const QString title = list->Rows().headerData(column, Qt::Horizontal).toString();
       EXPECT_FALSE(title.contains(QRegularExpression(QStringLiteral("[^\\x{0}-\\x{7f}]"))))
           << title.toStdString();
