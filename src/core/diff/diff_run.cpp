@@ -313,14 +313,25 @@ bool FindRenamed(VersionSource& oldSide, VersionSource& newSide, const DiffRunOp
     }
     return true;
   };
-  // First only counted: when one version holds no file of its own (the
-  // common case of a tree only added to or only cut down), nothing is held.
-  size_t oldOnly = 0, newOnly = 0;
-  walk([&](bool old, const VersionFile&) { ++(old ? oldOnly : newOnly); });
+  // Held as they come while they are few; past a budget only counted, and
+  // listed once more only when both versions hold files of their own (a
+  // tree only added to or only cut down holds nothing).
+  constexpr size_t kHeldBytes = size_t{1} << 20;
+  std::vector<VersionFile> deleted, added;
+  size_t held = 0, oldOnly = 0, newOnly = 0;
+  walk([&](bool old, const VersionFile& file) {
+    ++(old ? oldOnly : newOnly);
+    if (held > kHeldBytes) return;
+    held += file.path.size() + file.key.size() + sizeof file;
+    (old ? deleted : added).push_back(file);
+  });
   if (!rewind()) return false;
   if (oldOnly == 0 || newOnly == 0 || Cancelled(options)) return true;
-  std::vector<VersionFile> deleted, added;
-  walk([&](bool old, const VersionFile& file) { (old ? deleted : added).push_back(file); });
+  if (held > kHeldBytes) {
+    deleted.clear();
+    added.clear();
+    walk([&](bool old, const VersionFile& file) { (old ? deleted : added).push_back(file); });
+  }
   if (!Cancelled(options)) {
     for (const RenamePair& pair : FindRenames(oldSide, newSide, deleted, added, options.cancel)) {
       renames->gone.insert(deleted[pair.from].path);
