@@ -2,7 +2,8 @@
 # Remakes docs/screenshot.png and docs/screenshot-en.png: the main window
 # with a few measured rows, Japanese and English, drawn on the offscreen
 # platform (no display needed); and docs/languages.png and
-# docs/languages-en.png, the language list dialog in both languages.
+# docs/languages-en.png, the language list dialog in both languages; and
+# docs/diff.png and docs/diff-en.png, the comparison window.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/build-targets.sh" quorvix-screenshot
@@ -15,3 +16,7 @@ echo "wrote docs/screenshot-en.png"
 echo "wrote docs/languages.png"
 "$here/build/tools/quorvix-screenshot" --languages --english "$here/docs/languages-en.png" 2>/dev/null
 echo "wrote docs/languages-en.png"
+"$here/build/tools/quorvix-screenshot" --diff "$here/docs/diff.png" 2>/dev/null
+echo "wrote docs/diff.png"
+"$here/build/tools/quorvix-screenshot" --diff --english "$here/docs/diff-en.png" 2>/dev/null
+echo "wrote docs/diff-en.png"

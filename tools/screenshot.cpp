@@ -9,11 +9,16 @@
 // dialog (解析対象 → 言語一覧) with the other languages on, one language
 // switched off and one language's extensions changed.
 //
+// quorvix-screenshot --diff [--english] OUTPUT.png: the comparison window
+// over two versions of the same tree (a file changed, one renamed and
+// edited, one added, one deleted, the rest the same), changed files only.
+//
 // quorvix-screenshot --print OUTPUT.pdf: the same rows, printed as the
 // window prints them (A4 landscape, 300 dpi) into a PDF file (scripts/make-print-page.sh).
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QPageSize>
@@ -23,11 +28,14 @@
 #include <QTableWidget>
 #include <QTextStream>
 #include <QTimeZone>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include "gui/app/quorvix_app.h"
+#include "gui/diff/diff_frame.h"
+#include "gui/diff/diff_setup_dlg.h"
 #include "gui/frame/language_list_dlg.h"
 #include "gui/frame/main_frame.h"
 #include "gui/frame/quorvix_view.h"
@@ -77,24 +85,54 @@ bool GrabLanguageList(const QString& output) {
   return dialog.grab().save(output, "PNG");
 }
 
+// Draws the comparison window over versions `oldTree` and `newTree`.
+bool GrabComparison(quorvix::CQuorvixApp& app, const QString& oldTree, const QString& newTree,
+                    const QString& output) {
+  quorvix::DiffSetup setup;
+  setup.oldFolder = oldTree;
+  setup.newFolder = newTree;
+  auto* frame = new quorvix::CDiffFrame(app.mainFrame());
+  QEventLoop loop;
+  QObject::connect(frame, &quorvix::CDiffFrame::finished, &loop, &QEventLoop::quit);
+  if (!frame->Start(setup, app.Targets())) return false;
+  QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+  loop.exec();
+  if (frame->IsRunning()) return false;
+  // The versions' folders are made afresh each time: the title names them
+  // by their last two names only, so the picture does not change.
+  frame->setWindowTitle(frame->windowTitle()
+                            .replace(QDir(oldTree).absolutePath() + "/", "")
+                            .replace(QDir(newTree).absolutePath(), "new")
+                            .replace(QFileInfo(oldTree).path() + "/", ""));
+  frame->resize(1240, 520);
+  frame->show();
+  QCoreApplication::processEvents();
+  const bool saved = frame->grab().save(output, "PNG");
+  delete frame;
+  return saved;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   qputenv("TZ", "Asia/Tokyo");
   QApplication qtApp(argc, argv);
-  bool print = false, english = false, languages = false, usage = argc < 2;
+  bool print = false, english = false, languages = false, diff = false, usage = argc < 2;
   for (int i = 1; i + 1 < argc; ++i) {
     const std::string option = argv[i];
     print |= option == "--print";
     english |= option == "--english";
     languages |= option == "--languages";
-    usage |= option != "--print" && option != "--english" && option != "--languages";
+    diff |= option == "--diff";
+    usage |= option != "--print" && option != "--english" && option != "--languages" &&
+             option != "--diff";
   }
-  if (usage || (print && (english || languages))) {
+  if (usage || (print && (english || languages || diff)) || (languages && diff)) {
     std::fprintf(stderr,
                  "usage: quorvix-screenshot [--english] OUTPUT.png\n"
                  "       quorvix-screenshot --languages [--english] OUTPUT.png\n"
+                 "       quorvix-screenshot --diff [--english] OUTPUT.png\n"
                  "       quorvix-screenshot --print OUTPUT.pdf\n");
     return 2;
   }
@@ -124,6 +162,28 @@ int main(int argc, char** argv) {
   WriteFile(tree + "/ui/Startup.cs", Source(40, 5));
 
   quorvix::CQuorvixApp app;
+  if (diff) {
+    // The new version: main.cpp edited, 設定.h renamed and edited into
+    // include/, Startup.cs deleted, a test added, the rest the same.
+    const QString newTree = work.path() + "/sample-v2";
+    QByteArray edited = Source(120, 6);
+    edited.replace("int value7 = 49;\n", "int value7 = 50;  // tuned\n");
+    edited += "// step 121\nint value121 = 847;\nint value122 = 854;\n";
+    WriteFile(newTree + "/main.cpp", edited);
+    WriteFile(newTree + "/include/設定.h", Source(24, 3) + "int extra = 1;\n");
+    WriteFile(newTree + "/ネットワーク/接続.cpp", Source(310, 11));
+    WriteFile(newTree + "/ネットワーク/Packet.java", Source(88, 0) + "// reviewed\n");
+    WriteFile(newTree + "/ui/MainForm.pas", Source(64, 4, "//"));
+    WriteFile(newTree + "/tests/main_test.cpp",
+              "// Checks the values main.cpp sets.\n#include <assert.h>\n\n"
+              "extern int value7;\n\nint main(void) {\n  assert(value7 == 50);\n"
+              "  /* value121 follows */\n  return 0;\n}\n");
+    if (!app.InitInstance({})) return 1;
+    const bool grabbed = GrabComparison(app, tree, newTree, QString::fromLocal8Bit(output));
+    app.ExitInstance();
+    if (!grabbed) std::fprintf(stderr, "quorvix-screenshot: cannot write %s\n", output);
+    return grabbed ? 0 : 1;
+  }
   if (languages) {
     // The program starts empty (its interface language and fonts set up),
     // then the dialog is drawn on its own.

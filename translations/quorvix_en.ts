@@ -594,10 +594,6 @@ Exclusions</translation>
 %2</translation>
     </message>
     <message>
-        <source>ファイル %1（新規 %2 / 削除 %3 / 変更 %4 / 同一 %5）&#x3000;有効ステップ 追加 %6 変更 %7 削除 %8&#x3000;コメント行 追加 %9 変更 %10 削除 %11&#x3000;空行 追加 %12 変更 %13 削除 %14&#x3000;再分類 %15</source>
-        <translation>Files %1 (added %2 / deleted %3 / changed %4 / unchanged %5)   Code lines: added %6 changed %7 deleted %8   Comment lines: added %9 changed %10 deleted %11   Blank lines: added %12 changed %13 deleted %14   Reclassified %15</translation>
-    </message>
-    <message>
         <source>ファイルを保存できませんでした。
 %1
 %2</source>
@@ -656,12 +652,6 @@ Exclusions</translation>
     <message>
         <source>比べる2つのフォルダを指定してください。</source>
         <translation>Please name the two folders to compare.</translation>
-    </message>
-    <message>
-        <source>フォルダが見つかりません。
-%1</source>
-        <translation>The folder was not found.
-%1</translation>
     </message>
     <message>
         <source>リポジトリと旧リビジョンを指定してください。</source>
@@ -934,6 +924,21 @@ Standard C Escapes</translation>
     <message>
         <source>計</source>
         <translation>Total</translation>
+    </message>
+    <message>
+        <source>（変更のあるファイルのみ）</source>
+        <translation> (changed files only)</translation>
+    </message>
+    <message>
+        <source>変更のあるファイルのみ表示(&amp;H)</source>
+        <translation>S&amp;how changed files only</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 ファイル（新規 %2 / 削除 %3 / 変更 %4 / 移動 %5 / 同一 %6）&#x3000;有効ステップ 追加 %7 変更 %8 削除 %9&#x3000;コメント行 追加 %10 変更 %11 削除 %12&#x3000;空行 追加 %13 変更 %14 削除 %15&#x3000;再分類 %16</source>
+        <translation>
+            <numerusform>%1 file (added %2 / deleted %3 / changed %4 / renamed %5 / unchanged %6)   Code lines: added %7 changed %8 deleted %9   Comment lines: added %10 changed %11 deleted %12   Blank lines: added %13 changed %14 deleted %15   Reclassified %16</numerusform>
+            <numerusform>%1 files (added %2 / deleted %3 / changed %4 / renamed %5 / unchanged %6)   Code lines: added %7 changed %8 deleted %9   Comment lines: added %10 changed %11 deleted %12   Blank lines: added %13 changed %14 deleted %15   Reclassified %16</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

@@ -201,16 +201,17 @@ void CQuorvixApp::BuildCommandMap() {
 
 void CQuorvixApp::OnDiffCount() {
   SettingsProfile profile;
-  CDiffSetupDlg dialog(LoadDiffSetup(profile), m_pMainWnd.get());
+  // The dialog opens both versions, leaving out on each side what the
+  // exclusion settings leave out of a walk.
+  CDiffSetupDlg dialog(LoadDiffSetup(profile), m_exclusion, m_pMainWnd.get());
   if (platform::RunModalDialog(dialog) != QDialog::Accepted) return;
   const DiffSetup setup = dialog.Setup();
   SaveDiffSetup(profile, setup);
+  DiffVersions versions = dialog.TakeVersions();
+  if (!versions.oldSide || !versions.newSide) return;
   // The comparison takes its files by the mode and the lists in use now.
   auto* frame = new CDiffFrame(m_pMainWnd.get());
-  if (!frame->Start(setup, Targets())) {
-    delete frame;
-    return;
-  }
+  frame->Start(std::move(versions), setup, Targets());
   frame->show();
 }
 

@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,10 +10,12 @@
 #include <QVBoxLayout>
 #include <string>
 
+#include "core/diff/excluded_version.h"
 #include "core/frame/profile.h"
 #include "core/frame/settings_names.h"
 #include "platform/file_dialog.h"
 #include "platform/message_box.h"
+#include "platform/path_text.h"
 #include "platform/ui_text.h"
 
 namespace quorvix {
@@ -39,15 +40,46 @@ constexpr char kIgnoreSpace[] =
 constexpr char kBrowse[] = QT_TRANSLATE_NOOP("Quorvix", "参照...");
 constexpr char kChooseFolder[] = QT_TRANSLATE_NOOP("Quorvix", "フォルダの選択");
 constexpr char kNeedFolders[] = QT_TRANSLATE_NOOP("Quorvix", "比べる2つのフォルダを指定してください。");
-constexpr char kNoSuchFolder[] = QT_TRANSLATE_NOOP("Quorvix", "フォルダが見つかりません。\n%1");
 constexpr char kNeedRepository[] =
     QT_TRANSLATE_NOOP("Quorvix", "リポジトリと旧リビジョンを指定してください。");
+constexpr char kWorkTree[] = QT_TRANSLATE_NOOP("Quorvix", "(作業ツリー)");
+constexpr char kCannotOpen[] = QT_TRANSLATE_NOOP("Quorvix", "%1 を開けません。\n%2");
 
 QString Stored(Profile& profile, std::string_view entry) {
   return QString::fromStdString(profile.GetProfileString(kSectionDiff, entry, ""));
 }
 
 }  // namespace
+
+bool OpenDiffVersions(const DiffSetup& setup, const ExclusionSettings& exclusion,
+                      DiffVersions* versions, QString* message) {
+  // One side: the version as the message and the window name it, and the
+  // version itself or why it cannot be opened.
+  const auto open = [&](const QString& folderOrRevision, QString* name) {
+    VersionSpec spec;
+    spec.git = setup.useGit;
+    spec.location = platform::PathBytes(setup.useGit ? setup.repository : folderOrRevision);
+    QString named = folderOrRevision;
+    if (setup.useGit) {
+      spec.revision = folderOrRevision.toStdString();
+      *name = folderOrRevision.isEmpty() ? UiText(kWorkTree) : folderOrRevision;
+      named = setup.repository + QStringLiteral(" ") + *name;
+    } else {
+      *name = folderOrRevision;
+    }
+    std::string error;
+    std::unique_ptr<VersionSource> side = OpenComparedVersion(spec, exclusion, &error);
+    if (!side) *message = UiText(kCannotOpen).arg(named, QString::fromStdString(error));
+    return side;
+  };
+  DiffVersions opened;
+  opened.oldSide = open(setup.useGit ? setup.oldRevision : setup.oldFolder, &opened.oldName);
+  if (!opened.oldSide) return false;
+  opened.newSide = open(setup.useGit ? setup.newRevision : setup.newFolder, &opened.newName);
+  if (!opened.newSide) return false;
+  *versions = std::move(opened);
+  return true;
+}
 
 DiffSetup LoadDiffSetup(Profile& profile) {
   DiffSetup setup;
@@ -74,7 +106,9 @@ void SaveDiffSetup(Profile& profile, const DiffSetup& setup) {
   profile.WriteProfileInt(kSectionDiff, kEntryDiffIgnoreSpace, setup.ignoreSpace ? 1 : 0);
 }
 
-CDiffSetupDlg::CDiffSetupDlg(const DiffSetup& setup, QWidget* parent) : QDialog(parent) {
+CDiffSetupDlg::CDiffSetupDlg(const DiffSetup& setup, const ExclusionSettings& exclusion,
+                             QWidget* parent)
+    : QDialog(parent), m_exclusion(exclusion) {
   setWindowTitle(UiText(kTitle));
   auto* layout = new QVBoxLayout(this);
 
@@ -156,14 +190,13 @@ void CDiffSetupDlg::accept() {
       platform::ShowMessage(UiText(kNeedFolders), this);
       return;
     }
-    for (const QString& folder : {setup.oldFolder, setup.newFolder}) {
-      if (!QFileInfo(folder).isDir()) {
-        platform::ShowMessage(UiText(kNoSuchFolder).arg(folder), this);
-        return;
-      }
-    }
   } else if (setup.repository.isEmpty() || setup.oldRevision.isEmpty()) {
     platform::ShowMessage(UiText(kNeedRepository), this);
+    return;
+  }
+  QString message;
+  if (!OpenDiffVersions(setup, m_exclusion, &m_versions, &message)) {
+    platform::ShowMessage(message, this);
     return;
   }
   QDialog::accept();

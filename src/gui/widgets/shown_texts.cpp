@@ -43,6 +43,12 @@ namespace {
     QT_TRANSLATE_NOOP("Quorvix", "新 A"),
     QT_TRANSLATE_NOOP("Quorvix", "新 B"),
     QT_TRANSLATE_NOOP("Quorvix", "新 C"),
+    // the comparison's statuses (diff_columns.h)
+    QT_TRANSLATE_NOOP("Quorvix", "新規"),
+    QT_TRANSLATE_NOOP("Quorvix", "削除"),
+    QT_TRANSLATE_NOOP("Quorvix", "変更"),
+    QT_TRANSLATE_NOOP("Quorvix", "同一"),
+    QT_TRANSLATE_NOOP("Quorvix", "移動"),
     // totals labels (totals.h)
     QT_TRANSLATE_NOOP("Quorvix", "ファイル数 計 = "),
     QT_TRANSLATE_NOOP("Quorvix", "全ステップ数 計 = "),

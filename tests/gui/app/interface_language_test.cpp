@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -17,10 +18,13 @@
 #include <QTableWidget>
 
 #include "core/listfile/csv_export.h"
+#include "core/text/cp932.h"
 #include "gui/diff/diff_frame.h"
 #include "gui/diff/diff_setup_dlg.h"
 #include "gui/frame/language_list_dlg.h"
 #include "gui/support/app_fixture.h"
+#include "gui/widgets/list_view_ex.h"
+#include "gui/widgets/result_list_model.h"
 #include "platform/command_ids.h"
 #include "platform/trigger_action.h"
 #include "platform/ui_language.h"
@@ -229,6 +233,61 @@ TEST_F(InterfaceLanguageTest, EnglishCountsTakeTheirNumber) {
     EXPECT_EQ(frame.findChild<QLabel*>(CDiffFrame::kMessageName)->text(), c.status);
     messages.Clear();
   }
+}
+
+// The comparison window in English: status words and column titles in
+// English, every title whole in its column (widths stored under the
+// Japanese titles too; a hidden column stays hidden), the totals with their
+// number; what is exported stays Japanese.
+TEST_F(InterfaceLanguageTest, TheComparisonWindowSpeaksEnglishWithTitlesThatFit) {
+  WriteSettings(
+      "[Settings]\nLanguage=en\n[Target]\next=\"c,\"\n[Mode]\nlang=-1\n"
+      "[DiffView]\ncolumn6=70\ncolumn10=90\ncolumn21=0\n");
+  ASSERT_TRUE(Start());
+  files.Write("old/one.c", "int a;\n");
+  files.Write("new/one.c", "int b;\n");
+  CDiffFrame frame(&Frame());
+  DiffSetup setup;
+  setup.oldFolder = QString::fromStdString(files / "old");
+  setup.newFolder = QString::fromStdString(files / "new");
+  QSignalSpy finished(&frame, &CDiffFrame::finished);
+  DiffTargets targets;
+  targets.cFamily = {"c"};
+  ASSERT_TRUE(frame.Start(setup, targets));
+  ASSERT_TRUE(finished.wait(20000));
+
+  ASSERT_EQ(frame.list()->Rows().rowCount(), 1);
+  EXPECT_EQ(frame.list()->Rows().Text(0, 1), "changed");
+  EXPECT_EQ(frame.summary()->Rows().headerData(0, Qt::Horizontal).toString(), "Folder");
+  EXPECT_TRUE(frame.findChild<QLabel*>(CDiffFrame::kTotalsName)->text().startsWith("1 file ("))
+      << frame.findChild<QLabel*>(CDiffFrame::kTotalsName)->text().toStdString();
+  EXPECT_EQ(frame.findChild<QCheckBox*>(CDiffFrame::kChangedOnlyName)->text(),
+            "S&how changed files only");
+  EXPECT_TRUE(frame.windowTitle().endsWith("(changed files only)"))
+      << frame.windowTitle().toStdString();
+  EXPECT_EQ(frame.list()->horizontalHeader()->sectionSize(20), 0);
+  for (CListViewEx* list : {frame.list(), frame.summary()}) {
+    const QFontMetrics metrics = list->horizontalHeader()->fontMetrics();
+    for (int column = 0; column < list->ColumnCount() - (list == frame.list()); ++column) {
+      const QString title = list->Rows().headerData(column, Qt::Horizontal).toString();
+      EXPECT_FALSE(title.contains(QRegularExpression(QStringLiteral("[^\\x{0}-\\x{7f}]"))))
+          << title.toStdString();
+      EXPECT_GT(list->horizontalHeader()->sectionSize(column), metrics.horizontalAdvance(title))
+          << title.toStdString();
+    }
+  }
+  EXPECT_GT(frame.list()->horizontalHeader()->sectionSize(1),
+            frame.list()->fontMetrics().horizontalAdvance(QStringLiteral("unchanged")));
+
+  // The CSV keeps the Japanese header and status.
+  const std::string csv = files / "diff.csv";
+  fileDialogs.ExpectChoice(QString::fromStdString(csv));
+  frame.OnSaveCsv();
+  QFile file(QString::fromStdString(csv));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  std::string text;
+  ASSERT_TRUE(Cp932ToUtf8(file.readAll().toStdString(), &text));
+  EXPECT_NE(text.find("\r\none.c,変更,"), std::string::npos) << text;
 }
 
 TEST_F(InterfaceLanguageTest, DesktopLanguageDecidesUnlessTheSettingSaysOtherwise) {

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTest>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,24 @@ class DiffFrameTest : public AppFixture {
   }
 };
 
+// The CSV file at `path`, decoded.
+std::string ReadCsv(const std::string& path) {
+  QFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::ReadOnly)) return "(unreadable)";
+  std::string text;
+  if (!Cp932ToUtf8(file.readAll().toStdString(), &text)) return "(not code page 932)";
+  return text;
+}
+
+std::string CsvLines(const std::vector<std::vector<std::string>>& rows) {
+  std::string text = DiffCsvHeaderLine() + "\r\n";
+  for (const auto& row : rows) {
+    for (size_t i = 0; i < row.size(); ++i) text += (i ? "," : "") + row[i];
+    text += "\r\n";
+  }
+  return text;
+}
+
 TEST_F(DiffFrameTest, ComparesTwoFoldersIntoItsOwnListWithTotalsAndCsv) {
   ExpectFolders(files / "old", files / "new");
   CDiffFrame* frame = RunComparison();
@@ -103,32 +122,101 @@ TEST_F(DiffFrameTest, ComparesTwoFoldersIntoItsOwnListWithTotalsAndCsv) {
       {"same.c", "同一", "0", "0", "0", "1", "0", "0", "0", "0", "0", "0", "0", "1", "0",
        "3", "1", "0", "3", "1", "0"},
   };
-  ASSERT_EQ(frame->list()->Rows().rowCount(), 4);
+  const std::vector<std::vector<std::string>> changed(expected.begin(), expected.end() - 1);
   EXPECT_EQ(frame->list()->ColumnCount(), 21);
-  for (int row = 0; row < 4; ++row) EXPECT_EQ(RowTexts(*frame, row), expected[row]) << row;
   EXPECT_EQ(frame->list()->Rows().headerData(1, Qt::Horizontal).toString(), "状態");
+
+  // At first the list shows the files that changed, and says so; the
+  // totals count every file.
+  const std::string csv = files / "diff.csv";
+  struct Case {
+    bool changedOnly;
+    const std::vector<std::vector<std::string>>* rows;
+  };
+  for (const Case& c : {Case{true, &changed}, Case{false, &expected}}) {
+    SCOPED_TRACE(c.changedOnly);
+    frame->SetChangedOnly(c.changedOnly);
+    EXPECT_EQ(frame->findChild<QCheckBox*>(CDiffFrame::kChangedOnlyName)->isChecked(),
+              c.changedOnly);
+    EXPECT_EQ(frame->windowTitle().endsWith("（変更のあるファイルのみ）"), c.changedOnly)
+        << frame->windowTitle().toStdString();
+    ASSERT_EQ(frame->list()->Rows().rowCount(), static_cast<int>(c.rows->size()));
+    for (int row = 0; row < frame->list()->Rows().rowCount(); ++row)
+      EXPECT_EQ(RowTexts(*frame, row), (*c.rows)[static_cast<size_t>(row)]) << row;
+
+    // The CSV export holds what is shown (code page 932, CR LF, the
+    // Japanese header), and its dialog says which rows.
+    fileDialogs.ExpectChoice(QString::fromStdString(csv));
+    frame->OnSaveCsv();
+    EXPECT_EQ(fileDialogs.shown().back().title.endsWith("（変更のあるファイルのみ）"),
+              c.changedOnly);
+    EXPECT_EQ(ReadCsv(csv), CsvLines(*c.rows));
+  }
 
   EXPECT_EQ(frame->totals().files, 4);
   EXPECT_EQ(frame->totals().counts[LineClass::kEffective],
             (ClassDelta{.added = 2, .changed = 1, .deleted = 1, .unchanged = 2}));
   const QString totals = frame->findChild<QLabel*>(CDiffFrame::kTotalsName)->text();
-  EXPECT_TRUE(totals.startsWith("ファイル 4（新規 1 / 削除 1 / 変更 1 / 同一 1）")) << totals.toStdString();
+  EXPECT_TRUE(totals.startsWith("4 ファイル（新規 1 / 削除 1 / 変更 1 / 移動 0 / 同一 1）"))
+      << totals.toStdString();
   EXPECT_TRUE(totals.contains("有効ステップ 追加 2 変更 1 削除 1")) << totals.toStdString();
+}
 
-  // The CSV export: code page 932, CR LF, the Japanese header.
-  const std::string csv = files / "diff.csv";
-  fileDialogs.ExpectChoice(QString::fromStdString(csv));
-  frame->OnSaveCsv();
-  QFile file(QString::fromStdString(csv));
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  std::string text;
-  ASSERT_TRUE(Cp932ToUtf8(file.readAll().toStdString(), &text));
-  std::string wanted = DiffCsvHeaderLine() + "\r\n";
-  for (const auto& row : expected) {
-    for (size_t i = 0; i < row.size(); ++i) wanted += (i ? "," : "") + row[i];
-    wanted += "\r\n";
+// Renamed files are one row each, "old → new" with status 移動; the summary
+// pane sums the files by folder of the first level, every file whatever the
+// list shows; what the main window's exclusion settings leave out takes no
+// part on either side.
+TEST_F(DiffFrameTest, ShowsRenamesSumsByFolderAndLeavesOutWhatTheWindowExcludes) {
+  // Renamed with the same bytes, renamed and edited, unchanged, added; and
+  // left out on both sides by a folder name and by a pattern.
+  const std::string body = "int one;\nint two;\nint three;\nint four;\nint five;\n";
+  files.Write("r1/src/core/engine.c", body);
+  files.Write("r2/src/core/motor.c", body);
+  files.Write("r1/src/ui.c", body + "int six;\n");
+  files.Write("r2/src/view.c", body + "int seven;\n");
+  files.Write("r1/top.c", "int t;\n");
+  files.Write("r2/top.c", "int t;\n");
+  files.Write("r2/doc/example.c", "// e\n");
+  files.Write("r1/vendor/lib.c", "int v;\n");
+  files.Write("r2/vendor/lib.c", "int v;\nint w;\n");
+  files.Write("r2/src/gen.c", "int g;\n");
+  app->m_exclusion.folderNames = {"vendor"};
+  app->m_exclusion.patterns = {"gen.c"};
+
+  ExpectFolders(files / "r1", files / "r2");
+  CDiffFrame* frame = RunComparison();
+  ASSERT_NE(frame, nullptr);
+  std::vector<std::vector<std::string>> rows;
+  for (int row = 0; row < frame->list()->Rows().rowCount(); ++row) {
+    const std::vector<std::string> texts = RowTexts(*frame, row);
+    rows.push_back({texts[0], texts[1], texts[2], texts[3], texts[4]});
   }
-  EXPECT_EQ(text, wanted);
+  EXPECT_EQ(rows, (std::vector<std::vector<std::string>>{
+                      {"doc/example.c", "新規", "0", "0", "0"},
+                      {"src/core/engine.c → src/core/motor.c", "移動", "0", "0", "0"},
+                      {"src/ui.c → src/view.c", "移動", "0", "1", "0"},
+                  }));
+  EXPECT_EQ(frame->totals().files, 4);
+
+  // Folder; changed, added, deleted, renamed, unchanged files; code,
+  // comment and blank lines added, changed, deleted.
+  const ResultListModel& summary = frame->summary()->Rows();
+  std::vector<std::vector<std::string>> lines;
+  for (int line = 0; line < summary.rowCount(); ++line) {
+    lines.emplace_back();
+    for (int column = 0; column < summary.columnCount(); ++column)
+      lines.back().emplace_back(summary.Text(line, column));
+  }
+  EXPECT_EQ(lines, (std::vector<std::vector<std::string>>{
+                       {".", "0", "0", "0", "0", "1", "0", "0", "0", "0", "0", "0", "0", "0", "0"},
+                       {"doc", "0", "1", "0", "0", "0", "0", "0", "0", "1", "0", "0", "0", "0", "0"},
+                       {"src", "0", "0", "0", "2", "0", "0", "1", "0", "0", "0", "0", "0", "0", "0"},
+                   }));
+  EXPECT_EQ(summary.headerData(0, Qt::Horizontal).toString(), "フォルダ");
+  EXPECT_EQ(summary.headerData(4, Qt::Horizontal).toString(), "移動");
+  const QString totals = frame->findChild<QLabel*>(CDiffFrame::kTotalsName)->text();
+  EXPECT_TRUE(totals.startsWith("4 ファイル（新規 1 / 削除 0 / 変更 0 / 移動 2 / 同一 1）"))
+      << totals.toStdString();
 }
 
 TEST_F(DiffFrameTest, ItsColumnWidthsAndTheQuestionAreRememberedApartFromTheMainList) {
@@ -185,8 +273,8 @@ TEST_F(DiffFrameTest, PrintsItsRowsAndStopsOnCancelOrClose) {
   EXPECT_TRUE(QFile::exists(QString::fromStdString(pdf)));
   delete frame;
 
-  // Many files: 中止 right after the start ends the run early, keeps the
-  // rows so far and says so; closing a window that still runs waits for
+  // Many files: 中止 (or Esc) right after the start ends the run early,
+  // keeps the rows so far and says so; closing a window that still runs waits for
   // nothing it has not stopped.
   for (int i = 0; i < 3000; ++i) {
     std::string name = "many/f";
@@ -194,17 +282,25 @@ TEST_F(DiffFrameTest, PrintsItsRowsAndStopsOnCancelOrClose) {
     name += ".c";
     files.Write(name, "int x;\n");
   }
-  ExpectFolders(files / "many", files / "new");
-  TriggerAction(Commands(), QStringLiteral("cmd%1").arg(platform::kCmdDiffCount));
-  frame = Frame().findChildren<CDiffFrame*>().last();
-  QSignalSpy finished(frame, &CDiffFrame::finished);
-  frame->Cancel();
-  ASSERT_TRUE(finished.wait(20000));
-  EXPECT_FALSE(frame->IsRunning());
-  EXPECT_LT(frame->list()->Rows().rowCount(), 3002);
-  const QString message = frame->findChild<QLabel*>(CDiffFrame::kMessageName)->text();
-  EXPECT_TRUE(message.startsWith("比較を中止しました")) << message.toStdString();
-  delete frame;
+  for (bool byKey : {false, true}) {
+    SCOPED_TRACE(byKey);
+    ExpectFolders(files / "many", files / "new");
+    TriggerAction(Commands(), QStringLiteral("cmd%1").arg(platform::kCmdDiffCount));
+    frame = Frame().findChildren<CDiffFrame*>().last();
+    frame->SetChangedOnly(false);
+    QSignalSpy finished(frame, &CDiffFrame::finished);
+    ASSERT_TRUE(frame->IsRunning());
+    if (byKey)
+      QTest::keyClick(frame->list(), Qt::Key_Escape);
+    else
+      frame->Cancel();
+    ASSERT_TRUE(finished.wait(20000));
+    EXPECT_FALSE(frame->IsRunning());
+    EXPECT_LT(frame->list()->Rows().rowCount(), 3002);
+    const QString message = frame->findChild<QLabel*>(CDiffFrame::kMessageName)->text();
+    EXPECT_TRUE(message.startsWith("比較を中止しました")) << message.toStdString();
+    delete frame;
+  }
 
   ExpectFolders(files / "many", files / "new");
   TriggerAction(Commands(), QStringLiteral("cmd%1").arg(platform::kCmdDiffCount));
@@ -215,9 +311,8 @@ TEST_F(DiffFrameTest, PrintsItsRowsAndStopsOnCancelOrClose) {
   EXPECT_TRUE(Frame().findChildren<CDiffFrame*>().isEmpty());
 }
 
-TEST_F(DiffFrameTest, AnIncompleteOrWrongQuestionOpensNoWindow) {
-  // Missing folder: said, and the dialog stays until it is complete or
-  // cancelled.
+TEST_F(DiffFrameTest, AVersionThatCannotBeOpenedIsSaidInOneFormWhileTheDialogStaysOpen) {
+  // Missing input: said, and the dialog stays.
   messages.ExpectOk(2);
   dialogs.Expect([&](QDialog& dialog) {
     dialog.findChild<QRadioButton*>(CDiffSetupDlg::kFoldersButtonName)->setChecked(true);
@@ -226,32 +321,63 @@ TEST_F(DiffFrameTest, AnIncompleteOrWrongQuestionOpensNoWindow) {
     dialog.findChild<QLineEdit*>(CDiffSetupDlg::kNewFolderName)->clear();
     dialog.accept();
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
-    dialog.findChild<QLineEdit*>(CDiffSetupDlg::kNewFolderName)
-        ->setText(QString::fromStdString(files / "no such folder"));
+    dialog.findChild<QRadioButton*>(CDiffSetupDlg::kGitButtonName)->setChecked(true);
     dialog.accept();
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     dialog.reject();
     return dialog.result();
   });
   EXPECT_EQ(RunComparison(), nullptr);
-  ASSERT_EQ(messages.texts().size(), 2);
-  EXPECT_EQ(messages.texts()[0], "比べる2つのフォルダを指定してください。");
-  EXPECT_TRUE(messages.texts()[1].startsWith("フォルダが見つかりません。")) << messages.texts()[1].toStdString();
+  EXPECT_EQ(messages.texts(), QStringList({"比べる2つのフォルダを指定してください。",
+                                           "リポジトリと旧リビジョンを指定してください。"}));
 
-  // A folder that is no repository: said, and no window.
-  messages.Clear();
-  messages.ExpectOk();
-  dialogs.Expect([&](QDialog& dialog) {
-    dialog.findChild<QRadioButton*>(CDiffSetupDlg::kGitButtonName)->setChecked(true);
-    dialog.findChild<QLineEdit*>(CDiffSetupDlg::kRepositoryName)
-        ->setText(QString::fromStdString(files / "old"));
-    dialog.findChild<QLineEdit*>(CDiffSetupDlg::kOldRevisionName)->setText("HEAD");
-    dialog.accept();
-    return dialog.result();
-  });
-  EXPECT_EQ(RunComparison(), nullptr);
-  ASSERT_EQ(messages.texts().size(), 1);
-  EXPECT_TRUE(messages.texts()[0].contains("を開けません。")) << messages.texts()[0].toStdString();
+  // Every version that cannot be opened: the same form, naming it; the
+  // dialog stays open, and once corrected the comparison runs.
+  const QString missing = QString::fromStdString(files / "no such folder");
+  const QString noRepository = QString::fromStdString(files / "old");
+  const struct {
+    bool git;
+    QString oldText, newText;  // folders, or old and new revision
+    QString named;             // what the message names
+  } cases[] = {
+      {false, missing, QString::fromStdString(files / "new"), missing},
+      {false, QString::fromStdString(files / "old"), missing, missing},
+      {true, QStringLiteral("HEAD"), QString(), noRepository + " HEAD"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.named.toStdString());
+    messages.Clear();
+    messages.ExpectOk();
+    dialogs.Expect([&](QDialog& dialog) {
+      const auto edit = [&](const char* name) { return dialog.findChild<QLineEdit*>(name); };
+      dialog.findChild<QRadioButton*>(c.git ? CDiffSetupDlg::kGitButtonName
+                                            : CDiffSetupDlg::kFoldersButtonName)
+          ->setChecked(true);
+      if (c.git) {
+        edit(CDiffSetupDlg::kRepositoryName)->setText(noRepository);
+        edit(CDiffSetupDlg::kOldRevisionName)->setText(c.oldText);
+        edit(CDiffSetupDlg::kNewRevisionName)->setText(c.newText);
+      } else {
+        edit(CDiffSetupDlg::kOldFolderName)->setText(c.oldText);
+        edit(CDiffSetupDlg::kNewFolderName)->setText(c.newText);
+      }
+      dialog.accept();
+      EXPECT_EQ(dialog.result(), QDialog::Rejected);
+      // Corrected: two folders that open.
+      dialog.findChild<QRadioButton*>(CDiffSetupDlg::kFoldersButtonName)->setChecked(true);
+      edit(CDiffSetupDlg::kOldFolderName)->setText(QString::fromStdString(files / "old"));
+      edit(CDiffSetupDlg::kNewFolderName)->setText(QString::fromStdString(files / "new"));
+      dialog.accept();
+      return dialog.result();
+    });
+    CDiffFrame* frame = RunComparison();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->totals().files, 4);
+    delete frame;
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(messages.texts()[0].startsWith(c.named + " を開けません。\n"))
+        << messages.texts()[0].toStdString();
+  }
 }
 
 }  // namespace
