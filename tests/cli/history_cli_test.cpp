@@ -107,8 +107,8 @@ class HistoryCliTest : public ::testing::Test {
 std::vector<std::string> Subjects(const Outcome& run) {
   std::vector<std::string> subjects;
   if (run.out.empty()) return subjects;
-  for (const auto& point : nlohmann::json::parse(run.out).at("points"))
-    subjects.push_back(point.at("subject"));
+  const nlohmann::json doc = nlohmann::json::parse(run.out);
+  for (const auto& point : doc.at("points")) subjects.push_back(point.at("subject"));
   return subjects;
 }
 
@@ -187,7 +187,7 @@ TEST_F(HistoryCliTest, FormatsShareTheCountsWriters) {
   const Outcome table = History({"v2~1..v2"});
   EXPECT_EQ(table.status, 0) << table.err;
   EXPECT_EQ(std::count(table.out.begin(), table.out.end(), '\n'), 2) << table.out;
-  EXPECT_NE(table.out.find(Id("v2").substr(0, 12) + "  2024-03-15"), std::string::npos);
+  EXPECT_NE(table.out.find(Id("v2^{commit}").substr(0, 12) + "  2024-03-15"), std::string::npos);
   // Per syntax: a column group each in text, "by_syntax" in json.
   const Outcome bySyntax = History({"--summary", "syntax", "--format=csv", "v1"});
   EXPECT_NE(bySyntax.out.find(",c-family ファイル数,"), std::string::npos) << bySyntax.out;
