@@ -514,8 +514,9 @@ count of the checked-out tree would give them.
 
 RANGE is REV (its first-parent line down to the first commit) or FROM..TO
 (TO's first-parent line down to where FROM's history begins); default HEAD.
-The repository is the one holding DIR (default: the current folder).
 
+  --repo DIR          the repository that holds DIR (default: the current
+                      folder)
   --tags              only the tagged commits RANGE reaches (by any parent),
                       by date, each with its tag names
   --every N           the oldest commit, every Nth after it, and the newest
