@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <memory>
+#include <unordered_map>
 
 #include "core/git/repository.h"
 #include "core/history/history_line.h"
@@ -59,7 +60,11 @@ class TreeTotals {
   // cancelled (cancelled()); the totals are then of neither tree.
   bool MoveTo(const git_oid* from, const git_oid* to) {
     std::string prefix;
-    return Compare(from, to, &prefix);
+    m_kept.swap(m_opened);
+    m_opened.clear();
+    const bool ok = Compare(from, to, &prefix);
+    m_kept.clear();
+    return ok;
   }
 
   const HistoryTotals& totals() const { return m_totals; }
@@ -80,11 +85,28 @@ class TreeTotals {
     return false;
   }
 
-  bool Lookup(const git_oid* id, const std::string& path, TreePtr* tree) {
+  // The tree `id` (null: none), from those the previous move opened when
+  // it is one of them. `isNew`: a tree of the tree moved to, kept for the
+  // next move.
+  bool Lookup(const git_oid* id, const std::string& path, bool isNew, git_tree** tree) {
+    *tree = nullptr;
     if (id == nullptr) return true;
+    const BlobId key = IdOf(*id);
+    auto& kept = isNew ? m_opened : m_kept;
+    if (const auto it = kept.find(key); it != kept.end()) {
+      *tree = it->second.get();
+      return true;
+    }
+    if (!isNew) {
+      if (const auto it = m_opened.find(key); it != m_opened.end()) {
+        *tree = it->second.get();
+        return true;
+      }
+    }
     git_tree* raw = nullptr;
     if (git_tree_lookup(&raw, m_repo, id) != 0) return Damaged("tree", id, path);
-    tree->reset(raw);
+    (isNew ? m_opened : m_kept).emplace(key, TreePtr(raw));
+    *tree = raw;
     return true;
   }
 
@@ -92,14 +114,15 @@ class TreeTotals {
   // between its two trees.
   bool Compare(const git_oid* from, const git_oid* to, std::string* prefix) {
     if (from != nullptr && to != nullptr && git_oid_equal(from, to)) return true;
-    TreePtr a, b;
-    if (!Lookup(from, *prefix, &a) || !Lookup(to, *prefix, &b)) return false;
-    const size_t na = a ? git_tree_entrycount(a.get()) : 0;
-    const size_t nb = b ? git_tree_entrycount(b.get()) : 0;
+    git_tree* a = nullptr;
+    git_tree* b = nullptr;
+    if (!Lookup(from, *prefix, false, &a) || !Lookup(to, *prefix, true, &b)) return false;
+    const size_t na = a != nullptr ? git_tree_entrycount(a) : 0;
+    const size_t nb = b != nullptr ? git_tree_entrycount(b) : 0;
     size_t i = 0, j = 0;
     while (i < na || j < nb) {
-      const git_tree_entry* x = i < na ? git_tree_entry_byindex(a.get(), i) : nullptr;
-      const git_tree_entry* y = j < nb ? git_tree_entry_byindex(b.get(), j) : nullptr;
+      const git_tree_entry* x = i < na ? git_tree_entry_byindex(a, i) : nullptr;
+      const git_tree_entry* y = j < nb ? git_tree_entry_byindex(b, j) : nullptr;
       const int order = x == nullptr ? 1 : y == nullptr ? -1 : EntryOrder(x, y);
       bool ok = true;
       if (order < 0) {
@@ -188,8 +211,29 @@ class TreeTotals {
   CStepCounter m_counter;
   HistoryTotals m_totals;
   std::vector<HistoryTotals> m_bySyntax;  // by syntax number
+  // The trees the current move opened in the tree it moves to, and those
+  // the previous move opened (its "to" trees, this move's "from" trees).
+  std::unordered_map<BlobId, TreePtr, BlobIdHash> m_opened, m_kept;
   std::string m_message;
   bool m_cancelled = false;
+};
+
+// libgit2 keeps the objects it read in a cache of up to 256 MiB, and a long
+// history fills it with trees never asked for again (and pays for evicting
+// them). The run switches that cache off while it lasts and keeps the trees
+// of the previous point itself (TreeTotals), so memory stays flat in the
+// number of commits. (The switch is libgit2's, for the whole process.)
+class NoObjectCache {
+ public:
+  NoObjectCache() { m_set = git_libgit2_opts(GIT_OPT_ENABLE_CACHING, 0) == 0; }
+  ~NoObjectCache() {
+    if (m_set) git_libgit2_opts(GIT_OPT_ENABLE_CACHING, 1);
+  }
+  NoObjectCache(const NoObjectCache&) = delete;
+  NoObjectCache& operator=(const NoObjectCache&) = delete;
+
+ private:
+  bool m_set = false;
 };
 
 bool Cancelled(const HistoryRequest& request) {
@@ -202,6 +246,7 @@ HistoryOutcome RunHistory(const HistoryRequest& request,
                           const std::function<bool(const HistoryPoint&)>& onPoint) {
   HistoryOutcome outcome;
   std::string why;
+  const NoObjectCache noCache;
   GitRepositoryPtr repo = OpenRepository(request.repoDir, &why);
   if (!repo) {
     outcome.stop = HistoryStop::kNoRepository;
