@@ -3,7 +3,11 @@
 #include <git2.h>
 
 #include <cstring>
+#include <condition_variable>
+#include <deque>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
 
 #include "core/git/repository.h"
@@ -44,22 +48,27 @@ int EntryOrder(const git_tree_entry* a, const git_tree_entry* b) {
   return 0;
 }
 
-// The running totals of one tree, moved from tree to tree by what differs.
-class TreeTotals {
- public:
-  TreeTotals(git_repository* repo, const HistoryRequest& request, WalkExclusion* exclusion,
-             BlobCounts* counts)
-      : m_repo(repo),
-        m_request(request),
-        m_exclusion(exclusion),
-        m_counts(counts),
-        m_chooser(request.targets) {}
+// A file that differs between two trees: taken away from the totals (sign
+// -1, the old tree's file) or added (+1, the new tree's).
+struct FileChange {
+  int sign = 0;
+  git_oid blob{};
+  Syntax asked = Syntax::kCFamily;  // what the file's name asks for
+  std::string path;
+};
 
-  // Moves the totals from tree `from` (null: the empty tree) to tree `to`.
-  // False when an object cannot be read (message()) or the run was
-  // cancelled (cancelled()); the totals are then of neither tree.
-  bool MoveTo(const git_oid* from, const git_oid* to) {
+// The measured files that differ between one tree and the next, found by
+// comparing tree ids from the root down.
+class TreeChanges {
+ public:
+  TreeChanges(git_repository* repo, const HistoryRequest& request, WalkExclusion* exclusion)
+      : m_repo(repo), m_exclusion(exclusion), m_chooser(request.targets) {}
+
+  // The files that differ between tree `from` (null: the empty tree) and
+  // tree `to`, in *changes. False when a tree cannot be read (message()).
+  bool Between(const git_oid* from, const git_oid* to, std::vector<FileChange>* changes) {
     std::string prefix;
+    m_changes = changes;
     m_kept.swap(m_opened);
     m_opened.clear();
     const bool ok = Compare(from, to, &prefix);
@@ -67,44 +76,29 @@ class TreeTotals {
     return ok;
   }
 
-  const HistoryTotals& totals() const { return m_totals; }
-  std::vector<SyntaxTotals> BySyntax() const {
-    std::vector<SyntaxTotals> out;
-    for (size_t i = 0; i < m_bySyntax.size(); ++i)
-      if (m_bySyntax[i].files != 0) out.push_back({static_cast<Syntax>(i), m_bySyntax[i]});
-    return out;
-  }
   const std::string& message() const { return m_message; }
-  bool cancelled() const { return m_cancelled; }
 
  private:
-  bool Damaged(const char* what, const git_oid* id, const std::string& path) {
-    m_message = std::string("the repository is damaged: ") + what + " " + Hex(id) + " (" +
-                (path.empty() ? "/" : path) + ") cannot be read: " +
-                GitErrorText("unreadable object");
-    return false;
-  }
-
-  // The tree `id` (null: none), from those the previous move opened when
-  // it is one of them. `isNew`: a tree of the tree moved to, kept for the
-  // next move.
+  // The tree `id` (null: none), from those the previous comparison opened
+  // when it is one of them. `isNew`: a tree of the tree compared to, kept
+  // for the next comparison.
   bool Lookup(const git_oid* id, const std::string& path, bool isNew, git_tree** tree) {
     *tree = nullptr;
     if (id == nullptr) return true;
     const BlobId key = IdOf(*id);
-    auto& kept = isNew ? m_opened : m_kept;
-    if (const auto it = kept.find(key); it != kept.end()) {
-      *tree = it->second.get();
-      return true;
-    }
-    if (!isNew) {
-      if (const auto it = m_opened.find(key); it != m_opened.end()) {
+    for (auto* kept : {&m_opened, &m_kept}) {
+      if (const auto it = kept->find(key); it != kept->end()) {
         *tree = it->second.get();
         return true;
       }
     }
     git_tree* raw = nullptr;
-    if (git_tree_lookup(&raw, m_repo, id) != 0) return Damaged("tree", id, path);
+    if (git_tree_lookup(&raw, m_repo, id) != 0) {
+      m_message = "the repository is damaged: tree " + Hex(id) + " (" +
+                  (path.empty() ? "/" : path) + ") cannot be read: " +
+                  GitErrorText("unreadable object");
+      return false;
+    }
     (isNew ? m_opened : m_kept).emplace(key, TreePtr(raw));
     *tree = raw;
     return true;
@@ -158,65 +152,189 @@ class TreeTotals {
                      y != nullptr ? git_tree_entry_id(y) : nullptr, prefix);
       }
     } else if (m_exclusion == nullptr || !m_exclusion->Skip(*prefix, false)) {
-      ok = (x == nullptr || File(x, *prefix, -1)) && (y == nullptr || File(y, *prefix, +1));
+      if (x != nullptr) File(x, *prefix, -1);
+      if (y != nullptr) File(y, *prefix, +1);
     }
     prefix->resize(length);
     return ok;
   }
 
-  // Adds (sign +1) or takes away (-1) the file `entry` at `path`, when it
-  // is a file that the lists or languages measure.
-  bool File(const git_tree_entry* entry, const std::string& path, int sign) {
-    if (!IsFile(git_tree_entry_filemode(entry))) return true;  // links, submodules
+  // Notes the file `entry` at `path` when the lists or languages measure it.
+  void File(const git_tree_entry* entry, const std::string& path, int sign) {
+    if (!IsFile(git_tree_entry_filemode(entry))) return;  // links, submodules
     const std::optional<Syntax> asked = m_chooser.ForFile(path);
-    if (!asked) return true;
-    if (m_request.cancel != nullptr && m_request.cancel->load(std::memory_order_relaxed)) {
-      m_cancelled = true;
-      return false;
+    if (!asked) return;
+    m_changes->push_back({sign, *git_tree_entry_id(entry), *asked, path});
+  }
+
+  git_repository* m_repo;
+  WalkExclusion* m_exclusion;
+  SyntaxChooser m_chooser;
+  std::vector<FileChange>* m_changes = nullptr;
+  // The trees the current comparison opened in the tree it compares to,
+  // and those the previous one opened (its new trees, this one's old).
+  std::unordered_map<BlobId, TreePtr, BlobIdHash> m_opened, m_kept;
+  std::string m_message;
+};
+
+// The running totals of one tree, moved from tree to tree by the files that
+// differ, each blob counted once.
+class RunningTotals {
+ public:
+  RunningTotals(git_repository* repo, const HistoryRequest& request, BlobCounts* counts)
+      : m_repo(repo), m_counts(counts), m_chooser(request.targets), m_cancel(request.cancel) {}
+
+  // Applies `changes`. False when a blob cannot be read (message()) or the
+  // run was cancelled (cancelled()); the totals are then of neither tree.
+  bool Apply(const std::vector<FileChange>& changes) {
+    for (const FileChange& change : changes) {
+      if (m_cancel != nullptr && m_cancel->load(std::memory_order_relaxed)) {
+        m_cancelled = true;
+        return false;
+      }
+      if (!Apply(change)) return false;
     }
-    const git_oid* id = git_tree_entry_id(entry);
-    const BlobId key = IdOf(*id);
-    const BlobCount* count = m_counts->Find(key, *asked);
+    return true;
+  }
+  bool cancelled() const { return m_cancelled; }
+
+  const HistoryTotals& totals() const { return m_totals; }
+  std::vector<SyntaxTotals> BySyntax() const {
+    std::vector<SyntaxTotals> out;
+    for (size_t i = 0; i < m_bySyntax.size(); ++i)
+      if (m_bySyntax[i].files != 0) out.push_back({static_cast<Syntax>(i), m_bySyntax[i]});
+    return out;
+  }
+  const std::string& message() const { return m_message; }
+
+ private:
+  bool Apply(const FileChange& change) {
+    const BlobId key = IdOf(change.blob);
+    const BlobCount* count = m_counts->Find(key, change.asked);
     if (count == nullptr) {
       git_blob* blob = nullptr;
-      if (git_blob_lookup(&blob, m_repo, id) != 0) return Damaged("blob", id, path);
+      if (git_blob_lookup(&blob, m_repo, &change.blob) != 0) {
+        m_message = "the repository is damaged: blob " + Hex(&change.blob) + " (" + change.path +
+                    ") cannot be read: " + GitErrorText("unreadable object");
+        return false;
+      }
       const char* data = static_cast<const char*>(git_blob_rawcontent(blob));
       const size_t size = static_cast<size_t>(git_blob_rawsize(blob));
       BlobCount made;
-      std::optional<Syntax> syntax = asked;
-      if (*asked == Syntax::kByFirstLine)
-        syntax = m_chooser.ForFirstLine(std::string_view(data, std::min<size_t>(size, 4096)));
+      std::optional<Syntax> syntax = change.asked;
+      if (change.asked == Syntax::kByFirstLine)
+        syntax = m_chooser.ForFirstLine(std::string_view(data, size));
       made.measured = syntax.has_value();
       if (syntax) {
         made.syntax = *syntax;
         made.counts = m_counter.CountBytes(*syntax, data, size);
       }
       git_blob_free(blob);
-      m_counts->Put(key, *asked, made);
-      count = m_counts->Find(key, *asked);
+      m_counts->Put(key, change.asked, made);
+      count = m_counts->Find(key, change.asked);
     }
     if (!count->measured) return true;
-    m_totals.Add(count->counts, sign);
+    m_totals.Add(count->counts, change.sign);
     const size_t index = static_cast<size_t>(count->syntax);
     if (index >= m_bySyntax.size()) m_bySyntax.resize(index + 1);
-    m_bySyntax[index].Add(count->counts, sign);
+    m_bySyntax[index].Add(count->counts, change.sign);
     return true;
   }
 
   git_repository* m_repo;
-  const HistoryRequest& m_request;
-  WalkExclusion* m_exclusion;
   BlobCounts* m_counts;
   SyntaxChooser m_chooser;
+  const std::atomic<bool>* m_cancel;
+  bool m_cancelled = false;
   CStepCounter m_counter;
   HistoryTotals m_totals;
   std::vector<HistoryTotals> m_bySyntax;  // by syntax number
-  // The trees the current move opened in the tree it moves to, and those
-  // the previous move opened (its "to" trees, this move's "from" trees).
-  std::unordered_map<BlobId, TreePtr, BlobIdHash> m_opened, m_kept;
   std::string m_message;
-  bool m_cancelled = false;
 };
+
+// What the tree walk hands the counting, point by point.
+struct PointWork {
+  LineCommit commit;
+  std::string subject;
+  std::vector<FileChange> changes;
+  std::string damage;  // not empty: this point could not be walked, and none after it
+};
+
+// A queue of a few points between the tree walk and the counting, so that
+// both run at once and memory does not grow with the number of points.
+class PointQueue {
+ public:
+  // Blocks while the queue is full; false once the reader has stopped.
+  bool Push(PointWork work) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_space.wait(lock, [&] { return m_items.size() < kDepth || m_stopped; });
+    if (m_stopped) return false;
+    m_items.push_back(std::move(work));
+    m_ready.notify_one();
+    return true;
+  }
+  void Close() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_closed = true;
+    m_ready.notify_one();
+  }
+  // False after the last point.
+  bool Pop(PointWork* work) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_ready.wait(lock, [&] { return !m_items.empty() || m_closed; });
+    if (m_items.empty()) return false;
+    *work = std::move(m_items.front());
+    m_items.pop_front();
+    m_space.notify_one();
+    return true;
+  }
+  // The reader takes no more: the writer's next Push returns false.
+  void Stop() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_stopped = true;
+    m_space.notify_one();
+  }
+
+ private:
+  static constexpr size_t kDepth = 64;
+  std::mutex m_mutex;
+  std::condition_variable m_ready, m_space;
+  std::deque<PointWork> m_items;
+  bool m_closed = false;
+  bool m_stopped = false;
+};
+
+// The tree walk: each point's subject and changed files, in order. Runs on
+// a thread of its own, with a repository handle of its own.
+void WalkPoints(git_repository* repo, const HistoryRequest& request, WalkExclusion* exclusion,
+                const std::vector<LineCommit>& points, PointQueue& queue) {
+  TreeChanges changes(repo, request, exclusion);
+  git_oid previous{};
+  bool any = false;
+  for (const LineCommit& at : points) {
+    PointWork work;
+    work.commit = at;
+    git_commit* commit = nullptr;
+    if (git_commit_lookup(&commit, repo, &at.id) != 0) {
+      work.damage = "the repository is damaged: commit " + Hex(&at.id) + " cannot be read: " +
+                    GitErrorText("unreadable object");
+    } else {
+      const git_oid tree = *git_commit_tree_id(commit);
+      const char* summary = git_commit_summary(commit);
+      work.subject = summary != nullptr ? summary : "";
+      git_commit_free(commit);
+      if (changes.Between(any ? &previous : nullptr, &tree, &work.changes)) {
+        previous = tree;
+        any = true;
+      } else {
+        work.damage = changes.message();
+      }
+    }
+    const bool damaged = !work.damage.empty();
+    if (!queue.Push(std::move(work)) || damaged) break;
+  }
+  queue.Close();
+}
 
 // libgit2 keeps the objects it read in a cache of up to 256 MiB, and a long
 // history fills it with trees never asked for again (and pays for evicting
@@ -288,50 +406,61 @@ HistoryOutcome RunHistory(const HistoryRequest& request,
     return outcome;
   }
 
-  BlobCounts ownCounts;
-  TreeTotals totals(repo.get(), request, exclusion.get(),
-                    request.counts != nullptr ? request.counts : &ownCounts);
-  git_oid previous{};
-  bool any = false;
-  HistoryPoint point;
-  for (const LineCommit& at : points) {
-    if (Cancelled(request)) {
-      outcome.stop = HistoryStop::kCancelled;
-      outcome.message = "cancelled";
-      return outcome;
-    }
-    git_commit* commit = nullptr;
-    if (git_commit_lookup(&commit, repo.get(), &at.id) != 0) {
-      outcome.stop = HistoryStop::kDamaged;
-      outcome.message = "the repository is damaged: commit " + Hex(&at.id) +
-                        " cannot be read: " + GitErrorText("unreadable object");
-      return outcome;
-    }
-    const git_oid tree = *git_commit_tree_id(commit);
-    const char* summary = git_commit_summary(commit);
-    point.subject = summary != nullptr ? summary : "";
-    git_commit_free(commit);
-    if (!totals.MoveTo(any ? &previous : nullptr, &tree)) {
-      outcome.stop = totals.cancelled() ? HistoryStop::kCancelled : HistoryStop::kDamaged;
-      outcome.message = totals.cancelled() ? "cancelled" : totals.message();
-      return outcome;
-    }
-    previous = tree;
-    any = true;
-    point.commit = Hex(&at.id);
-    point.time = at.time;
-    point.offset = at.offset;
-    const auto tagged = tags.find(IdOf(at.id));
-    point.tags = tagged != tags.end() ? tagged->second : std::vector<std::string>{};
-    point.totals = totals.totals();
-    if (request.bySyntax) point.bySyntax = totals.BySyntax();
-    ++outcome.points;
-    if (!onPoint(point)) {
-      outcome.stop = HistoryStop::kStoppedByCaller;
-      return outcome;
-    }
-    if (request.progress) request.progress(outcome.points, points.size());
+  // The tree walk runs on a thread of its own, with a repository of its
+  // own (a libgit2 repository is not shared between threads).
+  GitRepositoryPtr walkRepo = OpenRepository(request.repoDir, &why);
+  if (!walkRepo) {
+    outcome.stop = HistoryStop::kNoRepository;
+    outcome.message = "not in a git repository: " + request.repoDir;
+    return outcome;
   }
+  PointQueue queue;
+  std::thread walker(
+      [&] { WalkPoints(walkRepo.get(), request, exclusion.get(), points, queue); });
+  BlobCounts ownCounts;
+  RunningTotals totals(repo.get(), request, request.counts != nullptr ? request.counts : &ownCounts);
+  HistoryPoint point;
+  PointWork work;
+  try {
+    while (queue.Pop(&work)) {
+      if (Cancelled(request)) {
+        outcome.stop = HistoryStop::kCancelled;
+        outcome.message = "cancelled";
+        break;
+      }
+      if (!work.damage.empty()) {
+        outcome.stop = HistoryStop::kDamaged;
+        outcome.message = work.damage;
+        break;
+      }
+      if (!totals.Apply(work.changes)) {
+        outcome.stop = totals.cancelled() ? HistoryStop::kCancelled : HistoryStop::kDamaged;
+        outcome.message = totals.cancelled() ? "cancelled" : totals.message();
+        break;
+      }
+      point.commit = Hex(&work.commit.id);
+      point.time = work.commit.time;
+      point.offset = work.commit.offset;
+      point.subject = std::move(work.subject);
+      const auto tagged = tags.find(IdOf(work.commit.id));
+      point.tags = tagged != tags.end() ? tagged->second : std::vector<std::string>{};
+      point.totals = totals.totals();
+      if (request.bySyntax) point.bySyntax = totals.BySyntax();
+      ++outcome.points;
+      if (!onPoint(point)) {
+        outcome.stop = HistoryStop::kStoppedByCaller;
+        break;
+      }
+      if (request.progress) request.progress(outcome.points, points.size());
+    }
+  } catch (...) {
+    queue.Stop();
+    walker.join();
+    throw;
+  }
+  queue.Stop();
+  walker.join();
+  if (outcome.stop != HistoryStop::kNone) return outcome;
   outcome.stop = lineStop;
   outcome.message = lineMessage;
   return outcome;
