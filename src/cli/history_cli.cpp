@@ -459,8 +459,8 @@ int RunHistoryCli(const std::vector<std::string>& args, std::ostream& out, std::
 
   Progress progress(err, streams.errIsTerminal && !options.common.quiet);
   request.progress = [&](size_t done, size_t total) {
-    progress.Update(static_cast<long long>(done), std::to_string(done) + " of " +
-                                                      std::to_string(total) + " commits");
+    progress.UpdateLine(std::to_string(done).append(" of ").append(std::to_string(total)).append(
+        " commits"));
   };
 
   std::unique_ptr<HistoryReport> report;

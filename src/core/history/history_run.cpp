@@ -66,31 +66,36 @@ class TreeChanges {
 
   // The files that differ between tree `from` (null: the empty tree) and
   // tree `to`, in *changes. False when a tree cannot be read (message()).
+  // REQUIRES: `from` is the tree of the previous call's `to`, or null.
   bool Between(const git_oid* from, const git_oid* to, std::vector<FileChange>* changes) {
     std::string prefix;
     m_changes = changes;
-    m_kept.swap(m_opened);
-    m_opened.clear();
     const bool ok = Compare(from, to, &prefix);
-    m_kept.clear();
+    m_strays.clear();
     return ok;
   }
 
   const std::string& message() const { return m_message; }
 
  private:
-  // The tree `id` (null: none), from those the previous comparison opened
-  // when it is one of them. `isNew`: a tree of the tree compared to, kept
-  // for the next comparison.
+  // The folders of the current tree stay open: a folder that changes is
+  // compared with its old tree without reading it again. Identical folders
+  // share one entry, counted.
+  struct Open {
+    TreePtr tree;
+    int uses = 0;
+  };
+
+  // The tree `id` (null: none). `isNew`: a folder of the tree compared to,
+  // which stays open until a later tree replaces it.
   bool Lookup(const git_oid* id, const std::string& path, bool isNew, git_tree** tree) {
     *tree = nullptr;
     if (id == nullptr) return true;
     const BlobId key = IdOf(*id);
-    for (auto* kept : {&m_opened, &m_kept}) {
-      if (const auto it = kept->find(key); it != kept->end()) {
-        *tree = it->second.get();
-        return true;
-      }
+    if (const auto it = m_open.find(key); it != m_open.end()) {
+      it->second.uses += isNew ? 1 : 0;
+      *tree = it->second.tree.get();
+      return true;
     }
     git_tree* raw = nullptr;
     if (git_tree_lookup(&raw, m_repo, id) != 0) {
@@ -99,9 +104,20 @@ class TreeChanges {
                   GitErrorText("unreadable object");
       return false;
     }
-    (isNew ? m_opened : m_kept).emplace(key, TreePtr(raw));
+    if (isNew)
+      m_open[key] = Open{TreePtr(raw), 1};
+    else
+      m_strays.emplace_back(raw);  // an old tree not open (a folder left out before)
     *tree = raw;
     return true;
+  }
+
+  // The old tree `id` of a folder is replaced: closed when no other folder
+  // of the current tree is the same.
+  void Release(const git_oid* id) {
+    if (id == nullptr) return;
+    const auto it = m_open.find(IdOf(*id));
+    if (it != m_open.end() && --it->second.uses <= 0) m_open.erase(it);
   }
 
   // The files below the folder at *prefix ("" or "src/") that differ
@@ -134,6 +150,7 @@ class TreeChanges {
       }
       if (!ok) return false;
     }
+    Release(from);
     return true;
   }
 
@@ -171,9 +188,8 @@ class TreeChanges {
   WalkExclusion* m_exclusion;
   SyntaxChooser m_chooser;
   std::vector<FileChange>* m_changes = nullptr;
-  // The trees the current comparison opened in the tree it compares to,
-  // and those the previous one opened (its new trees, this one's old).
-  std::unordered_map<BlobId, TreePtr, BlobIdHash> m_opened, m_kept;
+  std::unordered_map<BlobId, Open, BlobIdHash> m_open;  // by tree id
+  std::vector<TreePtr> m_strays;  // old trees read for one comparison
   std::string m_message;
 };
 
