@@ -2,11 +2,12 @@
 
 #include <git2.h>
 
-#include <cstring>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <unordered_map>
 
@@ -100,8 +101,8 @@ class TreeChanges {
     git_tree* raw = nullptr;
     if (git_tree_lookup(&raw, m_repo, id) != 0) {
       m_message = "the repository is damaged: tree " + Hex(id) + " (" +
-                  (path.empty() ? "/" : path) + ") cannot be read: " +
-                  GitErrorText("unreadable object");
+                  (path.empty() ? "/" : path) +
+                  ") cannot be read: " + GitErrorText("unreadable object");
       return false;
     }
     if (isNew)
@@ -189,7 +190,7 @@ class TreeChanges {
   SyntaxChooser m_chooser;
   std::vector<FileChange>* m_changes = nullptr;
   std::unordered_map<BlobId, Open, BlobIdHash> m_open;  // by tree id
-  std::vector<TreePtr> m_strays;  // old trees read for one comparison
+  std::vector<TreePtr> m_strays;                        // old trees read for one comparison
   std::string m_message;
 };
 
@@ -320,10 +321,10 @@ class PointQueue {
   bool m_stopped = false;
 };
 
-// The tree walk: each point's subject and changed files, in order. Runs on
-// a thread of its own, with a repository handle of its own.
-void WalkPoints(git_repository* repo, const HistoryRequest& request, WalkExclusion* exclusion,
-                const std::vector<LineCommit>& points, PointQueue& queue) {
+// The tree walk: each point's subject and changed files, in order.
+void WalkPointsOrThrow(git_repository* repo, const HistoryRequest& request,
+                       WalkExclusion* exclusion, const std::vector<LineCommit>& points,
+                       PointQueue& queue) {
   TreeChanges changes(repo, request, exclusion);
   git_oid previous{};
   bool any = false;
@@ -332,8 +333,8 @@ void WalkPoints(git_repository* repo, const HistoryRequest& request, WalkExclusi
     work.commit = at;
     git_commit* commit = nullptr;
     if (git_commit_lookup(&commit, repo, &at.id) != 0) {
-      work.damage = "the repository is damaged: commit " + Hex(&at.id) + " cannot be read: " +
-                    GitErrorText("unreadable object");
+      work.damage = "the repository is damaged: commit " + Hex(&at.id) +
+                    " cannot be read: " + GitErrorText("unreadable object");
     } else {
       const git_oid tree = *git_commit_tree_id(commit);
       const char* summary = git_commit_summary(commit);
@@ -349,14 +350,30 @@ void WalkPoints(git_repository* repo, const HistoryRequest& request, WalkExclusi
     const bool damaged = !work.damage.empty();
     if (!queue.Push(std::move(work)) || damaged) break;
   }
+}
+
+// The tree walk on a thread of its own, with a repository handle of its
+// own; the queue is closed after the last point.
+void WalkPoints(git_repository* repo, const HistoryRequest& request, WalkExclusion* exclusion,
+                const std::vector<LineCommit>& points, PointQueue& queue) {
+  try {
+    WalkPointsOrThrow(repo, request, exclusion, points, queue);
+  } catch (const std::bad_alloc&) {
+    // The points walked so far stand; the counting says where it ended.
+    PointWork work;
+    work.damage = "out of memory";
+    queue.Push(std::move(work));
+  }
   queue.Close();
 }
 
 // libgit2 keeps the objects it read in a cache of up to 256 MiB, and a long
 // history fills it with trees never asked for again (and pays for evicting
-// them). The run switches that cache off while it lasts and keeps the trees
-// of the previous point itself (TreeTotals), so memory stays flat in the
-// number of commits. (The switch is libgit2's, for the whole process.)
+// them). The run switches that cache off while it lasts and keeps the
+// folders of the current tree open itself (TreeChanges), so memory stays
+// flat in the number of commits. The switch is libgit2's, for the whole
+// process: other readers meanwhile only read more, and it is switched on
+// again at the end (with two runs at once, when the first ends).
 class NoObjectCache {
  public:
   NoObjectCache() { m_set = git_libgit2_opts(GIT_OPT_ENABLE_CACHING, 0) == 0; }
@@ -431,10 +448,10 @@ HistoryOutcome RunHistory(const HistoryRequest& request,
     return outcome;
   }
   PointQueue queue;
-  std::thread walker(
-      [&] { WalkPoints(walkRepo.get(), request, exclusion.get(), points, queue); });
+  std::thread walker([&] { WalkPoints(walkRepo.get(), request, exclusion.get(), points, queue); });
   BlobCounts ownCounts;
-  RunningTotals totals(repo.get(), request, request.counts != nullptr ? request.counts : &ownCounts);
+  RunningTotals totals(repo.get(), request,
+                       request.counts != nullptr ? request.counts : &ownCounts);
   HistoryPoint point;
   PointWork work;
   try {
