@@ -940,5 +940,25 @@ Standard C Escapes</translation>
             <numerusform>%1 files (added %2 / deleted %3 / changed %4 / renamed %5 / unchanged %6)   Code lines: added %7 changed %8 deleted %9   Comment lines: added %10 changed %11 deleted %12   Blank lines: added %13 changed %14 deleted %15   Reclassified %16</numerusform>
         </translation>
     </message>
+    <message>
+        <source>空行数</source>
+        <translation>Blank lines</translation>
+    </message>
+    <message>
+        <source>コミット</source>
+        <translation>Commit</translation>
+    </message>
+    <message>
+        <source>日時</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>件名</source>
+        <translation>Subject</translation>
+    </message>
+    <message>
+        <source>タグ</source>
+        <translation>Tags</translation>
+    </message>
 </context>
 </TS>

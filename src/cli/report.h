@@ -4,8 +4,8 @@
 #pragma once
 
 #include <memory>
-#include <span>
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
