@@ -23,11 +23,16 @@ constexpr size_t kMaxHashes = 7;      // r#######"
 constexpr size_t kMaxQuotes = 16;     // """"..."
 constexpr uint8_t kMaxHoles = 16;     // ${ `${ ... }` } nesting
 
+// Bits [0, k) of a 64-bit mask, for k from 0 to 64.
+constexpr std::array<uint64_t, 65> kBelow = [] {
+  std::array<uint64_t, 65> below{};
+  for (unsigned k = 0; k < 64; ++k) below[k] = (uint64_t{1} << k) - 1;
+  below[64] = ~uint64_t{0};
+  return below;
+}();
+
 // Bits [from, to) of a 64-bit mask. REQUIRES: from <= to <= 64.
-inline uint64_t Range(unsigned from, unsigned to) {
-  const uint64_t below = to >= 64 ? ~uint64_t{0} : (uint64_t{1} << to) - 1;
-  return from >= 64 ? 0 : below & (~uint64_t{0} << from);
-}
+inline uint64_t Range(unsigned from, unsigned to) { return kBelow[to] & ~kBelow[from]; }
 
 inline bool IsBlank(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 inline char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
@@ -133,15 +138,22 @@ class CompiledLanguage {
   const ByteSet& string(uint8_t form) const { return m_strings[form]; }
 
   // The openers the run loop takes itself, without the general rules: for
-  // a byte whose every candidate is a plain comment or string (no column,
-  // prefix, raw form or word rule), the candidates in order.
+  // a byte whose every candidate is a comment or string with no word, case,
+  // long bracket, code word or raw rule, the candidates in order.
   struct QuickOpener {
     Kind kind;  // kLineComment, kBlock or kString
     uint8_t form;
     uint8_t openLength;
     Place place;  // a comment's
-    bool doc;     // a docstring's opener
+    uint8_t column;
+    char notFollowedBy;
+    bool doc;  // a docstring's opener
+    uint8_t prefixLength;
+    char prefix[2];  // a string's
+    uint8_t closeLength;
+    uint32_t openWord, openMask;  // the opener as the 4 bytes it starts, and which count
     char open[4];
+    char close[8];  // the closer it sets, padded with zeros
   };
   struct Quick {
     bool on = false;
@@ -156,6 +168,10 @@ class CompiledLanguage {
   std::string_view NestedOpen(uint8_t form) const { return m_nestedOpen[form]; }
   bool Doubled(uint8_t form) const { return m_language.strings[form].doubled; }
   bool Holes(uint8_t form) const { return m_language.strings[form].holes; }
+  // A string the run loop may settle in one step when it closes on its
+  // line within the chunk: a one-byte closer that is not its escape, not
+  // doubled, no holes.
+  bool Skippable(uint8_t form) const { return m_skippable[form]; }
   const CommentForm& comment(uint8_t form) const { return m_language.comments[form]; }
   // Whether a rule looks at a line's last byte that is not blank (a comment
   // that opens only at a command's start); the run loop keeps it only then.
@@ -191,20 +207,26 @@ class CompiledLanguage {
         std::string_view open, close;
         if (candidate.comment) {
           const CommentForm& form = m_language.comments[candidate.index];
-          quick.on = form.place != Place::kColumn && !form.word && !form.caseless &&
-                     !form.longBracket && !form.closeAtLineStart && form.notFollowedBy == 0 &&
-                     form.codeWords.empty();
+          quick.on = !form.word && !form.caseless && !form.longBracket && form.codeWords.empty();
           opener.kind = form.close.empty() ? kLineComment : kBlock;
+          opener.prefixLength = 0;
           opener.place = form.place;
+          opener.column = form.column;
+          opener.notFollowedBy = form.notFollowedBy;
           opener.doc = false;
           open = form.open;
           close = form.close;
         } else {
           const StringForm& form = m_language.strings[candidate.index];
-          quick.on = form.raw == Raw::kNone && form.prefix.empty() && !m_language.bracesQuote;
+          quick.on = form.raw == Raw::kNone && form.prefix.size() <= sizeof opener.prefix &&
+                     !m_language.bracesQuote;
           opener.kind = kString;
           opener.place = Place::kAnywhere;
+          opener.column = 0;
+          opener.notFollowedBy = 0;
           opener.doc = form.docstring;
+          opener.prefixLength = static_cast<uint8_t>(form.prefix.size());
+          if (quick.on) std::memcpy(opener.prefix, form.prefix.data(), form.prefix.size());
           open = form.open;
           close = form.close;
         }
@@ -212,6 +234,14 @@ class CompiledLanguage {
         if (quick.on) {
           opener.openLength = static_cast<uint8_t>(open.size());
           std::memcpy(opener.open, open.data(), open.size());
+          char word[4] = {}, mask[4] = {};
+          std::memcpy(word, open.data(), open.size());
+          std::memset(mask, 0xFF, open.size());
+          std::memcpy(&opener.openWord, word, 4);
+          std::memcpy(&opener.openMask, mask, 4);
+          opener.closeLength = static_cast<uint8_t>(close.size());
+          std::memset(opener.close, 0, sizeof opener.close);
+          std::memcpy(opener.close, close.data(), close.size());
         }
       }
     }
@@ -223,14 +253,18 @@ class CompiledLanguage {
       m_nestedOpen.push_back(form.nests ? form.open : std::string_view());
       m_wantsLast = m_wantsLast || form.place == Place::kCommandStart;
     }
-    for (const StringForm& form : m_language.strings)
+    for (const StringForm& form : m_language.strings) {
       m_wantsFirst = m_wantsFirst || (form.docstring && !form.docPrefixes.empty());
+      m_skippable.push_back(form.raw == Raw::kNone && form.close.size() == 1 && !form.doubled &&
+                            !form.holes && form.escape != form.close[0]);
+    }
   }
 
   Language m_language;
   Quick m_quick[128];
   std::vector<bool> m_quickBlock;
   std::vector<std::string_view> m_nestedOpen;
+  std::vector<bool> m_skippable;
   bool m_wantsLast = false;
   bool m_wantsFirst = false;
   std::vector<Candidate> m_candidates[128];
@@ -304,16 +338,9 @@ struct SyntaxEngine::State {
   }
 
   // The current line ends; the next one starts inside what is open.
-  void EndLine(bool nextComment, bool nextCode) {
-    if (docClosed) [[unlikely]] {
-      Lines(lineCode ? LineClass::kEffective : LineClass::kComment, docLines + 1);
-      docClosed = false;
-      docLines = 0;
-    } else if (classes != nullptr) [[unlikely]] {
-      Lines(lineCode      ? LineClass::kEffective
-            : lineComment ? LineClass::kComment
-                          : LineClass::kBlank,
-            1);
+  [[gnu::always_inline]] void EndLine(bool nextComment, bool nextCode) {
+    if (docClosed || classes != nullptr) [[unlikely]] {
+      EndLineSlowly();
     } else {
       ++lines;
       effective += lineCode;
@@ -321,8 +348,21 @@ struct SyntaxEngine::State {
     }
     lineCode = nextCode;
     lineComment = nextComment;
-    lineAny = lineBytes = false;
-    lastNonBlank = 0;
+    lineAny = lineBytes = false;  // lastNonBlank is read only while lineAny holds
+  }
+
+  // A line that ends a docstring, or a line whose class is asked for.
+  [[gnu::noinline]] void EndLineSlowly() {
+    if (docClosed) {
+      Lines(lineCode ? LineClass::kEffective : LineClass::kComment, docLines + 1);
+      docClosed = false;
+      docLines = 0;
+    } else {
+      Lines(lineCode      ? LineClass::kEffective
+            : lineComment ? LineClass::kComment
+                          : LineClass::kBlank,
+            1);
+    }
   }
 
   void Mark(char last) {
@@ -710,7 +750,7 @@ template <bool kWantLast, bool kWantFirst>
     case kCode:
       if (lfs != 0) {
         const auto first = static_cast<unsigned>(std::countr_zero(lfs));
-        if ((nbs & Range(i, first)) != 0) s.lineCode = s.lineAny = true;
+        if ((nbs & kBelow[first]) != 0) s.lineCode = s.lineAny = true;
         s.EndLine(false, false);
         // The lines that start and end inside: B when a byte that is not
         // blank stands in them, else blank.
@@ -738,7 +778,7 @@ template <bool kWantLast, bool kWantFirst>
         s.lineStart = base + start;
         codeBefore = false;
       }
-      if ((nbs & Range(start, e)) != 0) s.lineCode = true;
+      if ((nbs & ~kBelow[start]) != 0) s.lineCode = true;
       break;
     case kBlock:
     case kString:
@@ -761,7 +801,7 @@ template <bool kWantLast, bool kWantFirst>
     case kLineComment:
       break;  // a line feed ends it: never inside [i, e)
   }
-  const uint64_t tail = nbs & Range(start, e);
+  const uint64_t tail = nbs & ~kBelow[start];
   if (tail != 0) {
     if constexpr (kWantFirst) {
       if (s.kind == kCode && !s.lineAny) {
@@ -786,6 +826,12 @@ inline void ClassifyBytes(const char* p, uint64_t* lf, uint64_t* nb) {
   }
   *lf = l;
   *nb = b;
+}
+
+inline uint64_t EqualBytes(const char* p, char c) {
+  uint64_t t = 0;
+  for (unsigned i = 0; i < 64; ++i) t |= static_cast<uint64_t>(p[i] == c) << i;
+  return t;
 }
 
 inline uint64_t LookupBytes(const char* p, const ByteSet& set) {
@@ -823,6 +869,13 @@ __attribute__((target("avx2"))) inline void ClassifyAvx2(const char* p, uint64_t
   *nb = ~Join(BlankBytes(x0), BlankBytes(x1));
 }
 
+__attribute__((target("avx2"))) inline uint64_t EqualAvx2(const char* p, char c) {
+  const __m256i x0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  const __m256i x1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+  const __m256i v = _mm256_set1_epi8(c);
+  return Join(_mm256_cmpeq_epi8(x0, v), _mm256_cmpeq_epi8(x1, v));
+}
+
 // The bytes of x that are not in the set (lo, hi), as 0xFF bytes.
 __attribute__((target("avx2"))) inline __m256i NotIn(__m256i x, __m256i lo, __m256i hi) {
   const __m256i mask = _mm256_set1_epi8(0x0F);
@@ -846,9 +899,12 @@ inline bool InSet(std::string_view set, char c) { return set.find(c) != std::str
 
 // What the bytes [p, after) an event took tell about their line (as Event
 // says), `last` the byte the rule marked.
+template <bool kWantLast>
 [[gnu::always_inline]] inline void Took(State& s, const char* buf, size_t p, size_t after,
                                         char last) {
-  s.Mark(last);
+  s.lineAny = s.lineBytes = true;
+  if constexpr (!kWantLast) return;  // the last byte is kept only where a rule reads it
+  s.lastNonBlank = last;
   for (size_t q = after; q > p; --q) {
     const char b = buf[q - 1];
     if (b == '\n') break;
@@ -863,6 +919,7 @@ inline bool InSet(std::string_view set, char c) { return set.find(c) != std::str
 // but its place, a string's closer or escape, a block comment's closer or
 // nested opener, a line comment's end. Everything else goes through Event.
 // False: not one of these (nothing has changed then).
+template <bool kWantLast>
 [[gnu::always_inline]] inline bool QuickEvent(State& s, const CompiledLanguage& l, const char* buf,
                                               size_t n, size_t p, size_t* after) {
   const char b = buf[p];
@@ -878,25 +935,26 @@ inline bool InSet(std::string_view set, char c) { return set.find(c) != std::str
         if (p + 1 >= n || buf[p + 1] == '\n' || buf[p + 1] == '\r') return false;
         const char next = buf[p + 1];
         s.lineAny = s.lineBytes = true;
-        s.lastNonBlank = IsBlank(static_cast<uint8_t>(next)) ? b : next;
+        if constexpr (kWantLast) s.lastNonBlank = IsBlank(static_cast<uint8_t>(next)) ? b : next;
         *after = p + 2;
         return true;
       }
       const size_t length = s.closerLength;
       if (length == 0 || b != s.closer[0] || l.Holes(s.form)) return false;
-      if (p + length > n || std::memcmp(buf + p, s.closer, length) != 0) {
-        Took(s, buf, p, p + 1, b);  // a byte like the closer's first
+      if (length != 1 && (p + length > n || std::memcmp(buf + p, s.closer, length) != 0)) {
+        Took<kWantLast>(s, buf, p, p + 1, b);  // a byte like the closer's first
         *after = p + 1;
         return true;
       }
       size_t end = p + length;
-      if (l.Doubled(s.form) && end + length <= n && std::memcmp(buf + end, s.closer, length) == 0) {
+      if (l.Doubled(s.form) && end + length <= n &&
+          (length == 1 ? buf[end] == b : std::memcmp(buf + end, s.closer, length) == 0)) {
         end += length;  // the closer written twice stands for itself
       } else {
         if (s.kind == kDoc) s.docClosed = true;
         s.kind = kCode;
       }
-      Took(s, buf, p, end, s.closer[length - 1]);
+      Took<kWantLast>(s, buf, p, end, s.closer[length - 1]);
       *after = end;
       return true;
     }
@@ -904,9 +962,10 @@ inline bool InSet(std::string_view set, char c) { return set.find(c) != std::str
       const size_t length = s.closerLength;
       if (!l.QuickBlock(s.form) || length == 0) return false;
       s.lineBytes = true;
-      if (b == s.closer[0] && p + length <= n && std::memcmp(buf + p, s.closer, length) == 0) {
+      if (b == s.closer[0] && p + length <= n &&
+          (length == 2 ? buf[p + 1] == s.closer[1] : std::memcmp(buf + p, s.closer, length) == 0)) {
         if (--s.depth == 0) s.kind = kCode;
-        Took(s, buf, p, p + length, s.closer[length - 1]);
+        Took<kWantLast>(s, buf, p, p + length, s.closer[length - 1]);
         *after = p + length;
         return true;
       }
@@ -914,11 +973,11 @@ inline bool InSet(std::string_view set, char c) { return set.find(c) != std::str
       if (!open.empty() && b == open[0] && p + open.size() <= n &&
           std::memcmp(buf + p, open.data(), open.size()) == 0) {
         ++s.depth;
-        Took(s, buf, p, p + open.size(), open.back());
+        Took<kWantLast>(s, buf, p, p + open.size(), open.back());
         *after = p + open.size();
         return true;
       }
-      Took(s, buf, p, p + 1, b);
+      Took<kWantLast>(s, buf, p, p + 1, b);
       *after = p + 1;
       return true;
     }
@@ -932,10 +991,16 @@ inline bool InSet(std::string_view set, char c) { return set.find(c) != std::str
       }
       for (uint8_t k = 0; k < quick.count; ++k) {
         const CompiledLanguage::QuickOpener& opener = quick.openers[k];
-        if (p + opener.openLength > n) continue;
-        uint8_t k2 = 1;  // the first byte is the one that brought us here
-        while (k2 < opener.openLength && buf[p + k2] == opener.open[k2]) ++k2;
-        if (k2 != opener.openLength) continue;
+        if (opener.openLength > 1) {
+          if (p + 4 <= n) {
+            uint32_t word;
+            std::memcpy(&word, buf + p, 4);
+            if ((word & opener.openMask) != opener.openWord) continue;
+          } else {
+            if (p + opener.openLength > n) continue;
+            if (std::memcmp(buf + p, opener.open, opener.openLength) != 0) continue;
+          }
+        }
         switch (opener.place) {  // where the opener counts (CommentOpensAt)
           case Place::kAnywhere:
             break;
@@ -956,7 +1021,16 @@ inline bool InSet(std::string_view set, char c) { return set.find(c) != std::str
             if (InSet(l.comment(opener.form).set, buf[p - 1])) continue;
             break;
           case Place::kColumn:
-            return false;
+            if (s.offset + p - s.lineStart != opener.column) continue;
+            break;
+        }
+        if (opener.notFollowedBy != 0 && p + opener.openLength < n &&
+            buf[p + opener.openLength] == opener.notFollowedBy)
+          continue;
+        if (opener.prefixLength != 0) {
+          if (p < opener.prefixLength) return false;  // the bytes before the buffer
+          if (std::memcmp(buf + p - opener.prefixLength, opener.prefix, opener.prefixLength) != 0)
+            continue;
         }
         Kind kind = opener.kind;
         bool lineCode = true;  // a string's part makes its line B
@@ -969,27 +1043,30 @@ inline bool InSet(std::string_view set, char c) { return set.find(c) != std::str
           }
         }
         s.lineAny = s.lineBytes = true;
-        s.lastNonBlank = opener.open[opener.openLength - 1];
+        if constexpr (kWantLast) s.lastNonBlank = opener.open[opener.openLength - 1];
         if (kind == kString || kind == kDoc) {
           s.kind = kind;
           s.form = opener.form;
           s.lineCode = lineCode;
           s.escapedLineEnd = false;
-          SetCloser(s, l.language().strings[opener.form].close);
+          std::memcpy(s.closer, opener.close, sizeof opener.close);
+          s.closerLength = opener.closeLength;
         } else {
+          if (opener.place == Place::kColumn) s.lineCode = false;  // the whole line is comment
           s.lineComment = true;
           s.kind = kind;
           if (kind == kBlock) {
             s.form = opener.form;
             s.depth = 1;
-            SetCloser(s, l.comment(opener.form).close);
+            std::memcpy(s.closer, opener.close, sizeof opener.close);
+            s.closerLength = opener.closeLength;
           }
         }
         *after = p + opener.openLength;
         return true;
       }
       s.lineCode = s.lineAny = s.lineBytes = true;  // none opens here: a code byte
-      s.lastNonBlank = b;
+      if constexpr (kWantLast) s.lastNonBlank = b;
       *after = p + 1;
       return true;
     }
@@ -1045,11 +1122,16 @@ template <bool kVectors, bool kWantLast, bool kWantFirst>
     };
     const ByteSet* set = &SetFor(s, l);
     uint64_t trig = lookup(set);
+    if (trig == 0 && length == 64) {  // the common chunk: nothing in it changes the state
+      Settle<kWantLast, kWantFirst>(s, chunk, 0, 64, lf, nb, s.offset + pos);
+      pos += 64;
+      continue;
+    }
     const auto end = static_cast<unsigned>(length);
     unsigned i = 0;
     size_t next = pos + length;
     for (;;) {
-      const uint64_t t = trig & Range(i, 64);
+      const uint64_t t = trig & ~kBelow[i];
       const unsigned e = t != 0 ? static_cast<unsigned>(std::countr_zero(t)) : end;
       if (e > i) Settle<kWantLast, kWantFirst>(s, chunk, i, e, lf, nb, s.offset + pos);
       if (t == 0) break;
@@ -1060,7 +1142,40 @@ template <bool kVectors, bool kWantLast, bool kWantFirst>
         break;
       }
       size_t after;
-      if (!QuickEvent(s, l, buf, n, p, &after)) after = Event(s, l, cursor, p);
+      if (!QuickEvent<kWantLast>(s, l, buf, n, p, &after)) after = Event(s, l, cursor, p);
+      if (s.kind == kString && after < pos + length && l.Skippable(s.form)) {
+        // A string that closes on its line inside these bytes: settled in
+        // one step, its escapes and its closer found with masks.
+        const auto equal = [&](char c) {
+#ifdef QUORVIX_ENGINE_AVX2
+          if constexpr (kVectors) return EqualAvx2(chunk, c);
+#endif
+          return EqualBytes(chunk, c);
+        };
+        const auto from = static_cast<unsigned>(after - pos);
+        const uint64_t inside = ~kBelow[from];
+        uint64_t escapes = l.Escape(s.form) == 0 ? 0 : equal(l.Escape(s.form)) & inside;
+        uint64_t escaped = 0;
+        bool plain = true;
+        while (escapes != 0) {
+          const auto at = static_cast<unsigned>(std::countr_zero(escapes));
+          if (at >= 63 || chunk[at + 1] == '\n' || chunk[at + 1] == '\r') {
+            plain = false;  // its byte is in the next chunk, or a line's end
+            break;
+          }
+          escaped |= uint64_t{2} << at;
+          escapes &= ~(uint64_t{3} << at);
+        }
+        const uint64_t closers = equal(s.closer[0]) & inside & ~escaped;
+        if (plain && closers != 0) {
+          const auto close = static_cast<unsigned>(std::countr_zero(closers));
+          if ((lf & inside & kBelow[close]) == 0) {
+            s.kind = kCode;
+            after = pos + close + 1;
+            Took<kWantLast>(s, buf, pos + close, after, s.closer[0]);
+          }
+        }
+      }
       const ByteSet* now = &SetFor(s, l);
       if (after >= pos + length) {
         next = after;
