@@ -1143,6 +1143,23 @@ template <bool kVectors, bool kWantLast, bool kWantFirst>
       }
       size_t after;
       if (!QuickEvent<kWantLast>(s, l, buf, n, p, &after)) after = Event(s, l, cursor, p);
+      if (s.kind == kLineComment && after < pos + length) {
+        // A line comment whose line ends inside these bytes: to its line
+        // feed in one step, which is then read in code.
+        const auto from = static_cast<unsigned>(after - pos);
+        const uint64_t ends = lf & ~kBelow[from];
+        if (ends != 0) {
+          const auto at = static_cast<unsigned>(std::countr_zero(ends));
+          const uint64_t bytes = nb & kBelow[at] & ~kBelow[from];
+          if (bytes != 0) {
+            s.lineAny = true;
+            if constexpr (kWantLast) s.lastNonBlank = chunk[63 - std::countl_zero(bytes)];
+          }
+          if (at > from) s.lineBytes = true;
+          s.kind = kCode;
+          after = pos + at;
+        }
+      }
       if (s.kind == kString && after < pos + length && l.Skippable(s.form)) {
         // A string that closes on its line inside these bytes: settled in
         // one step, its escapes and its closer found with masks.
