@@ -30,8 +30,8 @@ namespace {
     return bytes;
   }
   const std::string& text = bench::CText();
-  const Syntax syntax = std::strcmp(what, "kernel") == 0 ? Syntax::kCFamily
-                                                         : LanguageSyntax(bench::IndexOf("c"));
+  const Syntax syntax =
+      std::strcmp(what, "kernel") == 0 ? Syntax::kCFamily : LanguageSyntax(bench::IndexOf("c"));
   CStepCounter counter;
   *counts = counter.CountBytes(syntax, text.data(), text.size());
   return text.size();

@@ -118,8 +118,8 @@ class Reader {
       size_t q = i + n;
       for (int blanks = 0; blanks < 8 && (At(q) == ' ' || At(q) == '\t'); ++blanks) ++q;
       for (std::string_view word : f.codeWords)
-        if (Is(q, word) && !(At(q + word.size()) >= 0 &&
-                             Word(static_cast<unsigned char>(At(q + word.size())))))
+        if (Is(q, word) &&
+            !(At(q + word.size()) >= 0 && Word(static_cast<unsigned char>(At(q + word.size())))))
           return 0;
     }
     if (f.notFollowedBy != 0 && At(i + n) == static_cast<unsigned char>(f.notFollowedBy)) return 0;
