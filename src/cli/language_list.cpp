@@ -40,6 +40,11 @@ std::string CommentText(const CommentForm& form) {
   if (form.word) text += " (a word)";
   if (form.caseless) text += " (any case)";
   if (form.closeAtLineStart) text += " (closer at a line's start)";
+  if (!form.codeWords.empty()) {
+    text += " (code at a line's start before";
+    for (std::string_view word : form.codeWords) text.append(" ").append(word);
+    text += ")";
+  }
   return text;
 }
 
@@ -67,6 +72,7 @@ std::string StringText(const StringForm& form) {
   if (form.doubled) text += " (doubled quote)";
   if (form.multiline) text += " (multi-line)";
   if (form.docstring) text += " (docstring)";
+  if (!form.docPrefixes.empty()) text.append(" (prefixes ").append(form.docPrefixes).append(")");
   if (form.holes) text += " (${...} holes)";
   return text;
 }
@@ -108,6 +114,8 @@ std::string LanguageListText(const TargetSelection& targets, OutputFormat format
       strings.push_back(
           std::string("outside strings ") + language.codeEscape + " makes the next byte ordinary" +
           (language.codeEscapeTakesBackslash ? " (after a backslash, the next two)" : ""));
+    if (language.bracesQuote)
+      strings.emplace_back("outside strings { ... } nest, and no string opens inside them");
     if (format == OutputFormat::kJson) {
       out += first ? "\n{" : ",\n{";
       out += "\"id\":";

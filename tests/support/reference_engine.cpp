@@ -82,6 +82,7 @@ class Reader {
   }
   void NewLine(size_t start) {
     m_lineStart = start;
+    m_seen = false;
     m_code = m_kind == kString;
     m_comment = m_kind == kBlock;
   }
@@ -113,6 +114,14 @@ class Reader {
     }
     if (!Is(i, f.open, f.caseless)) return 0;
     size_t n = f.open.size();
+    if (!f.codeWords.empty() && !AnyBefore(i)) {
+      size_t q = i + n;
+      for (int blanks = 0; blanks < 8 && (At(q) == ' ' || At(q) == '\t'); ++blanks) ++q;
+      for (std::string_view word : f.codeWords)
+        if (Is(q, word) &&
+            !(At(q + word.size()) >= 0 && Word(static_cast<unsigned char>(At(q + word.size())))))
+          return 0;
+    }
     if (f.notFollowedBy != 0 && At(i + n) == static_cast<unsigned char>(f.notFollowedBy)) return 0;
     if (f.word && At(i + n) >= 0 && !Blank(static_cast<unsigned char>(At(i + n)))) return 0;
     SetCloser(f.close);
@@ -193,6 +202,12 @@ class Reader {
   // One step from i: returns where the next starts.
   size_t Step(size_t i) {
     const unsigned char b = static_cast<unsigned char>(m_t[i]);
+    if (!m_seen && !Blank(b)) {  // the line's first byte that is not blank
+      m_seen = true;
+      m_firstAt = i;
+      m_firstInCode = m_kind == kCode;
+      m_codeAtFirst = m_code;
+    }
     switch (m_kind) {
       case kCode:
         return CodeStep(i, b);
@@ -257,13 +272,16 @@ class Reader {
       }
       return i + n;
     }
-    for (size_t f = 0; f < m_l.strings.size(); ++f) {
+    for (size_t f = 0; f < m_l.strings.size() && !(m_l.bracesQuote && m_braces > 0); ++f) {
       const StringForm& form = m_l.strings[f];
       if (form.open.empty() || form.open[0] != static_cast<char>(b)) continue;
       const size_t n = OpenString(form, i);
       if (n == 0) continue;
       if (form.docstring && !AnyBefore(i) && !m_docClosed) {
         m_kind = kDoc;
+      } else if (form.docstring && !m_docClosed && OnlyPrefixBefore(form.docPrefixes, i)) {
+        m_kind = kDoc;
+        m_code = m_codeAtFirst;
       } else {
         m_kind = kString;
         m_code = true;
@@ -273,6 +291,8 @@ class Reader {
       return i + n;
     }
     if (!Blank(b)) m_code = true;
+    if (m_l.bracesQuote && b == '{') ++m_braces;
+    if (m_l.bracesQuote && b == '}' && m_braces > 0) --m_braces;
     if (m_l.codeEscape != 0 && b == static_cast<unsigned char>(m_l.codeEscape)) {
       const auto lineEnd = [&](size_t q) {
         const int next = At(q);
@@ -283,6 +303,15 @@ class Reader {
       return i + 2;
     }
     return i + 1;
+  }
+
+  // The line holds nothing before i but one or two of `prefixes`, the first
+  // of them read in code.
+  bool OnlyPrefixBefore(std::string_view prefixes, size_t i) const {
+    if (!m_seen || !m_firstInCode || m_firstAt >= i || i - m_firstAt > 2) return false;
+    for (size_t k = m_firstAt; k < i; ++k)
+      if (prefixes.find(m_t[k]) == std::string_view::npos) return false;
+    return true;
   }
 
   size_t BlockStep(size_t i, unsigned char b) {
@@ -349,6 +378,10 @@ class Reader {
   };
   std::vector<Hole> m_holes;
   size_t m_lineStart = 0;
+  bool m_seen = false;  // the line has a byte that is not blank: at m_firstAt
+  size_t m_firstAt = 0;
+  bool m_firstInCode = false, m_codeAtFirst = false;
+  uint32_t m_braces = 0;
   bool m_code = false, m_comment = false;
   uint32_t m_docLines = 0;
   bool m_docClosed = false;
@@ -358,21 +391,25 @@ class Reader {
 }  // namespace
 
 std::string DescribeLanguage(const Language& l) {
-  std::string d =
-      std::string(l.id) + ": escape '" + (l.codeEscape ? std::string(1, l.codeEscape) : "") + "'\n";
+  std::string d = std::string(l.id) + ": escape '" +
+                  (l.codeEscape ? std::string(1, l.codeEscape) : "") + "' takes backslash " +
+                  std::to_string(l.codeEscapeTakesBackslash) + " braces quote " +
+                  std::to_string(l.bracesQuote) + "\n";
   for (const CommentForm& f : l.comments)
     d += "  comment '" + std::string(f.open) + "' '" + std::string(f.close) + "' nests " +
          std::to_string(f.nests) + " place " + std::to_string(static_cast<int>(f.place)) +
          " set '" + std::string(f.set) + "' column " + std::to_string(f.column) + " word " +
          std::to_string(f.word) + " caseless " + std::to_string(f.caseless) + " long " +
          std::to_string(f.longBracket) + " closeAtLineStart " + std::to_string(f.closeAtLineStart) +
-         " notFollowedBy '" + (f.notFollowedBy ? std::string(1, f.notFollowedBy) : "") + "'\n";
+         " notFollowedBy '" + (f.notFollowedBy ? std::string(1, f.notFollowedBy) : "") + "'" +
+         std::string(f.codeWords.empty() ? "" : " code words") + "\n";
   for (const StringForm& f : l.strings)
     d += "  string prefix '" + std::string(f.prefix) + "' '" + std::string(f.open) + "' '" +
          std::string(f.close) + "' escape '" + (f.escape ? std::string(1, f.escape) : "") +
          "' doubled " + std::to_string(f.doubled) + " multiline " + std::to_string(f.multiline) +
          " doc " + std::to_string(f.docstring) + " raw " + std::to_string(static_cast<int>(f.raw)) +
-         " holes " + std::to_string(f.holes) + "\n";
+         " holes " + std::to_string(f.holes) + " doc prefixes '" + std::string(f.docPrefixes) +
+         "'\n";
   return d;
 }
 

@@ -56,6 +56,7 @@ MadeUpLanguage MakeUpLanguage(Next&& next) {
     form.caseless = next() % 4 == 0;
     form.closeAtLineStart = !form.close.empty() && next() % 4 == 0;
     form.notFollowedBy = next() % 4 == 0 ? ')' : 0;
+    if (next() % 4 == 0) form.codeWords = {"if", "ab", "x"};
     l.comments.push_back(form);
   }
   const unsigned strings = next() % 5;
@@ -96,11 +97,13 @@ MadeUpLanguage MakeUpLanguage(Next&& next) {
     form.multiline = next() % 2 == 0;
     form.docstring = form.multiline && next() % 3 == 0;
     form.holes = form.multiline && next() % 3 == 0;
+    if (form.docstring && next() % 2 == 0) form.docPrefixes = keep(next() % 2 ? "rR" : "xab");
     l.strings.push_back(form);
   }
   const unsigned escape = next() % 6;
   l.codeEscape = escape == 0 ? '\\' : escape == 1 ? '$' : 0;
   l.codeEscapeTakesBackslash = l.codeEscape == '$' && next() % 2 == 0;
+  l.bracesQuote = next() % 4 == 0;
   return made;
 }
 
@@ -113,6 +116,7 @@ std::string MakeUpText(const Language& language, size_t pieces, Next&& next) {
   for (const CommentForm& form : language.comments) {
     markers.push_back(form.open);
     if (!form.close.empty()) markers.push_back(form.close);
+    for (std::string_view word : form.codeWords) markers.push_back(word);
   }
   for (const StringForm& form : language.strings) {
     markers.push_back(form.open);

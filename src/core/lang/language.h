@@ -17,8 +17,9 @@
 //   next line). A comment or multi-line string left open runs to the end of
 //   the file.
 // - A docstring (a triple-quoted string whose opener is the first token of
-//   its line and whose closer is followed only by blanks or a comment) is
-//   comment; one never closed is a string.
+//   its line, after at most its prefix letters, and whose closer is
+//   followed only by blanks or a comment) is comment; one never closed is a
+//   string.
 #pragma once
 
 #include <cstdint>
@@ -50,6 +51,12 @@ struct CommentForm {
   bool closeAtLineStart =
       false;               // the closer counts only at a line's start; its line stays comment
   char notFollowedBy = 0;  // the opener is none when this byte follows it ("#[", "(*)")
+  // At a line's start (only blanks and tabs before it), the opener followed
+  // by at most 8 blanks or tabs and one of these words, and then by a byte
+  // that is no letter, digit or '_' (or the line's end), is code: the
+  // preprocessor lines (#include, # define) of assembly read by the C
+  // preprocessor.
+  std::vector<std::string_view> codeWords = {};
 };
 
 // How a string's closer is found when it is not the fixed `close`.
@@ -69,6 +76,10 @@ struct StringForm {
   bool doubled = false;    // the closer written twice stands for itself ('it''s')
   bool multiline = false;  // may span lines; else it ends with its line
   bool docstring = false;  // standing alone as a statement, it is comment
+  // Letters that may stand right before a docstring's opener as its prefix
+  // (one or two of them: r, rb, U), the line holding nothing else before
+  // them: the docstring is still comment (Python's r"""...""").
+  std::string_view docPrefixes = {};
   Raw raw = Raw::kNone;
   bool holes = false;  // ${ ... } holds code (JavaScript template literals)
 };
@@ -85,6 +96,10 @@ struct Language {
   // After the code escape, a backslash takes one byte more with it: the
   // character literal $\" of Erlang, ?\" of Elixir.
   bool codeEscapeTakesBackslash = false;
+  // Braces quote (Tcl): in code, a '{' or '}' that opens nothing nests or
+  // unnests a brace group, and inside one no string opens (a '"' there is
+  // an ordinary byte). Comments still open inside.
+  bool bracesQuote = false;
   std::string_view unsupported;  // forms not known, for the language list ("here-documents")
 };
 

@@ -38,6 +38,13 @@ std::vector<Language> MakeLanguages() {
   const StringForm template_{
       .open = "`", .close = "`", .escape = '\\', .multiline = true, .holes = true};
   const CommentForm pod{.open = "=", .close = "=cut", .place = Place::kColumn};
+  // A docstring may carry a string prefix: r, u, b, f, rb, br, fr, rf in
+  // either case.
+  const auto pyDoc = [](std::string_view quotes) {
+    StringForm form = Triple(quotes, '\\', true);
+    form.docPrefixes = "rRuUbBfF";
+    return form;
+  };
   std::vector<Language> l;
 
   // The C family and its neighbours.
@@ -157,9 +164,8 @@ std::vector<Language> MakeLanguages() {
                .fileNames = {"SConstruct", "SConscript"},
                .interpreters = {"python", "python2", "python3"},
                .comments = {kHash},
-               .strings = {Triple("\"\"\"", '\\', true), Triple("'''", '\\', true), dq, sq},
-               .unsupported = "strings inside f-string holes; a docstring with a prefix "
-                              "(r\"\"\"...\"\"\") counts as code"});
+               .strings = {pyDoc("\"\"\""), pyDoc("'''"), dq, sq},
+               .unsupported = "strings inside f-string holes"});
   l.push_back(
       {.id = "ruby",
        .name = "Ruby",
@@ -259,7 +265,9 @@ std::vector<Language> MakeLanguages() {
                .comments = {{.open = "#", .place = Place::kCommandStart, .set = ";{"}},
                .strings = {dqLines},
                .codeEscape = '\\',
-               .unsupported = "braces quote: a \" inside {...} reads as the start of a string"});
+               .bracesQuote = true,
+               .unsupported = "braces inside comments and inside [...] within quotes are not "
+                              "counted; a \" that does not start a word opens a string"});
 
   // Databases and the Basic family.
   l.push_back(
@@ -390,9 +398,15 @@ std::vector<Language> MakeLanguages() {
       {.id = "gnu-assembly",
        .name = "Assembly (# comments)",
        .extensions = {"s"},
-       .comments = {kSlashStar, kSlashSlash, kHash},
+       .comments = {kSlashStar,
+                    kSlashSlash,
+                    {.open = "#",
+                     .codeWords = {"include", "include_next", "define", "undef", "if", "ifdef",
+                                   "ifndef", "elif", "elifdef", "elifndef", "else", "endif",
+                                   "error", "warning", "pragma", "line", "ident"}}},
        .strings = {dq},
-       .unsupported = "preprocessor lines (#include, #define in .S files) read as comments"});
+       .unsupported = "a # comment line of a plain .s file that begins with a preprocessor "
+                      "word (# if ..., #else) reads as code"});
   l.push_back({.id = "make",
                .name = "Makefile",
                .extensions = {"mk", "mak", "make"},

@@ -23,11 +23,16 @@ constexpr size_t kMaxHashes = 7;      // r#######"
 constexpr size_t kMaxQuotes = 16;     // """"..."
 constexpr uint8_t kMaxHoles = 16;     // ${ `${ ... }` } nesting
 
+// Bits [0, k) of a 64-bit mask, for k from 0 to 64.
+constexpr std::array<uint64_t, 65> kBelow = [] {
+  std::array<uint64_t, 65> below{};
+  for (unsigned k = 0; k < 64; ++k) below[k] = (uint64_t{1} << k) - 1;
+  below[64] = ~uint64_t{0};
+  return below;
+}();
+
 // Bits [from, to) of a 64-bit mask. REQUIRES: from <= to <= 64.
-inline uint64_t Range(unsigned from, unsigned to) {
-  const uint64_t below = to >= 64 ? ~uint64_t{0} : (uint64_t{1} << to) - 1;
-  return from >= 64 ? 0 : below & (~uint64_t{0} << from);
-}
+inline uint64_t Range(unsigned from, unsigned to) { return kBelow[to] & ~kBelow[from]; }
 
 inline bool IsBlank(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 inline char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
@@ -109,6 +114,10 @@ class CompiledLanguage {
       m_strings.back() = inside;
     }
     if (language.codeEscape != 0) m_code.Add(language.codeEscape);
+    if (language.bracesQuote) {
+      m_code.Add('{');
+      m_code.Add('}');
+    }
     BuildQuick();
     m_hole = m_code;
     m_hole.Add('{');
@@ -129,13 +138,22 @@ class CompiledLanguage {
   const ByteSet& string(uint8_t form) const { return m_strings[form]; }
 
   // The openers the run loop takes itself, without the general rules: for
-  // a byte whose every candidate is a plain comment or string (no place,
-  // prefix, raw form, docstring or word rule), the candidates in order.
+  // a byte whose every candidate is a comment or string with no word, case,
+  // long bracket, code word or raw rule, the candidates in order.
   struct QuickOpener {
     Kind kind;  // kLineComment, kBlock or kString
     uint8_t form;
     uint8_t openLength;
+    Place place;  // a comment's
+    uint8_t column;
+    char notFollowedBy;
+    bool doc;  // a docstring's opener
+    uint8_t prefixLength;
+    char prefix[2];  // a string's
+    uint8_t closeLength;
+    uint32_t openWord, openMask;  // the opener as the 4 bytes it starts, and which count
     char open[4];
+    char close[8];  // the closer it sets, padded with zeros
   };
   struct Quick {
     bool on = false;
@@ -146,10 +164,21 @@ class CompiledLanguage {
   // A block comment form whose closer the run loop may take itself (it
   // neither nests nor needs a line's start).
   bool QuickBlock(uint8_t form) const { return m_quickBlock[form]; }
+  // The opener that nests inside a block comment, or empty.
+  std::string_view NestedOpen(uint8_t form) const { return m_nestedOpen[form]; }
   bool Doubled(uint8_t form) const { return m_language.strings[form].doubled; }
+  bool Holes(uint8_t form) const { return m_language.strings[form].holes; }
+  // A string the run loop may settle in one step when it closes on its
+  // line within the chunk: a one-byte closer that is not its escape, not
+  // doubled, no holes.
+  bool Skippable(uint8_t form) const { return m_skippable[form]; }
+  const CommentForm& comment(uint8_t form) const { return m_language.comments[form]; }
   // Whether a rule looks at a line's last byte that is not blank (a comment
   // that opens only at a command's start); the run loop keeps it only then.
   bool WantsLastNonBlank() const { return m_wantsLast; }
+  // Whether a rule looks at where a line's first byte that is not blank
+  // stands (a docstring after its prefix letters).
+  bool WantsFirstNonBlank() const { return m_wantsFirst; }
   char Escape(uint8_t form) const { return m_language.strings[form].escape; }
 
  private:
@@ -169,7 +198,8 @@ class CompiledLanguage {
       Quick& quick = m_quick[b];
       const std::vector<Candidate>& candidates = m_candidates[b];
       quick.on = !candidates.empty() && candidates.size() <= 3 &&
-                 static_cast<char>(b) != m_language.codeEscape;
+                 static_cast<char>(b) != m_language.codeEscape &&
+                 !(m_language.bracesQuote && (b == '{' || b == '}'));
       for (const Candidate& candidate : candidates) {
         if (!quick.on) break;
         QuickOpener& opener = quick.openers[quick.count++];
@@ -177,15 +207,26 @@ class CompiledLanguage {
         std::string_view open, close;
         if (candidate.comment) {
           const CommentForm& form = m_language.comments[candidate.index];
-          quick.on = form.place == Place::kAnywhere && !form.word && !form.caseless &&
-                     !form.longBracket && !form.closeAtLineStart && form.notFollowedBy == 0;
+          quick.on = !form.word && !form.caseless && !form.longBracket && form.codeWords.empty();
           opener.kind = form.close.empty() ? kLineComment : kBlock;
+          opener.prefixLength = 0;
+          opener.place = form.place;
+          opener.column = form.column;
+          opener.notFollowedBy = form.notFollowedBy;
+          opener.doc = false;
           open = form.open;
           close = form.close;
         } else {
           const StringForm& form = m_language.strings[candidate.index];
-          quick.on = form.raw == Raw::kNone && form.prefix.empty() && !form.docstring;
+          quick.on = form.raw == Raw::kNone && form.prefix.size() <= sizeof opener.prefix &&
+                     !m_language.bracesQuote;
           opener.kind = kString;
+          opener.place = Place::kAnywhere;
+          opener.column = 0;
+          opener.notFollowedBy = 0;
+          opener.doc = form.docstring;
+          opener.prefixLength = static_cast<uint8_t>(form.prefix.size());
+          if (quick.on) std::memcpy(opener.prefix, form.prefix.data(), form.prefix.size());
           open = form.open;
           close = form.close;
         }
@@ -193,19 +234,39 @@ class CompiledLanguage {
         if (quick.on) {
           opener.openLength = static_cast<uint8_t>(open.size());
           std::memcpy(opener.open, open.data(), open.size());
+          char word[4] = {}, mask[4] = {};
+          std::memcpy(word, open.data(), open.size());
+          std::memset(mask, 0xFF, open.size());
+          std::memcpy(&opener.openWord, word, 4);
+          std::memcpy(&opener.openMask, mask, 4);
+          opener.closeLength = static_cast<uint8_t>(close.size());
+          std::memset(opener.close, 0, sizeof opener.close);
+          std::memcpy(opener.close, close.data(), close.size());
         }
       }
     }
     for (const CommentForm& form : m_language.comments) {
-      m_quickBlock.push_back(!form.nests && !form.closeAtLineStart && !form.longBracket);
+      // The closer is compared as set when the comment opened; a nested
+      // opener only where no place or case rule applies to it.
+      const bool plainNest = form.place == Place::kAnywhere && !form.caseless;
+      m_quickBlock.push_back(!form.closeAtLineStart && (!form.nests || plainNest));
+      m_nestedOpen.push_back(form.nests ? form.open : std::string_view());
       m_wantsLast = m_wantsLast || form.place == Place::kCommandStart;
+    }
+    for (const StringForm& form : m_language.strings) {
+      m_wantsFirst = m_wantsFirst || (form.docstring && !form.docPrefixes.empty());
+      m_skippable.push_back(form.raw == Raw::kNone && form.close.size() == 1 && !form.doubled &&
+                            !form.holes && form.escape != form.close[0]);
     }
   }
 
   Language m_language;
   Quick m_quick[128];
   std::vector<bool> m_quickBlock;
+  std::vector<std::string_view> m_nestedOpen;
+  std::vector<bool> m_skippable;
   bool m_wantsLast = false;
+  bool m_wantsFirst = false;
   std::vector<Candidate> m_candidates[128];
   ByteSet m_code, m_hole, m_lineEnd;
   std::vector<ByteSet> m_blocks;   // by comment form (line comments' go unused)
@@ -243,6 +304,7 @@ struct SyntaxEngine::State {
   };
   uint8_t holes = 0;
   Hole hole[kMaxHoles] = {};
+  uint32_t braces = 0;  // brace groups open in code (Language::bracesQuote)
 
   // The current line.
   bool lineCode = false;     // a code byte or part of a string: B
@@ -251,6 +313,11 @@ struct SyntaxEngine::State {
   bool lineBytes = false;    // any byte at all: a last line without a line feed counts
   char lastNonBlank = 0;
   uint64_t lineStart = 0;  // the offset of the line's first byte in the file
+  // Where the first byte that is not blank of a line stood when it was in
+  // code, and whether the line was B before it; kept only when the
+  // language wants it (below lineStart: not on the current line).
+  uint64_t lineFirst = ~uint64_t{0};
+  bool codeAtFirst = false;
   // A docstring's lines wait for its closer's line to say what they are.
   uint32_t docLines = 0;   // lines ended inside it
   bool docClosed = false;  // it closed on the current line
@@ -271,16 +338,9 @@ struct SyntaxEngine::State {
   }
 
   // The current line ends; the next one starts inside what is open.
-  void EndLine(bool nextComment, bool nextCode) {
-    if (docClosed) [[unlikely]] {
-      Lines(lineCode ? LineClass::kEffective : LineClass::kComment, docLines + 1);
-      docClosed = false;
-      docLines = 0;
-    } else if (classes != nullptr) [[unlikely]] {
-      Lines(lineCode      ? LineClass::kEffective
-            : lineComment ? LineClass::kComment
-                          : LineClass::kBlank,
-            1);
+  [[gnu::always_inline]] void EndLine(bool nextComment, bool nextCode) {
+    if (docClosed || classes != nullptr) [[unlikely]] {
+      EndLineSlowly();
     } else {
       ++lines;
       effective += lineCode;
@@ -288,8 +348,21 @@ struct SyntaxEngine::State {
     }
     lineCode = nextCode;
     lineComment = nextComment;
-    lineAny = lineBytes = false;
-    lastNonBlank = 0;
+    lineAny = lineBytes = false;  // lastNonBlank is read only while lineAny holds
+  }
+
+  // A line that ends a docstring, or a line whose class is asked for.
+  [[gnu::noinline]] void EndLineSlowly() {
+    if (docClosed) {
+      Lines(lineCode ? LineClass::kEffective : LineClass::kComment, docLines + 1);
+      docClosed = false;
+      docLines = 0;
+    } else {
+      Lines(lineCode      ? LineClass::kEffective
+            : lineComment ? LineClass::kComment
+                          : LineClass::kBlank,
+            1);
+    }
   }
 
   void Mark(char last) {
@@ -393,6 +466,12 @@ size_t CommentOpensAt(State& s, const CommentForm& form, const Cursor& c, size_t
   }
   if (!c.Matches(p, form.open, form.caseless)) return 0;
   size_t length = form.open.size();
+  if (!form.codeWords.empty() && !s.lineAny) {
+    size_t q = p + length;
+    for (size_t blanks = 0; blanks < 8 && (c.At(q) == ' ' || c.At(q) == '\t'); ++blanks) ++q;
+    for (std::string_view word : form.codeWords)
+      if (c.Matches(q, word) && !IsWordByte(c.At(q + word.size()))) return 0;
+  }
   const int next = c.At(p + length);
   if (form.notFollowedBy != 0 && next == static_cast<uint8_t>(form.notFollowedBy)) return 0;
   if (form.word && next >= 0 && !IsBlank(next)) return 0;
@@ -474,6 +553,17 @@ size_t StringOpensAt(State& s, const StringForm& form, const Cursor& c, size_t p
 // The bytes of an event, handled one rule at a time: returns where reading
 // goes on (p itself when only the state changed, as at a line feed that
 // ends a line comment: the line's end is then settled in code).
+// Whether the line holds nothing before p but one or two of `prefixes`, the
+// first of them read in code.
+bool OnlyPrefixBefore(const State& s, std::string_view prefixes, const Cursor& c, size_t p) {
+  const uint64_t at = s.offset + p;
+  if (prefixes.empty() || s.lineFirst < s.lineStart || s.lineFirst >= at || at - s.lineFirst > 2)
+    return false;
+  for (size_t k = 1; k <= at - s.lineFirst; ++k)
+    if (prefixes.find(static_cast<char>(c.Before(p, k))) == std::string_view::npos) return false;
+  return true;
+}
+
 size_t CodeEvent(State& s, const CompiledLanguage& l, const Cursor& c, size_t p) {
   const char b = c.buf[p];
   if (s.holes != 0 && (b == '{' || b == '}')) {
@@ -510,11 +600,15 @@ size_t CodeEvent(State& s, const CompiledLanguage& l, const Cursor& c, size_t p)
       }
       return p + length;
     }
+    if (language.bracesQuote && s.braces != 0) continue;  // a quote inside braces is a byte
     const StringForm& form = language.strings[candidate.index];
     const size_t length = StringOpensAt(s, form, c, p);
     if (length == 0) continue;
-    if (form.docstring && !s.lineAny && !s.docClosed) {
+    if (form.docstring && !s.docClosed && !s.lineAny) {
       s.kind = kDoc;
+    } else if (form.docstring && !s.docClosed && OnlyPrefixBefore(s, form.docPrefixes, c, p)) {
+      s.kind = kDoc;
+      s.lineCode = s.codeAtFirst;  // the prefix letters belong to the docstring
     } else {
       s.kind = kString;
       s.lineCode = true;
@@ -526,6 +620,10 @@ size_t CodeEvent(State& s, const CompiledLanguage& l, const Cursor& c, size_t p)
   }
   s.Mark(b);
   s.lineCode = true;
+  if (language.bracesQuote) {
+    if (b == '{') ++s.braces;
+    if (b == '}' && s.braces != 0) --s.braces;
+  }
   if (b == language.codeEscape && language.codeEscape != 0) {
     const auto ordinary = [&](size_t q) {  // a byte an escape may take: no line's end
       const int next = c.At(q);
@@ -620,6 +718,10 @@ size_t Dispatch(State& s, const CompiledLanguage& l, const Cursor& c, size_t p) 
 // is not blank, and which was the last such (an escape's next byte, a
 // closer's last).
 size_t Event(State& s, const CompiledLanguage& l, const Cursor& c, size_t p) {
+  if (s.kind == kCode && !s.lineAny) {
+    s.lineFirst = s.offset + p;
+    s.codeAtFirst = s.lineCode;
+  }
   const size_t after = Dispatch(s, l, c, p);
   for (size_t q = after; q > p; --q) {
     const char b = c.buf[q - 1];
@@ -636,23 +738,47 @@ size_t Event(State& s, const CompiledLanguage& l, const Cursor& c, size_t p) {
 
 // Settles the bytes [i, e) of a chunk, none of which changes the state:
 // their lines end and the current line learns what they hold.
-inline void Settle(bool wantLast, State& s, const char* chunk, unsigned i, unsigned e, uint64_t lf,
-                   uint64_t nb, uint64_t base) {
+template <bool kWantLast, bool kWantFirst>
+[[gnu::always_inline]] inline void Settle(State& s, const char* chunk, unsigned i, unsigned e,
+                                          uint64_t lf, uint64_t nb, uint64_t base) {
   const uint64_t range = Range(i, e);
-  uint64_t lfs = lf & range;
+  const uint64_t lfs = lf & range;
   const uint64_t nbs = nb & range;
   unsigned start = i;
+  bool codeBefore = s.lineCode;  // the current line's B before these bytes
   switch (s.kind) {
     case kCode:
-      while (lfs != 0) {
-        const auto at = static_cast<unsigned>(std::countr_zero(lfs));
-        if ((nbs & Range(start, at)) != 0) s.lineCode = s.lineAny = true;
+      if (lfs != 0) {
+        const auto first = static_cast<unsigned>(std::countr_zero(lfs));
+        if ((nbs & kBelow[first]) != 0) s.lineCode = s.lineAny = true;
         s.EndLine(false, false);
-        start = at + 1;
+        // The lines that start and end inside: B when a byte that is not
+        // blank stands in them, else blank.
+        const uint64_t rest = lfs & (lfs - 1);
+        if (rest != 0) {
+          if (s.classes == nullptr) [[likely]] {
+            // A byte that is not blank, carried up through the blanks
+            // above it, lands on the line feed that ends its line.
+            const uint64_t blanks = range & ~nb & ~lf;
+            const uint64_t above = nbs << 1;
+            const uint64_t landed = ((blanks + (above & blanks)) | above) & rest;
+            s.lines += static_cast<uint32_t>(std::popcount(rest));
+            s.effective += static_cast<uint32_t>(std::popcount(landed));
+          } else {
+            unsigned from = first + 1;
+            for (uint64_t ends = rest; ends != 0; ends &= ends - 1) {
+              const auto at = static_cast<unsigned>(std::countr_zero(ends));
+              s.lineCode = (nbs & Range(from, at)) != 0;
+              s.EndLine(false, false);
+              from = at + 1;
+            }
+          }
+        }
+        start = 64u - static_cast<unsigned>(std::countl_zero(lfs));
         s.lineStart = base + start;
-        lfs &= lfs - 1;
+        codeBefore = false;
       }
-      if ((nbs & Range(start, e)) != 0) s.lineCode = true;
+      if ((nbs & ~kBelow[start]) != 0) s.lineCode = true;
       break;
     case kBlock:
     case kString:
@@ -675,10 +801,16 @@ inline void Settle(bool wantLast, State& s, const char* chunk, unsigned i, unsig
     case kLineComment:
       break;  // a line feed ends it: never inside [i, e)
   }
-  const uint64_t tail = nbs & Range(start, e);
+  const uint64_t tail = nbs & ~kBelow[start];
   if (tail != 0) {
+    if constexpr (kWantFirst) {
+      if (s.kind == kCode && !s.lineAny) {
+        s.lineFirst = base + static_cast<unsigned>(std::countr_zero(tail));
+        s.codeAtFirst = codeBefore;
+      }
+    }
     s.lineAny = true;
-    if (wantLast) s.lastNonBlank = chunk[63 - std::countl_zero(tail)];
+    if constexpr (kWantLast) s.lastNonBlank = chunk[63 - std::countl_zero(tail)];
   }
   if (e > start) s.lineBytes = true;
 }
@@ -694,6 +826,12 @@ inline void ClassifyBytes(const char* p, uint64_t* lf, uint64_t* nb) {
   }
   *lf = l;
   *nb = b;
+}
+
+inline uint64_t EqualBytes(const char* p, char c) {
+  uint64_t t = 0;
+  for (unsigned i = 0; i < 64; ++i) t |= static_cast<uint64_t>(p[i] == c) << i;
+  return t;
 }
 
 inline uint64_t LookupBytes(const char* p, const ByteSet& set) {
@@ -731,6 +869,13 @@ __attribute__((target("avx2"))) inline void ClassifyAvx2(const char* p, uint64_t
   *nb = ~Join(BlankBytes(x0), BlankBytes(x1));
 }
 
+__attribute__((target("avx2"))) inline uint64_t EqualAvx2(const char* p, char c) {
+  const __m256i x0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  const __m256i x1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+  const __m256i v = _mm256_set1_epi8(c);
+  return Join(_mm256_cmpeq_epi8(x0, v), _mm256_cmpeq_epi8(x1, v));
+}
+
 // The bytes of x that are not in the set (lo, hi), as 0xFF bytes.
 __attribute__((target("avx2"))) inline __m256i NotIn(__m256i x, __m256i lo, __m256i hi) {
   const __m256i mask = _mm256_set1_epi8(0x0F);
@@ -750,10 +895,31 @@ __attribute__((target("avx2"))) inline uint64_t LookupAvx2(const char* p, const 
 }
 #endif
 
-// The events the run loop settles itself: a plain opener in code, a
-// string's one-byte closer or escape, a block comment's two-byte closer, a
-// line comment's end. Everything else goes through Event. False: not one of
-// these.
+inline bool InSet(std::string_view set, char c) { return set.find(c) != std::string_view::npos; }
+
+// What the bytes [p, after) an event took tell about their line (as Event
+// says), `last` the byte the rule marked.
+template <bool kWantLast>
+[[gnu::always_inline]] inline void Took(State& s, const char* buf, size_t p, size_t after,
+                                        char last) {
+  s.lineAny = s.lineBytes = true;
+  if constexpr (!kWantLast) return;  // the last byte is kept only where a rule reads it
+  s.lastNonBlank = last;
+  for (size_t q = after; q > p; --q) {
+    const char b = buf[q - 1];
+    if (b == '\n') break;
+    if (!IsBlank(static_cast<uint8_t>(b))) {
+      s.lastNonBlank = b;
+      break;
+    }
+  }
+}
+
+// The events the run loop settles itself: an opener in code with no rule
+// but its place, a string's closer or escape, a block comment's closer or
+// nested opener, a line comment's end. Everything else goes through Event.
+// False: not one of these (nothing has changed then).
+template <bool kWantLast>
 [[gnu::always_inline]] inline bool QuickEvent(State& s, const CompiledLanguage& l, const char* buf,
                                               size_t n, size_t p, size_t* after) {
   const char b = buf[p];
@@ -762,82 +928,155 @@ __attribute__((target("avx2"))) inline uint64_t LookupAvx2(const char* p, const 
       s.kind = kCode;
       *after = p;
       return true;
-    case kString: {
+    case kString:
+    case kDoc: {
       const char escape = l.Escape(s.form);
       if (escape != 0 && b == escape) {
         if (p + 1 >= n || buf[p + 1] == '\n' || buf[p + 1] == '\r') return false;
         const char next = buf[p + 1];
         s.lineAny = s.lineBytes = true;
-        s.lastNonBlank = IsBlank(static_cast<uint8_t>(next)) ? b : next;
+        if constexpr (kWantLast) s.lastNonBlank = IsBlank(static_cast<uint8_t>(next)) ? b : next;
         *after = p + 2;
         return true;
       }
-      if (b == '$' && l.language().strings[s.form].holes) return false;
-      if (s.closerLength == 1 && b == s.closer[0] && !l.Doubled(s.form)) {
-        s.kind = kCode;
-        s.lineAny = s.lineBytes = true;
-        s.lastNonBlank = b;
+      const size_t length = s.closerLength;
+      if (length == 0 || b != s.closer[0] || l.Holes(s.form)) return false;
+      if (length != 1 && (p + length > n || std::memcmp(buf + p, s.closer, length) != 0)) {
+        Took<kWantLast>(s, buf, p, p + 1, b);  // a byte like the closer's first
         *after = p + 1;
         return true;
       }
-      return false;
-    }
-    case kBlock:
-      if (!l.QuickBlock(s.form) || s.closerLength != 2 || b != s.closer[0]) return false;
-      s.lineAny = s.lineBytes = true;
-      if (p + 1 < n && buf[p + 1] == s.closer[1]) {
-        s.lastNonBlank = s.closer[1];
-        if (--s.depth == 0) s.kind = kCode;
-        *after = p + 2;
+      size_t end = p + length;
+      if (l.Doubled(s.form) && end + length <= n &&
+          (length == 1 ? buf[end] == b : std::memcmp(buf + end, s.closer, length) == 0)) {
+        end += length;  // the closer written twice stands for itself
       } else {
-        s.lastNonBlank = b;
-        *after = p + 1;
+        if (s.kind == kDoc) s.docClosed = true;
+        s.kind = kCode;
       }
+      Took<kWantLast>(s, buf, p, end, s.closer[length - 1]);
+      *after = end;
       return true;
+    }
+    case kBlock: {
+      const size_t length = s.closerLength;
+      if (!l.QuickBlock(s.form) || length == 0) return false;
+      s.lineBytes = true;
+      if (b == s.closer[0] && p + length <= n &&
+          (length == 2 ? buf[p + 1] == s.closer[1] : std::memcmp(buf + p, s.closer, length) == 0)) {
+        if (--s.depth == 0) s.kind = kCode;
+        Took<kWantLast>(s, buf, p, p + length, s.closer[length - 1]);
+        *after = p + length;
+        return true;
+      }
+      const std::string_view open = l.NestedOpen(s.form);
+      if (!open.empty() && b == open[0] && p + open.size() <= n &&
+          std::memcmp(buf + p, open.data(), open.size()) == 0) {
+        ++s.depth;
+        Took<kWantLast>(s, buf, p, p + open.size(), open.back());
+        *after = p + open.size();
+        return true;
+      }
+      Took<kWantLast>(s, buf, p, p + 1, b);
+      *after = p + 1;
+      return true;
+    }
     case kCode: {
       if (s.holes != 0 || static_cast<uint8_t>(b) >= 128) return false;
       const CompiledLanguage::Quick& quick = l.quick(static_cast<uint8_t>(b));
       if (!quick.on) return false;
+      if (!s.lineAny) {
+        s.lineFirst = s.offset + p;
+        s.codeAtFirst = s.lineCode;
+      }
       for (uint8_t k = 0; k < quick.count; ++k) {
         const CompiledLanguage::QuickOpener& opener = quick.openers[k];
-        if (p + opener.openLength > n) continue;
-        uint8_t k2 = 1;  // the first byte is the one that brought us here
-        while (k2 < opener.openLength && buf[p + k2] == opener.open[k2]) ++k2;
-        if (k2 != opener.openLength) continue;
+        if (opener.openLength > 1) {
+          if (p + 4 <= n) {
+            uint32_t word;
+            std::memcpy(&word, buf + p, 4);
+            if ((word & opener.openMask) != opener.openWord) continue;
+          } else {
+            if (p + opener.openLength > n) continue;
+            if (std::memcmp(buf + p, opener.open, opener.openLength) != 0) continue;
+          }
+        }
+        switch (opener.place) {  // where the opener counts (CommentOpensAt)
+          case Place::kAnywhere:
+            break;
+          case Place::kLineStart:
+            if (s.lineAny) continue;
+            break;
+          case Place::kCommandStart:
+            if (s.lineAny && !InSet(l.comment(opener.form).set, s.lastNonBlank)) continue;
+            break;
+          case Place::kAfter:
+            if (p == 0) return false;
+            if (!IsBlank(static_cast<uint8_t>(buf[p - 1])) &&
+                !InSet(l.comment(opener.form).set, buf[p - 1]))
+              continue;
+            break;
+          case Place::kNotAfter:
+            if (p == 0) return false;
+            if (InSet(l.comment(opener.form).set, buf[p - 1])) continue;
+            break;
+          case Place::kColumn:
+            if (s.offset + p - s.lineStart != opener.column) continue;
+            break;
+        }
+        if (opener.notFollowedBy != 0 && p + opener.openLength < n &&
+            buf[p + opener.openLength] == opener.notFollowedBy)
+          continue;
+        if (opener.prefixLength != 0) {
+          if (p < opener.prefixLength) return false;  // the bytes before the buffer
+          if (std::memcmp(buf + p - opener.prefixLength, opener.prefix, opener.prefixLength) != 0)
+            continue;
+        }
+        Kind kind = opener.kind;
+        bool lineCode = true;  // a string's part makes its line B
+        if (opener.doc && !s.docClosed) {
+          if (!s.lineAny) {
+            kind = kDoc;
+            lineCode = s.lineCode;
+          } else if (s.lineFirst >= s.lineStart && s.offset + p - s.lineFirst <= 2) {
+            return false;  // perhaps after its prefix letters: the general rule
+          }
+        }
         s.lineAny = s.lineBytes = true;
-        s.lastNonBlank = opener.open[opener.openLength - 1];
-        if (opener.kind == kString) {
-          s.kind = kString;
+        if constexpr (kWantLast) s.lastNonBlank = opener.open[opener.openLength - 1];
+        if (kind == kString || kind == kDoc) {
+          s.kind = kind;
           s.form = opener.form;
-          s.lineCode = true;
+          s.lineCode = lineCode;
           s.escapedLineEnd = false;
-          SetCloser(s, l.language().strings[opener.form].close);
+          std::memcpy(s.closer, opener.close, sizeof opener.close);
+          s.closerLength = opener.closeLength;
         } else {
+          if (opener.place == Place::kColumn) s.lineCode = false;  // the whole line is comment
           s.lineComment = true;
-          s.kind = opener.kind;
-          if (opener.kind == kBlock) {
+          s.kind = kind;
+          if (kind == kBlock) {
             s.form = opener.form;
             s.depth = 1;
-            SetCloser(s, l.language().comments[opener.form].close);
+            std::memcpy(s.closer, opener.close, sizeof opener.close);
+            s.closerLength = opener.closeLength;
           }
         }
         *after = p + opener.openLength;
         return true;
       }
       s.lineCode = s.lineAny = s.lineBytes = true;  // none opens here: a code byte
-      s.lastNonBlank = b;
+      if constexpr (kWantLast) s.lastNonBlank = b;
       *after = p + 1;
       return true;
     }
-    case kDoc:
-      break;
   }
   return false;
 }
 
 // Reads buf[0, n) and returns how far it got: all of it when `final`, else
 // up to the first event too close to the end to be decided.
-template <bool kVectors>
+template <bool kVectors, bool kWantLast, bool kWantFirst>
 [[gnu::always_inline]] inline size_t Run(State& s, const CompiledLanguage& l, const char* buf,
                                          size_t n, bool final) {
   const Cursor cursor{buf, n, s};
@@ -883,13 +1122,18 @@ template <bool kVectors>
     };
     const ByteSet* set = &SetFor(s, l);
     uint64_t trig = lookup(set);
+    if (trig == 0 && length == 64) {  // the common chunk: nothing in it changes the state
+      Settle<kWantLast, kWantFirst>(s, chunk, 0, 64, lf, nb, s.offset + pos);
+      pos += 64;
+      continue;
+    }
     const auto end = static_cast<unsigned>(length);
     unsigned i = 0;
     size_t next = pos + length;
     for (;;) {
-      const uint64_t t = trig & Range(i, 64);
+      const uint64_t t = trig & ~kBelow[i];
       const unsigned e = t != 0 ? static_cast<unsigned>(std::countr_zero(t)) : end;
-      if (e > i) Settle(l.WantsLastNonBlank(), s, chunk, i, e, lf, nb, s.offset + pos);
+      if (e > i) Settle<kWantLast, kWantFirst>(s, chunk, i, e, lf, nb, s.offset + pos);
       if (t == 0) break;
       const size_t p = pos + e;
       if (!final && p + kLookahead > n) {
@@ -898,7 +1142,57 @@ template <bool kVectors>
         break;
       }
       size_t after;
-      if (!QuickEvent(s, l, buf, n, p, &after)) after = Event(s, l, cursor, p);
+      if (!QuickEvent<kWantLast>(s, l, buf, n, p, &after)) after = Event(s, l, cursor, p);
+      if (s.kind == kLineComment && after < pos + length) {
+        // A line comment whose line ends inside these bytes: to its line
+        // feed in one step, which is then read in code.
+        const auto from = static_cast<unsigned>(after - pos);
+        const uint64_t ends = lf & ~kBelow[from];
+        if (ends != 0) {
+          const auto at = static_cast<unsigned>(std::countr_zero(ends));
+          const uint64_t bytes = nb & kBelow[at] & ~kBelow[from];
+          if (bytes != 0) {
+            s.lineAny = true;
+            if constexpr (kWantLast) s.lastNonBlank = chunk[63 - std::countl_zero(bytes)];
+          }
+          if (at > from) s.lineBytes = true;
+          s.kind = kCode;
+          after = pos + at;
+        }
+      }
+      if (s.kind == kString && after < pos + length && l.Skippable(s.form)) {
+        // A string that closes on its line inside these bytes: settled in
+        // one step, its escapes and its closer found with masks.
+        const auto equal = [&](char c) {
+#ifdef QUORVIX_ENGINE_AVX2
+          if constexpr (kVectors) return EqualAvx2(chunk, c);
+#endif
+          return EqualBytes(chunk, c);
+        };
+        const auto from = static_cast<unsigned>(after - pos);
+        const uint64_t inside = ~kBelow[from];
+        uint64_t escapes = l.Escape(s.form) == 0 ? 0 : equal(l.Escape(s.form)) & inside;
+        uint64_t escaped = 0;
+        bool plain = true;
+        while (escapes != 0) {
+          const auto at = static_cast<unsigned>(std::countr_zero(escapes));
+          if (at >= 63 || chunk[at + 1] == '\n' || chunk[at + 1] == '\r') {
+            plain = false;  // its byte is in the next chunk, or a line's end
+            break;
+          }
+          escaped |= uint64_t{2} << at;
+          escapes &= ~(uint64_t{3} << at);
+        }
+        const uint64_t closers = equal(s.closer[0]) & inside & ~escaped;
+        if (plain && closers != 0) {
+          const auto close = static_cast<unsigned>(std::countr_zero(closers));
+          if ((lf & inside & kBelow[close]) == 0) {
+            s.kind = kCode;
+            after = pos + close + 1;
+            Took<kWantLast>(s, buf, pos + close, after, s.closer[0]);
+          }
+        }
+      }
       const ByteSet* now = &SetFor(s, l);
       if (after >= pos + length) {
         next = after;
@@ -921,17 +1215,21 @@ template <bool kVectors>
   return done;
 }
 
+// One run loop per shape of description: the line's last and first bytes
+// that are not blank are kept only where a rule reads them.
 #ifdef QUORVIX_ENGINE_AVX2
+template <bool kWantLast, bool kWantFirst>
 __attribute__((target("avx2,bmi,popcnt,lzcnt"), flatten)) size_t RunAvx2(State& s,
                                                                          const CompiledLanguage& l,
                                                                          const char* buf, size_t n,
                                                                          bool final) {
-  return Run<true>(s, l, buf, n, final);
+  return Run<true, kWantLast, kWantFirst>(s, l, buf, n, final);
 }
 #endif
 
+template <bool kWantLast, bool kWantFirst>
 size_t RunBytes(State& s, const CompiledLanguage& l, const char* buf, size_t n, bool final) {
-  return Run<false>(s, l, buf, n, final);
+  return Run<false, kWantLast, kWantFirst>(s, l, buf, n, final);
 }
 
 bool HaveAvx2() {
@@ -959,13 +1257,23 @@ SyntaxEngine::~SyntaxEngine() = default;
 bool SyntaxEngine::VectorsAvailable() { return HaveAvx2(); }
 
 namespace {
-size_t RunOn(bool vectors, State& s, const CompiledLanguage& l, const char* buf, size_t n,
-             bool final) {
+template <bool kWantLast, bool kWantFirst>
+size_t RunShaped(bool vectors, State& s, const CompiledLanguage& l, const char* buf, size_t n,
+                 bool final) {
 #ifdef QUORVIX_ENGINE_AVX2
-  if (vectors) return RunAvx2(s, l, buf, n, final);
+  if (vectors) return RunAvx2<kWantLast, kWantFirst>(s, l, buf, n, final);
 #endif
   (void)vectors;
-  return RunBytes(s, l, buf, n, final);
+  return RunBytes<kWantLast, kWantFirst>(s, l, buf, n, final);
+}
+
+size_t RunOn(bool vectors, State& s, const CompiledLanguage& l, const char* buf, size_t n,
+             bool final) {
+  if (l.WantsLastNonBlank())
+    return l.WantsFirstNonBlank() ? RunShaped<true, true>(vectors, s, l, buf, n, final)
+                                  : RunShaped<true, false>(vectors, s, l, buf, n, final);
+  return l.WantsFirstNonBlank() ? RunShaped<false, true>(vectors, s, l, buf, n, final)
+                                : RunShaped<false, false>(vectors, s, l, buf, n, final);
 }
 }  // namespace
 
