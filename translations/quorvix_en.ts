@@ -899,5 +899,25 @@ Standard C Escapes</translation>
         <source>フォルダ</source>
         <translation>Folder</translation>
     </message>
+    <message>
+        <source>空行数</source>
+        <translation>Blank lines</translation>
+    </message>
+    <message>
+        <source>コミット</source>
+        <translation>Commit</translation>
+    </message>
+    <message>
+        <source>日時</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>件名</source>
+        <translation>Subject</translation>
+    </message>
+    <message>
+        <source>タグ</source>
+        <translation>Tags</translation>
+    </message>
 </context>
 </TS>

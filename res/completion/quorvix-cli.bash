@@ -7,17 +7,22 @@ _quorvix_cli() {
 
     local count_opts="--mode --ext --opext --format --summary --no-rows --exclude
         --exclude-dir --gitignore --files-from --null -0 --min-ratio --quiet -q
-        --encoding --jobs --save-list --read-list --diff --languages --c-escapes
+        --encoding --jobs --save-list --read-list --diff --history --languages --c-escapes
         --list-languages --show-settings --no-saved-settings --help -h --version
         --sort --reverse -r --absolute-paths --verbose -v"
     local diff_opts="--diff --repo --ignore-space --diff-algorithm --format --encoding
         --jobs --ext --opext --mode --languages --c-escapes --exclude --exclude-dir
         --gitignore --no-saved-settings --quiet -q --help -h"
+    local history_opts="--history --repo --tags --every --by-month --by-week --since
+        --until --cache --format --encoding --summary --ext --opext --mode --languages
+        --c-escapes --exclude --exclude-dir --gitignore --no-saved-settings --quiet -q
+        --help -h"
 
-    local diff=0 w
+    local diff=0 history=0 w
     for w in "${words[@]:1:cword-1}"; do
         [[ $w == -- ]] && break
         [[ $w == --diff ]] && diff=1
+        [[ $w == --history ]] && history=1
     done
 
     local opt=$prev split=false
@@ -38,6 +43,9 @@ _quorvix_cli() {
             fi
             return ;;
         --summary)
+            if ((history)); then
+                COMPREPLY=($(compgen -W 'syntax' -- "$cur")); return
+            fi
             COMPREPLY=($(compgen -W 'syntax ext folder folder:' -- "$cur"))
             [[ ${COMPREPLY-} == *: ]] && compopt -o nospace
             return ;;
@@ -63,7 +71,7 @@ _quorvix_cli() {
             _filedir; return ;;
         --exclude-dir|--repo)
             _filedir -d; return ;;
-        --ext|--opext|--exclude|--min-ratio|--jobs)
+        --ext|--opext|--exclude|--min-ratio|--jobs|--every|--since|--until)
             return ;;
     esac
     $split && return
@@ -71,11 +79,15 @@ _quorvix_cli() {
     if [[ $cur == -* ]]; then
         if ((diff)); then
             COMPREPLY=($(compgen -W "$diff_opts" -- "$cur"))
+        elif ((history)); then
+            COMPREPLY=($(compgen -W "$history_opts" -- "$cur"))
         else
             COMPREPLY=($(compgen -W "$count_opts" -- "$cur"))
         fi
         return
     fi
+    # A history's RANGE is a revision, not a file.
+    ((history)) && return
     _filedir
 } &&
     complete -F _quorvix_cli quorvix-cli

@@ -5,6 +5,10 @@ function __quorvix_cli_diff
     contains -- --diff (commandline -opc)
 end
 
+function __quorvix_cli_history
+    contains -- --history (commandline -opc)
+end
+
 function __quorvix_cli_languages
     set -l token (commandline -ct | string replace -r '^--languages=' '')
     set -l head (string match -r '^.*,' -- $token)
@@ -13,8 +17,9 @@ function __quorvix_cli_languages
     end
 end
 
-set -l count 'not __quorvix_cli_diff'
+set -l count 'not __quorvix_cli_diff; and not __quorvix_cli_history'
 set -l diff '__quorvix_cli_diff'
+set -l history '__quorvix_cli_history'
 
 complete -c quorvix-cli -f -n $count -a '(__fish_complete_path)'
 complete -c quorvix-cli -f -n $diff -a '(__fish_complete_directories)'
@@ -34,6 +39,7 @@ complete -c quorvix-cli -l no-saved-settings -d 'Ignore the settings the window 
 complete -c quorvix-cli -s q -l quiet -d 'No per-file messages'
 complete -c quorvix-cli -s h -l help -d 'Print the usage'
 complete -c quorvix-cli -l diff -d 'Compare two versions of a source tree'
+complete -c quorvix-cli -l history -d 'The totals at each commit of a git history'
 
 # A count.
 complete -c quorvix-cli -n $count -l format -x -a 'table csv json md' -d 'Output format'
@@ -57,3 +63,15 @@ complete -c quorvix-cli -n $diff -l format -x -a 'table csv json' -d 'Output for
 complete -c quorvix-cli -n $diff -l repo -x -a '(__fish_complete_directories)' -d 'The git repository of a git:REV side'
 complete -c quorvix-cli -n $diff -l ignore-space -d 'Blanks inside a line do not count'
 complete -c quorvix-cli -n $diff -l diff-algorithm -x -a 'myers patience minimal' -d 'Line alignment'
+
+# A history.
+complete -c quorvix-cli -n $history -l format -x -a 'table csv json md' -d 'Output format'
+complete -c quorvix-cli -n $history -l summary -x -a 'syntax' -d 'Also the totals per syntax'
+complete -c quorvix-cli -n $history -l repo -x -a '(__fish_complete_directories)' -d 'A folder in the git repository'
+complete -c quorvix-cli -n $history -l tags -d 'Only the tagged commits'
+complete -c quorvix-cli -n $history -l every -x -d 'Every Nth commit'
+complete -c quorvix-cli -n $history -l by-month -d 'The last commit of each month'
+complete -c quorvix-cli -n $history -l by-week -d 'The last commit of each week'
+complete -c quorvix-cli -n $history -l since -x -d 'Only commits from DATE on'
+complete -c quorvix-cli -n $history -l until -x -d 'Only commits up to DATE'
+complete -c quorvix-cli -n $history -l cache -d 'Keep the counts of file contents in the cache folder'

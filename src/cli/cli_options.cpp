@@ -241,6 +241,7 @@ const char* CliUsage() {
        quorvix-cli [options] --files-from FILE [PATH...]
        quorvix-cli [options] --read-list FILE
        quorvix-cli --diff OLD NEW [diff options]
+       quorvix-cli --history [RANGE] [history options]
 Measures C-family (C, C++, C#, Java) and ObjectPascal source files, and with
 --languages the other languages too: for each file its size, time stamp, all
 lines A, code lines B, comment lines C and the comment ratios C/B and C/A. A
@@ -308,6 +309,10 @@ Options:
                                   per class between two versions (folders,
                                   or git:REV); its own options are listed by
                                   quorvix-cli --diff --help
+  --history [RANGE]               the totals of a git repository's tree at
+                                  each commit of a history, oldest first;
+                                  its own options are listed by
+                                  quorvix-cli --history --help
   --languages all|none|NAME,...   measure the other languages too (all, or
                                   the ones named), or not (none); default:
                                   the window's saved setting, else none. The

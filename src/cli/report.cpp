@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -214,14 +215,14 @@ std::string MarkdownCell(const std::string& text) {
   return cell;
 }
 
-std::string MarkdownLine(const RowTexts& texts) {
+std::string MarkdownLine(std::span<const std::string> texts) {
   std::string line = "|";
   for (const std::string& text : texts) line.append(" ").append(MarkdownCell(text)).append(" |");
   line += '\n';
   return line;
 }
 
-std::string MarkdownRule(const Aligns& aligns) {
+std::string MarkdownRule(std::span<const ColumnAlign> aligns) {
   std::string line = "|";
   for (ColumnAlign align : aligns) line += align == ColumnAlign::kLeft ? " :--- |" : " ---: |";
   line += '\n';
@@ -352,6 +353,9 @@ class JsonReport : public Report {
 };
 
 }  // namespace
+
+std::string MarkdownTableLine(std::span<const std::string> texts) { return MarkdownLine(texts); }
+std::string MarkdownRuleLine(std::span<const ColumnAlign> aligns) { return MarkdownRule(aligns); }
 
 std::unique_ptr<Report> MakeReport(const ReportStyle& style, std::ostream& out) {
   switch (style.format) {

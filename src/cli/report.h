@@ -5,12 +5,14 @@
 
 #include <memory>
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "cli/cli_options.h"
 #include "cli/summary.h"
 #include "cli/tally.h"
+#include "core/list/column_table.h"
 #include "core/list/row_text.h"
 
 namespace quorvix::cli {
@@ -51,5 +53,11 @@ struct ReportStyle {
 // json: {"rows": [...], "totals": {...}, "summary": [...]}, rows written as
 // they come.
 std::unique_ptr<Report> MakeReport(const ReportStyle& style, std::ostream& out);
+
+// One line of a Markdown table, each cell escaped as the md report escapes
+// its cells; and the rule under the titles, left or right aligned. Every
+// Markdown table quorvix-cli writes is made of these.
+std::string MarkdownTableLine(std::span<const std::string> texts);
+std::string MarkdownRuleLine(std::span<const ColumnAlign> aligns);
 
 }  // namespace quorvix::cli

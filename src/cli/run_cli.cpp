@@ -15,6 +15,7 @@
 
 #include "cli/diff_cli.h"
 #include "cli/fd_output.h"
+#include "cli/history_cli.h"
 #include "cli/interface_texts.h"
 #include "cli/language_list.h"
 #include "cli/progress.h"
@@ -399,6 +400,7 @@ std::string SaveFailureText(const std::string& path, const SaveResult& result) {
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
            const SavedTargets& saved, const CliStreams& streams) {
   if (IsDiffCommand(args)) return RunDiffCli(args, out, err, saved);
+  if (IsHistoryCommand(args)) return RunHistoryCli(args, out, err, saved, streams);
   CliOptions options;
   std::string error;
   if (!ParseCliOptions(args, &options, &error)) {

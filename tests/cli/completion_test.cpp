@@ -1,6 +1,7 @@
 // The shell completions offer every option the help texts list: each option
 // of `quorvix-cli --help` and of `quorvix-cli --diff --help` appears in the
-// bash, zsh and fish completion files.
+// bash, zsh and fish completion files; so does each of
+// `quorvix-cli --history --help`.
 // GCC 12 warns, wrongly, that std::regex's internals may be used
 // uninitialised when built with the sanitizers at -O2.
 #if defined(__GNUC__) && !defined(__clang__)
@@ -18,6 +19,7 @@
 
 #include "cli/cli_options.h"
 #include "cli/diff_cli.h"
+#include "cli/history_cli.h"
 
 namespace quorvix::cli {
 namespace {
@@ -67,6 +69,9 @@ TEST(CompletionTest, EveryFileOffersEveryOptionOfTheHelpTexts) {
       << CliUsage();
   ASSERT_TRUE(diffOptions.count("--repo") && diffOptions.count("--diff-algorithm")) << DiffUsage();
   options.insert(diffOptions.begin(), diffOptions.end());
+  const std::set<std::string> historyOptions = HelpOptions(HistoryUsage());
+  ASSERT_TRUE(historyOptions.count("--tags") && historyOptions.count("--cache")) << HistoryUsage();
+  options.insert(historyOptions.begin(), historyOptions.end());
 
   const std::string folder = std::string(QUORVIX_TEST_SOURCE_DIR) + "/res/completion/";
   for (const char* name : {"quorvix-cli.bash", "_quorvix-cli", "quorvix-cli.fish"}) {

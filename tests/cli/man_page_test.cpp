@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "cli/cli_options.h"
+#include "cli/history_cli.h"
 
 namespace quorvix::cli {
 namespace {
@@ -123,10 +124,26 @@ TEST(ManPageTest, ListsEveryOptionOfTheHelpText) {
   }
 }
 
+// The history's own options, from `quorvix-cli --history --help`, have
+// entries of their own too.
+TEST(ManPageTest, ListsEveryOptionOfTheHistoryHelpText) {
+  const std::vector<std::string> forms = HelpOptionForms(HistoryUsage());
+  ASSERT_GE(forms.size(), 8u) << HistoryUsage();
+  const ManPage page = ReadManPage(QUORVIX_CLI_MAN_PAGE);
+  for (const std::string& form : forms) {
+    bool found = false;
+    for (const std::string& tag : page.optionTags) found = found || TagHolds(tag, form);
+    EXPECT_TRUE(found) << "--history --help lists \"" << form << "\", the OPTIONS of "
+                       << QUORVIX_CLI_MAN_PAGE << " do not";
+  }
+}
+
 TEST(ManPageTest, NamesNoOptionTheHelpTextLacks) {
   std::set<std::string> known;
   static const std::regex kName(R"(--[a-z][a-z-]*)");
-  for (const std::string& form : HelpOptionForms(CliUsage())) {
+  std::vector<std::string> allForms = HelpOptionForms(CliUsage());
+  for (const std::string& form : HelpOptionForms(HistoryUsage())) allForms.push_back(form);
+  for (const std::string& form : allForms) {
     std::smatch name;
     if (std::regex_search(form, name, kName)) known.insert(name.str());
   }

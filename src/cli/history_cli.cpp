@@ -1,0 +1,550 @@
+#include "cli/history_cli.h"
+
+#include <QtGlobal>
+
+#include <charconv>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+
+#include "cli/aligned_table.h"
+#include "cli/interface_texts.h"
+#include "cli/json_text.h"
+#include "cli/progress.h"
+#include "cli/report.h"
+#include "cli/summary.h"
+#include "cli/tally.h"
+#include "cli/terminal_text.h"
+#include "core/history/history_run.h"
+#include "core/list/row_text.h"
+#include "core/listfile/csv_export.h"
+
+namespace quorvix::cli {
+namespace {
+
+constexpr const char* kProgram = "quorvix-cli";
+
+struct HistoryCliOptions {
+  CliOptions common;  // the options every mode shares, parsed by the one parser
+  std::string repo = ".";
+  std::string range;
+  PointSelection points;
+  bool cache = false;
+  bool help = false;
+};
+
+// "YYYY-MM-DD", optionally with " hh:mm[:ss]" or "Thh:mm[:ss]", as local
+// time; a date alone is its first second, or with `endOfDay` its last.
+bool ParseDate(const std::string& text, bool endOfDay, int64_t* when) {
+  std::tm tm{};
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+  char sep = 0;
+  int used = 0;
+  const int n = std::sscanf(text.c_str(), "%4d-%2d-%2d%n%c%2d:%2d%n:%2d%n", &year, &month, &day,
+                            &used, &sep, &hour, &minute, &used, &second, &used);
+  const bool dateOnly = n == 3;
+  if (!(n == 3 || (n >= 6 && (sep == ' ' || sep == 'T'))) ||
+      used != static_cast<int>(text.size()) || month < 1 || month > 12 || day < 1 || day > 31 ||
+      hour > 23 || minute > 59 || second > 60 || hour < 0 || minute < 0 || second < 0)
+    return false;
+  tm.tm_year = year - 1900;
+  tm.tm_mon = month - 1;
+  tm.tm_mday = day;
+  tm.tm_hour = dateOnly && endOfDay ? 23 : hour;
+  tm.tm_min = dateOnly && endOfDay ? 59 : minute;
+  tm.tm_sec = dateOnly && endOfDay ? 59 : second;
+  tm.tm_isdst = -1;
+  const time_t t = std::mktime(&tm);
+  if (t == static_cast<time_t>(-1) || tm.tm_mday != day) return false;  // 2024-02-31
+  *when = static_cast<int64_t>(t);
+  return true;
+}
+
+// The options of the other modes that a history has no use for.
+std::string RefusedOption(const CliOptions& o) {
+  if (o.saveList) return "--save-list";
+  if (o.readList) return "--read-list";
+  if (o.filesFrom) return "--files-from";
+  if (o.nulSeparated) return "-0";
+  if (o.minRatio) return "--min-ratio";
+  if (o.sort) return "--sort";
+  if (o.reverse) return "-r";
+  if (o.noRows) return "--no-rows";
+  if (o.absolutePaths) return "--absolute-paths";
+  if (o.verbose) return "--verbose";
+  if (o.showSettings) return "--show-settings";
+  if (o.listLanguages) return "--list-languages";
+  if (o.jobs != 0) return "--jobs";
+  return {};
+}
+
+bool ParseHistoryOptions(const std::vector<std::string>& args, HistoryCliOptions* o,
+                         std::string* error) {
+  std::vector<std::string> rest;
+  int choices = 0;
+  bool onlyPaths = false;
+  for (size_t i = 0; i < args.size() && error->empty(); ++i) {
+    const std::string& arg = args[i];
+    std::string value;
+    if (onlyPaths || arg.empty() || arg[0] != '-') {
+      rest.push_back(arg);
+      onlyPaths = onlyPaths || arg == "--";
+    } else if (arg == "--history") {
+    } else if (arg == "--help" || arg == "-h") {
+      o->help = true;
+    } else if (arg == "--cache") {
+      o->cache = true;
+    } else if (arg == "--tags" || arg == "--by-month" || arg == "--by-week") {
+      ++choices;
+      o->points.choice = arg == "--tags"       ? PointChoice::kTags
+                         : arg == "--by-month" ? PointChoice::kByMonth
+                                               : PointChoice::kByWeek;
+    } else if (TakeOptionValue(args, &i, "--every", &value, error)) {
+      ++choices;
+      int every = 0;
+      auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), every);
+      if (error->empty() && (ec != std::errc() || end != value.data() + value.size() || every < 1))
+        *error = "--every takes a number of 1 or more, not '" + value + "'";
+      o->points.choice = PointChoice::kEveryNth;
+      o->points.every = every;
+    } else if (TakeOptionValue(args, &i, "--since", &value, error) ||
+               TakeOptionValue(args, &i, "--until", &value, error)) {
+      const bool since = arg.rfind("--since", 0) == 0;
+      int64_t when = 0;
+      if (error->empty() && !ParseDate(value, !since, &when))
+        *error = std::string(since ? "--since" : "--until") +
+                 " takes a date YYYY-MM-DD, optionally with a time hh:mm[:ss], not '" + value +
+                 "'";
+      (since ? o->points.since : o->points.until) = when;
+    } else if (TakeOptionValue(args, &i, "--repo", &value, error)) {
+      o->repo = value;
+    } else {
+      rest.push_back(arg);  // the shared options, and their values
+      onlyPaths = arg == "--";
+    }
+  }
+  if (!error->empty()) return false;
+  if (o->help) return true;
+  if (choices > 1) {
+    *error = "--tags, --every, --by-month and --by-week choose the points: one of them";
+    return false;
+  }
+  // The shared parser wants a PATH; the range stands in its place, and an
+  // empty one is added when none was given.
+  const bool ended = std::find(rest.begin(), rest.end(), "--") != rest.end();
+  if (!ended) rest.push_back("--");
+  rest.push_back("");
+  if (!ParseCliOptions(rest, &o->common, error)) return false;
+  o->common.paths.pop_back();
+  if (o->common.paths.size() > 1) {
+    *error = "--history takes one RANGE (REV or FROM..TO)";
+    return false;
+  }
+  if (!o->common.paths.empty()) o->range = o->common.paths.front();
+  if (const std::string refused = RefusedOption(o->common); !refused.empty()) {
+    *error = refused + " does not go with --history";
+    return false;
+  }
+  const SummaryKind summary = o->common.summary.kind;
+  if (summary != SummaryKind::kNone && summary != SummaryKind::kSyntax) {
+    *error = "--history takes --summary syntax only";
+    return false;
+  }
+  if (o->points.since && o->points.until && *o->points.since > *o->points.until) {
+    *error = "--since is after --until";
+    return false;
+  }
+  return true;
+}
+
+// ---- texts -----------------------------------------------------------------
+
+// "2024-03-05 14:02:11 +0900" (table, csv, md) or RFC 3339
+// "2024-03-05T14:02:11+09:00" (json), on the committer's own clock.
+std::string DateText(const HistoryPoint& p, bool rfc3339) {
+  const time_t local = static_cast<time_t>(p.time + int64_t{p.offset} * 60);
+  std::tm tm{};
+  gmtime_r(&local, &tm);
+  const int offset = p.offset < 0 ? -p.offset : p.offset;
+  char text[64];
+  std::snprintf(text, sizeof text,
+                rfc3339 ? "%04d-%02d-%02dT%02d:%02d:%02d%c%02d:%02d"
+                        : "%04d-%02d-%02d %02d:%02d:%02d %c%02d%02d",
+                tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
+                p.offset < 0 ? '-' : '+', offset / 60, offset % 60);
+  return text;
+}
+
+std::string Ratio(int64_t comment, int64_t divisor) {
+  if (divisor == 0) return std::string(kUnmeasurableText);
+  return TrimEnd(RatioText(static_cast<double>(comment) / static_cast<double>(divisor) * 100.0));
+}
+
+std::string TagsText(const HistoryPoint& p) {
+  std::string text;
+  for (const std::string& tag : p.tags) {
+    if (!text.empty()) text += ", ";
+    text += tag;
+  }
+  return text;
+}
+
+// The numbers of one column group: files, A, B, C, blank, C÷B, C÷A.
+void AppendCounts(const HistoryTotals& t, std::vector<std::string>* texts) {
+  texts->push_back(CountText(t.files));
+  texts->push_back(CountText(t.all));
+  texts->push_back(CountText(t.effective));
+  texts->push_back(CountText(t.comment));
+  texts->push_back(CountText(t.blank));
+  texts->push_back(Ratio(t.comment, t.effective));
+  texts->push_back(Ratio(t.comment, t.all));
+}
+
+constexpr size_t kLeadColumns = 4;   // commit, date, subject, tags
+constexpr size_t kGroupColumns = 7;  // AppendCounts
+
+std::vector<std::string> GroupTitles(bool english) {
+  return {Shown(QT_TRANSLATE_NOOP("Quorvix", "ファイル数"), english),
+          Shown(kColumns[3].title, english),
+          Shown(kColumns[4].title, english),
+          Shown(kColumns[5].title, english),
+          Shown(QT_TRANSLATE_NOOP("Quorvix", "空行数"), english),
+          Shown(kColumns[6].title, english),
+          Shown(kColumns[7].title, english)};
+}
+
+// The syntaxes that measured a file at some point, by name.
+using SyntaxOrder = std::vector<std::pair<std::string, Syntax>>;
+
+// ---- reports ---------------------------------------------------------------
+
+class HistoryReport {
+ public:
+  virtual ~HistoryReport() = default;
+  virtual void Point(const HistoryPoint& point) = 0;
+  virtual void Finish() = 0;
+  virtual std::string Problem() const { return {}; }
+};
+
+// csv, table and md: one row of texts per point. With --summary syntax the
+// column groups are known only at the end, so the points wait in memory.
+class TextReport : public HistoryReport {
+ public:
+  TextReport(std::ostream& out, const HistoryCliOptions& o, bool escape, bool english)
+      : m_out(out),
+        m_format(o.common.format),
+        m_encoding(o.common.encoding),
+        m_bySyntax(o.common.summary.kind == SummaryKind::kSyntax),
+        m_escape(escape),
+        m_english(m_format != OutputFormat::kCsv && english) {}
+
+  void Point(const HistoryPoint& point) override {
+    if (m_bySyntax) {
+      for (const SyntaxTotals& s : point.bySyntax) {
+        const std::string name = SyntaxName(s.syntax);
+        const auto at = std::lower_bound(m_order.begin(), m_order.end(),
+                                         std::make_pair(name, s.syntax));
+        if (at == m_order.end() || at->first != name) m_order.insert(at, {name, s.syntax});
+      }
+      m_held.push_back(point);
+      return;
+    }
+    if (m_titles.empty()) Start(Titles({}));
+    Row(point);
+  }
+
+  void Finish() override {
+    if (m_titles.empty()) Start(Titles(m_order));
+    for (const HistoryPoint& point : m_held) Row(point);
+    m_held = {};
+    if (m_table) {
+      if (m_last.empty()) {
+        const std::vector<size_t> widths(m_titles.size(), 0);
+        const std::vector<ColumnAlign> aligns(m_titles.size(), ColumnAlign::kLeft);
+        m_table->WriteText(m_out, AlignedLine(m_titles, widths, aligns));
+      } else {
+        m_table->Write(m_out, m_titles, m_last);
+      }
+    } else if (m_format == OutputFormat::kCsv && m_encoding == OutputEncoding::kCp932) {
+      m_out << EncodeCsvText(m_csv).bytes;
+    }
+  }
+
+  std::string Problem() const override { return m_table ? m_table->problem() : std::string(); }
+
+ private:
+  std::vector<std::string> Titles(const SyntaxOrder& order) const {
+    std::vector<std::string> titles = {Shown(QT_TRANSLATE_NOOP("Quorvix", "コミット"), m_english),
+                                       Shown(QT_TRANSLATE_NOOP("Quorvix", "日時"), m_english),
+                                       Shown(QT_TRANSLATE_NOOP("Quorvix", "件名"), m_english),
+                                       Shown(QT_TRANSLATE_NOOP("Quorvix", "タグ"), m_english)};
+    const std::vector<std::string> group = GroupTitles(m_english);
+    titles.insert(titles.end(), group.begin(), group.end());
+    for (const auto& [name, syntax] : order)
+      for (const std::string& title : group) titles.push_back(name + " " + title);
+    return titles;
+  }
+
+  void Start(std::vector<std::string> titles) {
+    m_titles = std::move(titles);
+    if (m_format == OutputFormat::kTable) {
+      std::vector<ColumnAlign> aligns(kLeadColumns, ColumnAlign::kLeft);
+      aligns.resize(m_titles.size(), ColumnAlign::kRight);
+      m_table = std::make_unique<AlignedTable>(aligns, m_encoding);
+      m_table->Widen(m_titles);
+    } else if (m_format == OutputFormat::kMarkdown) {
+      std::vector<ColumnAlign> aligns(kLeadColumns, ColumnAlign::kLeft);
+      aligns.resize(m_titles.size(), ColumnAlign::kRight);
+      m_out << MarkdownTableLine(m_titles) << MarkdownRuleLine(aligns);
+    } else {
+      Csv(m_titles);
+    }
+  }
+
+  void Row(const HistoryPoint& p) {
+    const bool shortId = m_format != OutputFormat::kCsv;
+    std::vector<std::string> texts = {shortId ? p.commit.substr(0, 12) : p.commit,
+                                      DateText(p, false), p.subject, TagsText(p)};
+    AppendCounts(p.totals, &texts);
+    for (const auto& [name, syntax] : m_order) {
+      HistoryTotals none;
+      const HistoryTotals* t = &none;
+      for (const SyntaxTotals& s : p.bySyntax)
+        if (s.syntax == syntax) t = &s.totals;
+      AppendCounts(*t, &texts);
+    }
+    if (m_table) {
+      if (m_escape) {
+        texts[2] = EscapeControls(texts[2]);
+        texts[3] = EscapeControls(texts[3]);
+      }
+      // The newest point is written last, as the line under the body.
+      if (!m_last.empty()) m_table->AddRow(m_last);
+      m_table->Widen(texts);
+      m_last = std::move(texts);
+    } else if (m_format == OutputFormat::kMarkdown) {
+      m_out << MarkdownTableLine(texts);
+    } else {
+      Csv(texts);
+    }
+  }
+
+  void Csv(const std::vector<std::string>& texts) {
+    std::string line;
+    for (size_t i = 0; i < texts.size(); ++i) {
+      if (i > 0) line.push_back(',');
+      AppendCsvField(texts[i], &line);
+    }
+    line.append(kCsvLineEnd);
+    if (m_encoding == OutputEncoding::kUtf8)
+      m_out << line;
+    else
+      m_csv += line;  // converted whole at the end, as the export is
+  }
+
+  std::ostream& m_out;
+  OutputFormat m_format;
+  OutputEncoding m_encoding;
+  bool m_bySyntax;
+  bool m_escape;
+  bool m_english;
+  std::unique_ptr<AlignedTable> m_table;
+  std::vector<std::string> m_titles;
+  std::vector<std::string> m_last;  // table: the row written under the body
+  SyntaxOrder m_order;
+  std::vector<HistoryPoint> m_held;
+  std::string m_csv;
+};
+
+void AppendJsonTotals(std::string* out, const HistoryTotals& t) {
+  out->append("\"files\":").append(std::to_string(t.files));
+  out->append(",\"A\":").append(std::to_string(t.all));
+  out->append(",\"B\":").append(std::to_string(t.effective));
+  out->append(",\"C\":").append(std::to_string(t.comment));
+  out->append(",\"blank\":").append(std::to_string(t.blank));
+  out->append(",\"ratio_cb\":");
+  AppendJsonNumber(out, Ratio(t.comment, t.effective));
+  out->append(",\"ratio_ca\":");
+  AppendJsonNumber(out, Ratio(t.comment, t.all));
+}
+
+// {"points":[{...}, ...]}, each point written as it comes.
+class JsonReport : public HistoryReport {
+ public:
+  JsonReport(std::ostream& out, bool bySyntax) : m_out(out), m_bySyntax(bySyntax) {}
+  void Point(const HistoryPoint& p) override {
+    m_text.assign(m_first ? "{\"points\":[\n{\"commit\":\"" : ",\n{\"commit\":\"");
+    m_first = false;
+    m_text.append(p.commit).append("\",\"date\":\"").append(DateText(p, true)).append("\"");
+    m_text.append(",\"subject\":");
+    AppendJsonString(&m_text, p.subject);
+    m_text.append(",\"tags\":[");
+    for (size_t i = 0; i < p.tags.size(); ++i) {
+      if (i > 0) m_text.push_back(',');
+      AppendJsonString(&m_text, p.tags[i]);
+    }
+    m_text.append("],");
+    AppendJsonTotals(&m_text, p.totals);
+    if (m_bySyntax) {
+      m_text.append(",\"by_syntax\":[");
+      for (size_t i = 0; i < p.bySyntax.size(); ++i) {
+        m_text.append(i > 0 ? ",{\"syntax\":" : "{\"syntax\":");
+        AppendJsonString(&m_text, SyntaxName(p.bySyntax[i].syntax));
+        m_text.push_back(',');
+        AppendJsonTotals(&m_text, p.bySyntax[i].totals);
+        m_text.push_back('}');
+      }
+      m_text.push_back(']');
+    }
+    m_text.push_back('}');
+    m_out << m_text;
+  }
+  void Finish() override { m_out << (m_first ? "{\"points\":[]}\n" : "\n]}\n"); }
+
+ private:
+  std::ostream& m_out;
+  bool m_bySyntax;
+  std::string m_text;
+  bool m_first = true;
+};
+
+}  // namespace
+
+bool IsHistoryCommand(const std::vector<std::string>& args) {
+  for (const std::string& arg : args) {
+    if (arg == "--") return false;
+    if (arg == "--history") return true;
+  }
+  return false;
+}
+
+int RunHistoryCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                  const SavedTargets& saved, const CliStreams& streams) {
+  HistoryCliOptions options;
+  std::string error;
+  if (!ParseHistoryOptions(args, &options, &error)) {
+    err << kProgram << ": " << error << "\nTry '" << kProgram << " --history --help'.\n";
+    return kExitUsage;
+  }
+  if (options.help) {
+    out << HistoryUsage();
+    return out.flush() ? kExitOk : kExitBrokenPipe;
+  }
+  const SavedTargets inForce = options.common.noSavedSettings ? SavedTargets{} : saved;
+  const bool bySyntax = options.common.summary.kind == SummaryKind::kSyntax;
+
+  HistoryRequest request;
+  request.repoDir = options.repo;
+  request.range = options.range;
+  request.points = options.points;
+  request.targets = ChooseTargets(options.common, inForce);
+  request.exclusion.patterns = options.common.excludes;
+  request.exclusion.folderNames = options.common.excludeDirs;
+  request.exclusion.gitignore = options.common.gitignore;
+  request.bySyntax = bySyntax;
+
+  // --cache: the counts of earlier runs under the same settings.
+  const uint64_t key = CountingSettingsKey(request.targets, QUORVIX_VERSION);
+  BlobCounts counts(key);
+  std::string cacheFile;
+  if (options.cache) {
+    cacheFile = BlobCountsCacheFile(key);
+    std::string why;
+    if (cacheFile.empty() && !options.common.quiet)
+      err << kProgram << ": --cache: no cache folder (XDG_CACHE_HOME and HOME are not set)\n";
+    else
+      counts.Load(cacheFile, &why);  // absent, damaged or of other settings: counted anew
+  }
+  request.counts = &counts;
+
+  Progress progress(err, streams.errIsTerminal && !options.common.quiet);
+  request.progress = [&](size_t done, size_t total) {
+    progress.Update(static_cast<long long>(done), std::to_string(done) + " of " +
+                                                      std::to_string(total) + " commits");
+  };
+
+  std::unique_ptr<HistoryReport> report;
+  if (options.common.format == OutputFormat::kJson)
+    report = std::make_unique<JsonReport>(out, bySyntax);
+  else
+    report = std::make_unique<TextReport>(out, options, streams.outIsTerminal,
+                                          EnglishInterface(inForce.language));
+  bool outputBroken = false;
+  const HistoryOutcome outcome = RunHistory(request, [&](const HistoryPoint& point) {
+    report->Point(point);
+    outputBroken = !out;
+    return !outputBroken;
+  });
+  progress.Clear();
+  if (outputBroken) return kExitBrokenPipe;
+  int status = kExitOk;
+  // A run that counted nothing and says why prints nothing, as --diff does.
+  if (outcome.points > 0 || outcome.stop == HistoryStop::kNone) report->Finish();
+  out.flush();
+  if (!out) return kExitBrokenPipe;
+  if (outcome.stop != HistoryStop::kNone) {
+    err << kProgram << ": " << outcome.message << '\n';
+    status = kExitSomeUnread;
+  }
+  if (const std::string problem = report->Problem(); !problem.empty()) {
+    err << kProgram << ": " << problem << '\n';
+    status = kExitSomeUnread;
+  }
+  if (!cacheFile.empty() && counts.changed()) {
+    // A cache that cannot be kept costs the next run time, not this run's result.
+    if (!counts.Save(cacheFile, &error) && !options.common.quiet)
+      err << kProgram << ": --cache: " << error << '\n';
+  }
+  return status;
+}
+
+const char* HistoryUsage() {
+  return R"(Usage: quorvix-cli --history [RANGE] [--repo DIR]
+                   [--tags | --every N | --by-month | --by-week]
+                   [--since DATE] [--until DATE] [--cache]
+                   [--format table|csv|json|md] [--encoding utf-8|cp932]
+                   [--summary syntax] [--ext LIST] [--opext LIST]
+                   [--mode auto|c|pascal|vbscript] [--languages all|none|NAME,...]
+                   [--c-escapes] [--exclude PATTERN] [--exclude-dir NAME]
+                   [--gitignore] [--no-saved-settings] [--quiet]
+Counts the tree of a git repository at each commit of a history: one line
+per commit, oldest first, with the commit, its date, its subject, its tags,
+and the totals of its tree (files, A, B, C, blank lines, C/B, C/A) as a
+count of the checked-out tree would give them.
+
+RANGE is REV (its first-parent line down to the first commit) or FROM..TO
+(TO's first-parent line down to where FROM's history begins); default HEAD.
+
+  --repo DIR          the repository that holds DIR (default: the current
+                      folder)
+  --tags              only the tagged commits RANGE reaches (by any parent),
+                      by date, each with its tag names
+  --every N           the oldest commit, every Nth after it, and the newest
+  --by-month          the last commit of each calendar month
+  --by-week           the last commit of each week (Monday to Sunday)
+  --since DATE        only commits from DATE on (YYYY-MM-DD [hh:mm[:ss]],
+                      local time; a date alone from its first second)
+  --until DATE        only commits up to DATE (a date alone to its last
+                      second); both by the committer's date
+  --cache             keep the counts of file contents in the user's cache
+                      folder ($XDG_CACHE_HOME or ~/.cache, then quorvix/), so
+                      that a later run under the same settings counts only
+                      what is new; a damaged cache file is ignored
+  --summary syntax    also the totals per syntax: json "by_syntax", else one
+                      column group per syntax after the totals
+
+--format, --encoding, --ext, --opext, --mode, --languages, --c-escapes,
+--exclude, --exclude-dir (relative to the repository's root), --quiet and
+--no-saved-settings are as for a count. Every file of a revision is tracked,
+so --gitignore leaves out nothing there, as in a fresh checkout. The table
+and md show the first 12 digits of a commit id, csv and json all 40.
+
+Exit status: 0 when every chosen commit was counted; 1 when DIR is in no
+repository, RANGE names nothing or holds no commit, or the history ends
+early (a shallow clone's boundary, an object that cannot be read): the
+commits counted before are printed, and standard error says where and why;
+2 for bad usage.
+)";
+}
+
+}  // namespace quorvix::cli
