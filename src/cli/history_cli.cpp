@@ -1,7 +1,6 @@
 #include "cli/history_cli.h"
 
 #include <QtGlobal>
-
 #include <charconv>
 #include <cstdio>
 #include <ctime>
@@ -113,8 +112,7 @@ bool ParseHistoryOptions(const std::vector<std::string>& args, HistoryCliOptions
       int64_t when = 0;
       if (error->empty() && !ParseDate(value, !since, &when))
         *error = std::string(since ? "--since" : "--until") +
-                 " takes a date YYYY-MM-DD, optionally with a time hh:mm[:ss], not '" + value +
-                 "'";
+                 " takes a date YYYY-MM-DD, optionally with a time hh:mm[:ss], not '" + value + "'";
       (since ? o->points.since : o->points.until) = when;
     } else if (TakeOptionValue(args, &i, "--repo", &value, error)) {
       o->repo = value;
@@ -242,8 +240,8 @@ class TextReport : public HistoryReport {
     if (m_bySyntax) {
       for (const SyntaxTotals& s : point.bySyntax) {
         const std::string name = SyntaxName(s.syntax);
-        const auto at = std::lower_bound(m_order.begin(), m_order.end(),
-                                         std::make_pair(name, s.syntax));
+        const auto at =
+            std::lower_bound(m_order.begin(), m_order.end(), std::make_pair(name, s.syntax));
         if (at == m_order.end() || at->first != name) m_order.insert(at, {name, s.syntax});
       }
       m_held.push_back(point);
@@ -459,8 +457,8 @@ int RunHistoryCli(const std::vector<std::string>& args, std::ostream& out, std::
 
   Progress progress(err, streams.errIsTerminal && !options.common.quiet);
   request.progress = [&](size_t done, size_t total) {
-    progress.Update(static_cast<long long>(done), std::to_string(done) + " of " +
-                                                      std::to_string(total) + " commits");
+    progress.UpdateLine(
+        std::to_string(done).append(" of ").append(std::to_string(total)).append(" commits"));
   };
 
   std::unique_ptr<HistoryReport> report;

@@ -40,6 +40,15 @@ void Progress::Update(long long files, const std::string& path) {
   m_bShown = true;
 }
 
+void Progress::UpdateLine(const std::string& line) {
+  if (!m_bEnabled) return;
+  const Clock::time_point now = Clock::now();
+  if (now < m_nextDraw) return;
+  m_nextDraw = now + kRedraw;
+  m_err << "\r\x1b[K" << line << std::flush;
+  m_bShown = true;
+}
+
 void Progress::Clear() {
   if (!m_bShown) return;
   m_err << "\r\x1b[K" << std::flush;

@@ -22,6 +22,9 @@ class Progress {
   // Tells that `files` files are done, the last one `path`. Cheap when the
   // line needs no redrawing.
   void Update(long long files, const std::string& path);
+  // Shows `line` as it is (a history's "120 of 2000 commits"), with the
+  // same timing.
+  void UpdateLine(const std::string& line);
   // Wipes the line, if one shows.
   void Clear();
 

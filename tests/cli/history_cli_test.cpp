@@ -4,7 +4,6 @@
 #include "cli/history_cli.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <sys/stat.h>
 #include <zlib.h>
 
@@ -12,6 +11,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -35,9 +35,9 @@ std::string Shell(const std::string& command) {
 
 // git on its own settings only, in `dir`; commits dated `date` (UTC).
 std::string Git(const std::string& dir, const std::string& args, const std::string& date = "") {
-  const std::string dates =
-      date.empty() ? "" : "GIT_AUTHOR_DATE='" + date + " +0000' GIT_COMMITTER_DATE='" + date +
-                              " +0000' ";
+  const std::string dates = date.empty() ? ""
+                                         : "GIT_AUTHOR_DATE='" + date +
+                                               " +0000' GIT_COMMITTER_DATE='" + date + " +0000' ";
   return Shell("cd '" + dir + "' && HOME='" + dir + "' GIT_CONFIG_NOSYSTEM=1 " + dates +
                "git -c user.name=t -c user.email=t@example.com -c init.defaultBranch=main "
                "-c advice.detachedHead=false " +
@@ -172,11 +172,11 @@ TEST_F(HistoryCliTest, PointsAreChosenByTagsCountDateAndRange) {
 TEST_F(HistoryCliTest, FormatsShareTheCountsWriters) {
   const Outcome csv = History({"--format=csv", "--tags", "--encoding", "cp932"});
   EXPECT_EQ(csv.status, 0) << csv.err;
-  const std::string header =
-      "\x83\x52\x83\x7e\x83\x62\x83\x67,";  // "コミット," in code page 932
+  const std::string header = "\x83\x52\x83\x7e\x83\x62\x83\x67,";  // "コミット," in code page 932
   EXPECT_EQ(csv.out.substr(0, header.size()), header);
-  EXPECT_NE(csv.out.find("\r\n" + Id("v1") + ",2024-01-05 10:00:00 +0000,c1,v1,2,8,3,2,1,66.7,25.0"
-                                             "\r\n"),
+  EXPECT_NE(csv.out.find("\r\n" + Id("v1") +
+                         ",2024-01-05 10:00:00 +0000,c1,v1,2,8,3,2,1,66.7,25.0"
+                         "\r\n"),
             std::string::npos)
       << csv.out;
   const Outcome md = History({"--format=md", "v1"});
@@ -223,9 +223,10 @@ void Poison(const std::string& path) {
   ASSERT_GT(bytes.size(), 32u + 40u);
   bytes[28 + 28] = static_cast<char>(0xE8);  // 1000 = 0x3E8, little-endian
   bytes[28 + 29] = 0x03;
-  const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(bytes.data()),
-                          static_cast<uInt>(bytes.size() - 4));
-  for (int i = 0; i < 4; ++i) bytes[bytes.size() - 4 + i] = static_cast<char>((crc >> (8 * i)) & 0xFF);
+  const uLong crc =
+      crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size() - 4));
+  for (int i = 0; i < 4; ++i)
+    bytes[bytes.size() - 4 + i] = static_cast<char>((crc >> (8 * i)) & 0xFF);
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
@@ -267,7 +268,9 @@ TEST_F(HistoryCliTest, BadInputIsNamedAndTheStatusIsThatOfDiff) {
        1,
        "quorvix-cli: not in a git repository: " + (dir / "nowhere") + "\n"},
       {{"--history", "--repo", repo, "nosuch"}, 1, "quorvix-cli: unknown revision: nosuch\n"},
-      {{"--history", "--repo", repo, "v2..v2"}, 1, "quorvix-cli: the range v2..v2 holds no commits\n"},
+      {{"--history", "--repo", repo, "v2..v2"},
+       1,
+       "quorvix-cli: the range v2..v2 holds no commits\n"},
       {{"--history", "--repo", repo, "a...b"}, 1, "quorvix-cli: a range is REV or FROM..TO"},
       {{"--history", "--repo", repo, "--since", "2030-01-01"},
        1,
@@ -276,7 +279,9 @@ TEST_F(HistoryCliTest, BadInputIsNamedAndTheStatusIsThatOfDiff) {
       {{"--history", "--every", "0"}, 2, "quorvix-cli: --every takes a number of 1 or more"},
       {{"--history", "--since", "2024-02-31"}, 2, "quorvix-cli: --since takes a date"},
       {{"--history", "--sort", "A"}, 2, "quorvix-cli: --sort does not go with --history\n"},
-      {{"--history", "--summary", "ext"}, 2, "quorvix-cli: --history takes --summary syntax only\n"},
+      {{"--history", "--summary", "ext"},
+       2,
+       "quorvix-cli: --history takes --summary syntax only\n"},
       {{"--history", "a", "b"}, 2, "quorvix-cli: --history takes one RANGE"},
       {{"--history", "--ext", ".c"}, 2, "quorvix-cli: --ext takes extensions without a dot"},
   };

@@ -46,7 +46,7 @@ struct BlobIdHash {
 
 // What a blob counts as under one asked syntax.
 struct BlobCount {
-  bool measured = true;            // false: its #! line names no measured language
+  bool measured = true;              // false: its #! line names no measured language
   Syntax syntax = Syntax::kCFamily;  // the syntax that counted it
   StepCounts counts;
   bool operator==(const BlobCount&) const = default;
@@ -78,9 +78,7 @@ class BlobCounts {
     bool operator==(const Key&) const = default;
   };
   struct KeyHash {
-    size_t operator()(const Key& k) const {
-      return BlobIdHash()(k.blob) ^ k.asked;
-    }
+    size_t operator()(const Key& k) const { return BlobIdHash()(k.blob) ^ k.asked; }
   };
 
   uint64_t m_key;

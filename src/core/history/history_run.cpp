@@ -2,11 +2,12 @@
 
 #include <git2.h>
 
-#include <cstring>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <unordered_map>
 
@@ -66,42 +67,58 @@ class TreeChanges {
 
   // The files that differ between tree `from` (null: the empty tree) and
   // tree `to`, in *changes. False when a tree cannot be read (message()).
+  // REQUIRES: `from` is the tree of the previous call's `to`, or null.
   bool Between(const git_oid* from, const git_oid* to, std::vector<FileChange>* changes) {
     std::string prefix;
     m_changes = changes;
-    m_kept.swap(m_opened);
-    m_opened.clear();
     const bool ok = Compare(from, to, &prefix);
-    m_kept.clear();
+    m_strays.clear();
     return ok;
   }
 
   const std::string& message() const { return m_message; }
 
  private:
-  // The tree `id` (null: none), from those the previous comparison opened
-  // when it is one of them. `isNew`: a tree of the tree compared to, kept
-  // for the next comparison.
+  // The folders of the current tree stay open: a folder that changes is
+  // compared with its old tree without reading it again. Identical folders
+  // share one entry, counted.
+  struct Open {
+    TreePtr tree;
+    int uses = 0;
+  };
+
+  // The tree `id` (null: none). `isNew`: a folder of the tree compared to,
+  // which stays open until a later tree replaces it.
   bool Lookup(const git_oid* id, const std::string& path, bool isNew, git_tree** tree) {
     *tree = nullptr;
     if (id == nullptr) return true;
     const BlobId key = IdOf(*id);
-    for (auto* kept : {&m_opened, &m_kept}) {
-      if (const auto it = kept->find(key); it != kept->end()) {
-        *tree = it->second.get();
-        return true;
-      }
+    if (const auto it = m_open.find(key); it != m_open.end()) {
+      it->second.uses += isNew ? 1 : 0;
+      *tree = it->second.tree.get();
+      return true;
     }
     git_tree* raw = nullptr;
     if (git_tree_lookup(&raw, m_repo, id) != 0) {
       m_message = "the repository is damaged: tree " + Hex(id) + " (" +
-                  (path.empty() ? "/" : path) + ") cannot be read: " +
-                  GitErrorText("unreadable object");
+                  (path.empty() ? "/" : path) +
+                  ") cannot be read: " + GitErrorText("unreadable object");
       return false;
     }
-    (isNew ? m_opened : m_kept).emplace(key, TreePtr(raw));
+    if (isNew)
+      m_open[key] = Open{TreePtr(raw), 1};
+    else
+      m_strays.emplace_back(raw);  // an old tree not open (a folder left out before)
     *tree = raw;
     return true;
+  }
+
+  // The old tree `id` of a folder is replaced: closed when no other folder
+  // of the current tree is the same.
+  void Release(const git_oid* id) {
+    if (id == nullptr) return;
+    const auto it = m_open.find(IdOf(*id));
+    if (it != m_open.end() && --it->second.uses <= 0) m_open.erase(it);
   }
 
   // The files below the folder at *prefix ("" or "src/") that differ
@@ -134,6 +151,7 @@ class TreeChanges {
       }
       if (!ok) return false;
     }
+    Release(from);
     return true;
   }
 
@@ -171,9 +189,8 @@ class TreeChanges {
   WalkExclusion* m_exclusion;
   SyntaxChooser m_chooser;
   std::vector<FileChange>* m_changes = nullptr;
-  // The trees the current comparison opened in the tree it compares to,
-  // and those the previous one opened (its new trees, this one's old).
-  std::unordered_map<BlobId, TreePtr, BlobIdHash> m_opened, m_kept;
+  std::unordered_map<BlobId, Open, BlobIdHash> m_open;  // by tree id
+  std::vector<TreePtr> m_strays;                        // old trees read for one comparison
   std::string m_message;
 };
 
@@ -304,10 +321,10 @@ class PointQueue {
   bool m_stopped = false;
 };
 
-// The tree walk: each point's subject and changed files, in order. Runs on
-// a thread of its own, with a repository handle of its own.
-void WalkPoints(git_repository* repo, const HistoryRequest& request, WalkExclusion* exclusion,
-                const std::vector<LineCommit>& points, PointQueue& queue) {
+// The tree walk: each point's subject and changed files, in order.
+void WalkPointsOrThrow(git_repository* repo, const HistoryRequest& request,
+                       WalkExclusion* exclusion, const std::vector<LineCommit>& points,
+                       PointQueue& queue) {
   TreeChanges changes(repo, request, exclusion);
   git_oid previous{};
   bool any = false;
@@ -316,8 +333,8 @@ void WalkPoints(git_repository* repo, const HistoryRequest& request, WalkExclusi
     work.commit = at;
     git_commit* commit = nullptr;
     if (git_commit_lookup(&commit, repo, &at.id) != 0) {
-      work.damage = "the repository is damaged: commit " + Hex(&at.id) + " cannot be read: " +
-                    GitErrorText("unreadable object");
+      work.damage = "the repository is damaged: commit " + Hex(&at.id) +
+                    " cannot be read: " + GitErrorText("unreadable object");
     } else {
       const git_oid tree = *git_commit_tree_id(commit);
       const char* summary = git_commit_summary(commit);
@@ -333,14 +350,30 @@ void WalkPoints(git_repository* repo, const HistoryRequest& request, WalkExclusi
     const bool damaged = !work.damage.empty();
     if (!queue.Push(std::move(work)) || damaged) break;
   }
+}
+
+// The tree walk on a thread of its own, with a repository handle of its
+// own; the queue is closed after the last point.
+void WalkPoints(git_repository* repo, const HistoryRequest& request, WalkExclusion* exclusion,
+                const std::vector<LineCommit>& points, PointQueue& queue) {
+  try {
+    WalkPointsOrThrow(repo, request, exclusion, points, queue);
+  } catch (const std::bad_alloc&) {
+    // The points walked so far stand; the counting says where it ended.
+    PointWork work;
+    work.damage = "out of memory";
+    queue.Push(std::move(work));
+  }
   queue.Close();
 }
 
 // libgit2 keeps the objects it read in a cache of up to 256 MiB, and a long
 // history fills it with trees never asked for again (and pays for evicting
-// them). The run switches that cache off while it lasts and keeps the trees
-// of the previous point itself (TreeTotals), so memory stays flat in the
-// number of commits. (The switch is libgit2's, for the whole process.)
+// them). The run switches that cache off while it lasts and keeps the
+// folders of the current tree open itself (TreeChanges), so memory stays
+// flat in the number of commits. The switch is libgit2's, for the whole
+// process: other readers meanwhile only read more, and it is switched on
+// again at the end (with two runs at once, when the first ends).
 class NoObjectCache {
  public:
   NoObjectCache() { m_set = git_libgit2_opts(GIT_OPT_ENABLE_CACHING, 0) == 0; }
@@ -415,10 +448,10 @@ HistoryOutcome RunHistory(const HistoryRequest& request,
     return outcome;
   }
   PointQueue queue;
-  std::thread walker(
-      [&] { WalkPoints(walkRepo.get(), request, exclusion.get(), points, queue); });
+  std::thread walker([&] { WalkPoints(walkRepo.get(), request, exclusion.get(), points, queue); });
   BlobCounts ownCounts;
-  RunningTotals totals(repo.get(), request, request.counts != nullptr ? request.counts : &ownCounts);
+  RunningTotals totals(repo.get(), request,
+                       request.counts != nullptr ? request.counts : &ownCounts);
   HistoryPoint point;
   PointWork work;
   try {

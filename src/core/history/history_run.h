@@ -58,9 +58,9 @@ struct SyntaxTotals {
 };
 
 struct HistoryPoint {
-  std::string commit;  // 40 hex digits
-  int64_t time = 0;    // committer time, seconds since 1970
-  int offset = 0;      // the committer's offset from UTC, minutes
+  std::string commit;             // 40 hex digits
+  int64_t time = 0;               // committer time, seconds since 1970
+  int offset = 0;                 // the committer's offset from UTC, minutes
   std::string subject;            // the message's first paragraph on one line
   std::vector<std::string> tags;  // tag names that point at the commit, by name
   HistoryTotals totals;
@@ -103,13 +103,14 @@ struct HistoryRequest {
 };
 
 enum class HistoryStop : uint8_t {
-  kNone,           // every point chosen was made
-  kNoRepository,   // repoDir is in no repository: no points
-  kBadRange,       // the range names nothing or is not of a form taken: no points
-  kEmptyRange,     // the range holds no commit, or the selection none of them
-  kShallow,        // the line ends at a shallow boundary: the points after it were made
-  kDamaged,        // an object could not be read: see HistoryOutcome::message
-  kCancelled,      // HistoryRequest::cancel was set
+  kNone,             // every point chosen was made
+  kNoRepository,     // repoDir is in no repository: no points
+  kBadRange,         // the range names nothing or is not of a form taken, or an
+                     // exclusion pattern is refused: no points
+  kEmptyRange,       // the range holds no commit, or the selection none of them
+  kShallow,          // the line ends at a shallow boundary: the points after it were made
+  kDamaged,          // an object could not be read: see HistoryOutcome::message
+  kCancelled,        // HistoryRequest::cancel was set
   kStoppedByCaller,  // onPoint returned false
 };
 
