@@ -1009,12 +1009,6 @@ History chart</translation>
 %1</translation>
     </message>
     <message>
-        <source>範囲が正しくありません。
-%1</source>
-        <translation>The range is not valid.
-%1</translation>
-    </message>
-    <message>
         <source>範囲に計測するコミットがありません。
 %1</source>
         <translation>The range holds no commit to count.
@@ -1087,6 +1081,12 @@ History chart</translation>
     <message>
         <source>週ごと（各週の最後のコミット）</source>
         <translation>By week (the last commit of each week)</translation>
+    </message>
+    <message>
+        <source>範囲または除外パターンが正しくありません。
+%1</source>
+        <translation>The range or an exclusion pattern is not valid.
+%1</translation>
     </message>
 </context>
 </TS>

@@ -1,6 +1,7 @@
 #include "gui/history/history_chart.h"
 
 #include <QDateTime>
+#include <QTimeZone>
 #include <QFontMetricsF>
 #include <QHelpEvent>
 #include <QPainter>
@@ -135,12 +136,13 @@ Layout MakeLayout(const QRectF& area, const std::vector<HistoryPoint>& points, c
   return layout;
 }
 
-// Date labels: "yyyy-MM" over years, "yyyy-MM-dd" over days, with the time
-// of day within a day.
-QString TimeLabel(int64_t t, int64_t span) {
-  const QDateTime at = QDateTime::fromSecsSinceEpoch(t);
+// Date labels: "yyyy-MM" over years, "yyyy-MM-dd" over weeks, the day and
+// the time of day over a shorter span; on the clock of the newest commit's
+// committer, as the table's dates are on each committer's clock.
+QString TimeLabel(int64_t t, int64_t span, int offsetMinutes) {
+  const QDateTime at = QDateTime::fromSecsSinceEpoch(t, QTimeZone(offsetMinutes * 60));
   if (span > 2 * 365 * 86400LL) return at.toString(QStringLiteral("yyyy-MM"));
-  if (span > 2 * 86400LL) return at.toString(QStringLiteral("yyyy-MM-dd"));
+  if (span > 14 * 86400LL) return at.toString(QStringLiteral("yyyy-MM-dd"));
   return at.toString(QStringLiteral("MM-dd hh:mm"));
 }
 
@@ -263,7 +265,8 @@ void CHistoryChart::Paint(QPainter& painter, const QRectF& area,
 
   // The time axis: a few dates spread over the span.
   const int64_t span = layout.lastTime - layout.firstTime;
-  const QString widestLabel = TimeLabel(layout.lastTime, span);
+  const int offset = points.back().offset;
+  const QString widestLabel = TimeLabel(layout.lastTime, span, offset);
   const int labels =
       span == 0 ? 1
                 : std::max(2, static_cast<int>(plot.width() /
@@ -274,7 +277,7 @@ void CHistoryChart::Paint(QPainter& painter, const QRectF& area,
     const int64_t t =
         labels == 1 ? layout.firstTime : layout.firstTime + span * i / (labels - 1);
     const double x = layout.TimeX(t);
-    const QString text = TimeLabel(t, span);
+    const QString text = TimeLabel(t, span, offset);
     const double width = metrics.horizontalAdvance(text);
     const double left = std::clamp(x - width / 2, area.left(), area.right() - width);
     if (left < lastRight + h / 2) continue;

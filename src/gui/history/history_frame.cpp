@@ -57,7 +57,7 @@ constexpr char kStoppedEarly[] =
     QT_TRANSLATE_N_NOOP("Quorvix", "計測は途中で終わりました。%1 点");
 constexpr char kNoRepository[] =
     QT_TRANSLATE_NOOP("Quorvix", "gitリポジトリではありません。\n%1");
-constexpr char kBadRange[] = QT_TRANSLATE_NOOP("Quorvix", "範囲が正しくありません。\n%1");
+constexpr char kBadRange[] = QT_TRANSLATE_NOOP("Quorvix", "範囲または除外パターンが正しくありません。\n%1");
 constexpr char kEmptyRange[] =
     QT_TRANSLATE_NOOP("Quorvix", "範囲に計測するコミットがありません。\n%1");
 constexpr char kShallow[] = QT_TRANSLATE_N_NOOP(

@@ -286,7 +286,7 @@ TEST_F(HistoryFrameTest, WhatCannotBeReadWholeIsSaidAndThePointsSoFarStay) {
       {"empty range", files / "repo", "v2.0..v1.0", HistoryStop::kEmptyRange, 0,
        "範囲に計測するコミットがありません。"},
       {"bad range", files / "repo", "no-such-tag", HistoryStop::kBadRange, 0,
-       "範囲が正しくありません。"},
+       "範囲または除外パターンが正しくありません。"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
