@@ -1,11 +1,11 @@
 #include "gui/history/history_chart.h"
 
 #include <QDateTime>
-#include <QTimeZone>
 #include <QFontMetricsF>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimeZone>
 #include <QToolTip>
 #include <algorithm>
 #include <cmath>
@@ -59,8 +59,9 @@ double NiceStep(double top, int ticks) {
 }
 
 double RatioPercent(const HistoryTotals& t) {
-  return t.effective == 0 ? std::numeric_limits<double>::quiet_NaN()
-                          : static_cast<double>(t.comment) / static_cast<double>(t.effective) * 100.0;
+  return t.effective == 0
+             ? std::numeric_limits<double>::quiet_NaN()
+             : static_cast<double>(t.comment) / static_cast<double>(t.effective) * 100.0;
 }
 
 QString AxisNumber(double value) {
@@ -87,9 +88,8 @@ struct Layout {
   double RightY(double value) const { return plot.bottom() - value / rightTop * plot.height(); }
   double TimeX(int64_t t) const {
     if (lastTime == firstTime) return plot.center().x();
-    return plot.left() +
-           static_cast<double>(t - firstTime) / static_cast<double>(lastTime - firstTime) *
-               plot.width();
+    return plot.left() + static_cast<double>(t - firstTime) /
+                             static_cast<double>(lastTime - firstTime) * plot.width();
   }
 };
 
@@ -128,9 +128,9 @@ Layout MakeLayout(const QRectF& area, const std::vector<HistoryPoint>& points, c
   const double tagBand = anyTag ? std::min(widestTag, 12 * h) * 0.72 + h : 0;
   const double topMargin = 2.6 * h;  // the legend and the axes' titles
   const double bottom = 1.6 * h + tagBand;
-  layout.plot = QRectF(area.left() + left, area.top() + topMargin,
-                       std::max(1.0, area.width() - left - right),
-                       std::max(1.0, area.height() - topMargin - bottom));
+  layout.plot =
+      QRectF(area.left() + left, area.top() + topMargin, std::max(1.0, area.width() - left - right),
+             std::max(1.0, area.height() - topMargin - bottom));
   layout.x.reserve(points.size());
   for (const HistoryPoint& point : points) layout.x.push_back(layout.TimeX(point.time));
   return layout;
@@ -248,7 +248,8 @@ void CHistoryChart::Paint(QPainter& painter, const QRectF& area,
   const double legendY = area.top() + 0.2 * h;
   for (const Entry& entry : legend) {
     painter.setPen(QPen(entry.color, 2.0, entry.style));
-    painter.drawLine(QPointF(legendX, legendY + h / 2), QPointF(legendX + 1.8 * h, legendY + h / 2));
+    painter.drawLine(QPointF(legendX, legendY + h / 2),
+                     QPointF(legendX + 1.8 * h, legendY + h / 2));
     painter.setPen(Qt::black);
     const double width = metrics.horizontalAdvance(entry.text);
     painter.drawText(QRectF(legendX + 2.2 * h, legendY, width + 2, h),
@@ -274,8 +275,7 @@ void CHistoryChart::Paint(QPainter& painter, const QRectF& area,
   painter.setPen(Qt::black);
   double lastRight = -std::numeric_limits<double>::infinity();
   for (int i = 0; i < labels; ++i) {
-    const int64_t t =
-        labels == 1 ? layout.firstTime : layout.firstTime + span * i / (labels - 1);
+    const int64_t t = labels == 1 ? layout.firstTime : layout.firstTime + span * i / (labels - 1);
     const double x = layout.TimeX(t);
     const QString text = TimeLabel(t, span, offset);
     const double width = metrics.horizontalAdvance(text);
@@ -349,8 +349,10 @@ QString CHistoryChart::ToolTipText(size_t index) const {
   if (!point.tags.empty())
     lines << UiText(kTagsLabel) + QStringLiteral(": ") +
                  QString::fromStdString(HistoryTagsText(point));
-  lines << ShownColumnTitle(4) + QStringLiteral(": ") + QString::fromStdString(CountText(t.effective));
-  lines << ShownColumnTitle(5) + QStringLiteral(": ") + QString::fromStdString(CountText(t.comment));
+  lines << ShownColumnTitle(4) + QStringLiteral(": ") +
+               QString::fromStdString(CountText(t.effective));
+  lines << ShownColumnTitle(5) + QStringLiteral(": ") +
+               QString::fromStdString(CountText(t.comment));
   lines << ShownColumnTitle(6) + QStringLiteral(": ") +
                ShownCoreText(HistoryRatioText(t.comment, t.effective));
   return lines.join(QLatin1Char('\n'));

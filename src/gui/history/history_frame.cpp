@@ -53,11 +53,10 @@ constexpr char kStarting[] = QT_TRANSLATE_NOOP("Quorvix", "履歴を読んでい
 constexpr char kRunning[] = QT_TRANSLATE_NOOP("Quorvix", "計測しています... %1 / %2 点");
 constexpr char kDone[] = QT_TRANSLATE_N_NOOP("Quorvix", "計測が終わりました。%1 点");
 constexpr char kCancelled[] = QT_TRANSLATE_N_NOOP("Quorvix", "計測を中止しました。%1 点");
-constexpr char kStoppedEarly[] =
-    QT_TRANSLATE_N_NOOP("Quorvix", "計測は途中で終わりました。%1 点");
-constexpr char kNoRepository[] =
-    QT_TRANSLATE_NOOP("Quorvix", "gitリポジトリではありません。\n%1");
-constexpr char kBadRange[] = QT_TRANSLATE_NOOP("Quorvix", "範囲または除外パターンが正しくありません。\n%1");
+constexpr char kStoppedEarly[] = QT_TRANSLATE_N_NOOP("Quorvix", "計測は途中で終わりました。%1 点");
+constexpr char kNoRepository[] = QT_TRANSLATE_NOOP("Quorvix", "gitリポジトリではありません。\n%1");
+constexpr char kBadRange[] =
+    QT_TRANSLATE_NOOP("Quorvix", "範囲または除外パターンが正しくありません。\n%1");
 constexpr char kEmptyRange[] =
     QT_TRANSLATE_NOOP("Quorvix", "範囲に計測するコミットがありません。\n%1");
 constexpr char kShallow[] = QT_TRANSLATE_N_NOOP(
@@ -229,8 +228,7 @@ void CHistoryFrame::Finish() {
       break;
   }
   if (!message.isEmpty()) {
-    m_message->setText(UiText(kStoppedEarly, count).arg(count) + QStringLiteral(" ") +
-                       detail);
+    m_message->setText(UiText(kStoppedEarly, count).arg(count) + QStringLiteral(" ") + detail);
     platform::ShowMessage(message, this);
   }
   emit finished();
@@ -285,9 +283,13 @@ void CHistoryFrame::SaveBytes(const QString& title, const QString& suffix,
                             this);
 }
 
-void CHistoryFrame::OnSavePng() { SaveBytes(UiText(kSavePngTitle), QStringLiteral(".png"), PngBytes()); }
+void CHistoryFrame::OnSavePng() {
+  SaveBytes(UiText(kSavePngTitle), QStringLiteral(".png"), PngBytes());
+}
 
-void CHistoryFrame::OnSaveSvg() { SaveBytes(UiText(kSaveSvgTitle), QStringLiteral(".svg"), SvgBytes()); }
+void CHistoryFrame::OnSaveSvg() {
+  SaveBytes(UiText(kSaveSvgTitle), QStringLiteral(".svg"), SvgBytes());
+}
 
 void CHistoryFrame::OnSaveCsv() {
   const CsvFile file = EncodeCsvText(HistoryCsvText(m_points));

@@ -28,8 +28,8 @@ namespace {
 constexpr char kTitle[] = QT_TRANSLATE_NOOP("Quorvix", "推移グラフ");
 constexpr char kRepositoryLabel[] = QT_TRANSLATE_NOOP("Quorvix", "リポジトリ(&R):");
 constexpr char kRangeLabel[] = QT_TRANSLATE_NOOP("Quorvix", "範囲(&A):");
-constexpr char kRangeHint[] = QT_TRANSLATE_NOOP(
-    "Quorvix", "範囲は、リビジョン1つか「旧..新」。空欄は HEAD までのすべて。");
+constexpr char kRangeHint[] =
+    QT_TRANSLATE_NOOP("Quorvix", "範囲は、リビジョン1つか「旧..新」。空欄は HEAD までのすべて。");
 constexpr char kPointsLabel[] = QT_TRANSLATE_NOOP("Quorvix", "計測点(&P):");
 constexpr char kEveryLabel[] = QT_TRANSLATE_NOOP("Quorvix", "N(&N):");
 constexpr char kBrowse[] = QT_TRANSLATE_NOOP("Quorvix", "参照...");
@@ -89,8 +89,7 @@ void SaveHistorySetup(Profile& profile, const HistorySetup& setup) {
   profile.WriteProfileInt(kSectionHistory, kEntryHistoryEvery, setup.every);
 }
 
-CHistorySetupDlg::CHistorySetupDlg(const HistorySetup& setup, QWidget* parent)
-    : QDialog(parent) {
+CHistorySetupDlg::CHistorySetupDlg(const HistorySetup& setup, QWidget* parent) : QDialog(parent) {
   setWindowTitle(UiText(kTitle));
   auto* layout = new QVBoxLayout(this);
   auto* grid = new QGridLayout;

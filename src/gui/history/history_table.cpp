@@ -63,8 +63,7 @@ std::string HistoryTagsText(const HistoryPoint& point) {
 
 std::string HistoryRatioText(int64_t comment, int64_t divisor) {
   if (divisor == 0) return std::string(kUnmeasurableText);
-  return TrimmedEnd(
-      RatioText(static_cast<double>(comment) / static_cast<double>(divisor) * 100.0));
+  return TrimmedEnd(RatioText(static_cast<double>(comment) / static_cast<double>(divisor) * 100.0));
 }
 
 HistoryRowTexts MakeHistoryRowTexts(const HistoryPoint& point, size_t commitDigits) {

@@ -83,8 +83,7 @@ class HistoryFrameTest : public AppFixture {
   }
 
   // Answers the history dialog as a user fills it in.
-  void ExpectSetup(const std::string& repository, const QString& range, int choice,
-                   int every = 1) {
+  void ExpectSetup(const std::string& repository, const QString& range, int choice, int every = 1) {
     dialogs.Expect([=](QDialog& dialog) {
       dialog.findChild<QLineEdit*>(CHistorySetupDlg::kRepositoryName)
           ->setText(QString::fromStdString(repository));
@@ -134,7 +133,8 @@ TEST_F(HistoryFrameTest, ChartsEveryCommitWithItsTableTooltipAndRememberedQuesti
   ASSERT_NE(frame, nullptr);
   EXPECT_TRUE(frame->isVisible());
   EXPECT_EQ(frame->outcome().stop, HistoryStop::kNone) << frame->outcome().message;
-  EXPECT_EQ(frame->findChild<QLabel*>(CHistoryFrame::kMessageName)->text(), "計測が終わりました。4 点");
+  EXPECT_EQ(frame->findChild<QLabel*>(CHistoryFrame::kMessageName)->text(),
+            "計測が終わりました。4 点");
 
   // One row per point, oldest first; the unchanged commit repeats the totals.
   ASSERT_EQ(frame->list()->Rows().rowCount(), 4);
@@ -160,12 +160,14 @@ TEST_F(HistoryFrameTest, ChartsEveryCommitWithItsTableTooltipAndRememberedQuesti
   CHistoryChart* chart = frame->chart();
   EXPECT_GT(PixelsOf(chart->Render(QSize(800, 400)), kEffectiveColor), 100);
   QSet<int> found;
-  for (int x = 0; x < chart->width(); ++x) found.insert(chart->PointAt(QPointF(x, chart->height() / 2)));
+  for (int x = 0; x < chart->width(); ++x)
+    found.insert(chart->PointAt(QPointF(x, chart->height() / 2)));
   EXPECT_EQ(found, (QSet<int>{-1, 0, 1, 2, 3}));
   EXPECT_EQ(chart->PointAt(QPointF(chart->width() / 2, -50)), -1);
   const QString tip = chart->ToolTipText(3);
-  for (const char* part : {"c4 grows a", "2023-09-05 12:00:00 +0900", "タグ: v2.0",
-                           "有効ステップ数=B: 4", "コメント行数=C: 3", "コメント含有率(%)=C÷B: 75.0"})
+  for (const char* part :
+       {"c4 grows a", "2023-09-05 12:00:00 +0900", "タグ: v2.0", "有効ステップ数=B: 4",
+        "コメント行数=C: 3", "コメント含有率(%)=C÷B: 75.0"})
     EXPECT_TRUE(tip.contains(QString::fromUtf8(part))) << part << "\n" << tip.toStdString();
   EXPECT_TRUE(tip.startsWith(QString::fromStdString(RowTexts(*frame, 3)[0])));
 
@@ -254,8 +256,7 @@ TEST_F(HistoryFrameTest, ExportsPngSvgCsvAndPrintsChartAndTable) {
   const std::string printed = ReadWholeFile(pdf);
   ASSERT_EQ(printed.rfind("%PDF", 0), 0u);
   const QRegularExpression page(QStringLiteral("/Type\\s*/Page[^s]"));
-  EXPECT_EQ(QString::fromLatin1(printed.data(), static_cast<qsizetype>(printed.size()))
-                .count(page),
+  EXPECT_EQ(QString::fromLatin1(printed.data(), static_cast<qsizetype>(printed.size())).count(page),
             2);
 }
 
@@ -266,7 +267,11 @@ TEST_F(HistoryFrameTest, WhatCannotBeReadWholeIsSaidAndThePointsSoFarStay) {
       files.path());
   Shell("cp -r '" + (files / "repo") + "' '" + (files / "damaged") + "'");
   const std::string blob = Git("rev-parse v1.0:b.c", files / "damaged");
-  ASSERT_EQ(std::remove((files / "damaged/.git/objects/" + blob.substr(0, 2) + "/" + blob.substr(2)).c_str()), 0) << blob;
+  ASSERT_EQ(
+      std::remove(
+          (files / "damaged/.git/objects/" + blob.substr(0, 2) + "/" + blob.substr(2)).c_str()),
+      0)
+      << blob;
   files.Write("plain/a.c", "int a;\n");
 
   const struct {
@@ -315,19 +320,21 @@ TEST_F(HistoryFrameTest, TheMenuItemInBothLanguages) {
       texts << action->text();
     return texts;
   };
-  EXPECT_TRUE(fileMenuTexts().contains(QStringLiteral("推移グラフ(&H)..."))) << fileMenuTexts().join('|').toStdString();
+  EXPECT_TRUE(fileMenuTexts().contains(QStringLiteral("推移グラフ(&H)...")))
+      << fileMenuTexts().join('|').toStdString();
   app->ExitInstance();
   app.reset();
   WriteSettings("[Settings]\nLanguage=en\n[Target]\next=\"c,\"\n[Mode]\nlang=-1\n");
   ASSERT_TRUE(Start());
-  EXPECT_TRUE(fileMenuTexts().contains(QStringLiteral("&History Chart..."))) << fileMenuTexts().join('|').toStdString();
+  EXPECT_TRUE(fileMenuTexts().contains(QStringLiteral("&History Chart...")))
+      << fileMenuTexts().join('|').toStdString();
   CHistoryFrame frame(&Frame());
   QStringList items;
   for (QAction* action : frame.menuBar()->actions().first()->menu()->actions())
     if (!action->isSeparator()) items << action->text();
-  EXPECT_EQ(items, QStringList({"Save Chart as PN&G...", "&Save Chart as SVG...",
-                                "Export Points as CS&V...", "&Print...", "Print Previe&w",
-                                "&Close"}));
+  EXPECT_EQ(items,
+            QStringList({"Save Chart as PN&G...", "&Save Chart as SVG...",
+                         "Export Points as CS&V...", "&Print...", "Print Previe&w", "&Close"}));
 }
 
 }  // namespace
