@@ -23,8 +23,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # quorvix_4.1.0_amd64.deb
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Quorvix developers <dev@quorvix.example>")
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The shared libraries (C and C++ runtime, Qt Core, Gui, Widgets and
-# PrintSupport) are found by dpkg-shlibdeps from the programs themselves.
+# The shared libraries (C and C++ runtime, Qt Core, Gui, Widgets,
+# PrintSupport and Svg) are found by dpkg-shlibdeps from the programs themselves.
 # What no program links but the window cannot do without is named here: Qt's
 # platform plugins (no window opens without one), the Japanese fonts the
 # interface is drawn in (Noto Sans CJK JP, IPA Gothic where Noto is missing),

@@ -13,6 +13,10 @@
 // over two versions of the same tree (a file changed, one renamed and
 // edited, one added, one deleted, the rest the same), changed files only.
 //
+// quorvix-screenshot --history REPOSITORY [--english] OUTPUT.png: the history
+// chart window (ﾌｧｲﾙ → 推移グラフ) on every commit of REPOSITORY's
+// first-parent line up to HEAD, once every point is counted.
+//
 // quorvix-screenshot --print OUTPUT.pdf: the same rows, printed as the
 // window prints them (A4 landscape, 300 dpi) into a PDF file (scripts/make-print-page.sh).
 #include <QApplication>
@@ -27,6 +31,7 @@
 #include <QSettings>
 #include <QTableWidget>
 #include <QTextStream>
+#include <QThread>
 #include <QTimeZone>
 #include <QTimer>
 #include <algorithm>
@@ -39,6 +44,8 @@
 #include "gui/frame/language_list_dlg.h"
 #include "gui/frame/main_frame.h"
 #include "gui/frame/quorvix_view.h"
+#include "gui/history/history_frame.h"
+#include "gui/history/history_setup_dlg.h"
 #include "gui/widgets/list_printer.h"
 #include "gui/widgets/result_list_model.h"
 #include "platform/command_table.h"
@@ -112,6 +119,26 @@ bool GrabComparison(quorvix::CQuorvixApp& app, const QString& oldTree, const QSt
   return saved;
 }
 
+// Draws the history chart window of `repository` into `output`.
+bool GrabHistory(quorvix::CQuorvixApp& app, const QString& repository, const QString& output) {
+  quorvix::HistorySetup setup;
+  setup.repository = repository;
+  auto* frame = new quorvix::CHistoryFrame(app.mainFrame());
+  frame->resize(1100, 760);
+  frame->Start(setup, app.Targets(), app.m_exclusion);
+  frame->show();
+  while (frame->IsRunning()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QThread::msleep(20);
+  }
+  QCoreApplication::processEvents();
+  frame->list()->scrollToBottom();
+  QCoreApplication::processEvents();
+  const bool saved = frame->grab().save(output, "PNG");
+  delete frame;
+  return saved;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -119,20 +146,27 @@ int main(int argc, char** argv) {
   qputenv("TZ", "Asia/Tokyo");
   QApplication qtApp(argc, argv);
   bool print = false, english = false, languages = false, diff = false, usage = argc < 2;
+  QString history;
   for (int i = 1; i + 1 < argc; ++i) {
     const std::string option = argv[i];
     print |= option == "--print";
     english |= option == "--english";
     languages |= option == "--languages";
     diff |= option == "--diff";
+    if (option == "--history" && i + 2 < argc) {
+      history = QString::fromLocal8Bit(argv[++i]);
+      continue;
+    }
     usage |= option != "--print" && option != "--english" && option != "--languages" &&
              option != "--diff";
   }
-  if (usage || (print && (english || languages || diff)) || (languages && diff)) {
+  const int windows = int(languages) + int(diff) + int(!history.isEmpty());
+  if (usage || (print && (english || windows > 0)) || windows > 1) {
     std::fprintf(stderr,
                  "usage: quorvix-screenshot [--english] OUTPUT.png\n"
                  "       quorvix-screenshot --languages [--english] OUTPUT.png\n"
                  "       quorvix-screenshot --diff [--english] OUTPUT.png\n"
+                 "       quorvix-screenshot --history REPOSITORY [--english] OUTPUT.png\n"
                  "       quorvix-screenshot --print OUTPUT.pdf\n");
     return 2;
   }
@@ -189,6 +223,13 @@ int main(int argc, char** argv) {
     // then the dialog is drawn on its own.
     if (!app.InitInstance({})) return 1;
     const bool grabbed = GrabLanguageList(QString::fromLocal8Bit(output));
+    app.ExitInstance();
+    if (!grabbed) std::fprintf(stderr, "quorvix-screenshot: cannot write %s\n", output);
+    return grabbed ? 0 : 1;
+  }
+  if (!history.isEmpty()) {
+    if (!app.InitInstance({})) return 1;
+    const bool grabbed = GrabHistory(app, history, QString::fromLocal8Bit(output));
     app.ExitInstance();
     if (!grabbed) std::fprintf(stderr, "quorvix-screenshot: cannot write %s\n", output);
     return grabbed ? 0 : 1;

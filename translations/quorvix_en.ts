@@ -960,5 +960,179 @@ Standard C Escapes</translation>
         <source>タグ</source>
         <translation>Tags</translation>
     </message>
+    <message>
+        <source>推移グラフ(&amp;H)...</source>
+        <translation>&amp;History Chart...</translation>
+    </message>
+    <message>
+        <source>gitリポジトリの履歴をたどり、ステップ数とコメント含有率の推移をグラフにします
+推移グラフ</source>
+        <translation>Follows a git repository&apos;s history and charts how its lines and comment ratio changed
+History chart</translation>
+    </message>
+    <message>
+        <source>計測点はまだありません</source>
+        <translation>No points yet</translation>
+    </message>
+    <message>
+        <source>%1（右軸）</source>
+        <translation>%1 (right axis)</translation>
+    </message>
+    <message>
+        <source>ステップ数</source>
+        <translation>Lines</translation>
+    </message>
+    <message>
+        <source>推移グラフ - %1</source>
+        <translation>History chart - %1</translation>
+    </message>
+    <message>
+        <source>グラフをPNGで保存(&amp;G)...</source>
+        <translation>Save Chart as PN&amp;G...</translation>
+    </message>
+    <message>
+        <source>グラフをSVGで保存(&amp;S)...</source>
+        <translation>&amp;Save Chart as SVG...</translation>
+    </message>
+    <message>
+        <source>計測点の一覧をCSVで保存(&amp;V)...</source>
+        <translation>Export Points as CS&amp;V...</translation>
+    </message>
+    <message>
+        <source>グラフをPNG形式で保存</source>
+        <translation>Save Chart as PNG</translation>
+    </message>
+    <message>
+        <source>グラフをSVG形式で保存</source>
+        <translation>Save Chart as SVG</translation>
+    </message>
+    <message>
+        <source>計測点の一覧をCSV形式で保存</source>
+        <translation>Export Points as CSV</translation>
+    </message>
+    <message>
+        <source>HEAD までのすべて</source>
+        <translation>everything up to HEAD</translation>
+    </message>
+    <message>
+        <source>履歴を読んでいます...</source>
+        <translation>Reading the history...</translation>
+    </message>
+    <message>
+        <source>計測しています... %1 / %2 点</source>
+        <translation>Counting... %1 of %2 points</translation>
+    </message>
+    <message numerus="yes">
+        <source>計測が終わりました。%1 点</source>
+        <translation>
+            <numerusform>Counting finished. %1 point</numerusform>
+            <numerusform>Counting finished. %1 points</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>計測を中止しました。%1 点</source>
+        <translation>
+            <numerusform>Counting stopped. %1 point</numerusform>
+            <numerusform>Counting stopped. %1 points</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>計測は途中で終わりました。%1 点</source>
+        <translation>
+            <numerusform>Counting ended early. %1 point</numerusform>
+            <numerusform>Counting ended early. %1 points</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>gitリポジトリではありません。
+%1</source>
+        <translation>This is not a git repository.
+%1</translation>
+    </message>
+    <message>
+        <source>範囲に計測するコミットがありません。
+%1</source>
+        <translation>The range holds no commit to count.
+%1</translation>
+    </message>
+    <message numerus="yes">
+        <source>履歴は浅いクローンの境界で途切れています。境界より後の %1 点を表示します。
+%2</source>
+        <translation>
+            <numerusform>The history is shallow: it ends at the clone&apos;s boundary. The %1 point after it is shown.
+%2</numerusform>
+            <numerusform>The history is shallow: it ends at the clone&apos;s boundary. The %1 points after it are shown.
+%2</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>読めないオブジェクトがありました。それまでの %1 点を表示します。
+%2</source>
+        <translation>
+            <numerusform>An object could not be read. The %1 point before it is shown.
+%2</numerusform>
+            <numerusform>An object could not be read. The %1 points before it are shown.
+%2</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>グラフを描けませんでした。</source>
+        <translation>The chart could not be drawn.</translation>
+    </message>
+    <message>
+        <source>推移グラフ</source>
+        <translation>History Chart</translation>
+    </message>
+    <message>
+        <source>範囲(&amp;A):</source>
+        <translation>R&amp;ange:</translation>
+    </message>
+    <message>
+        <source>範囲は、リビジョン1つか「旧..新」。空欄は HEAD までのすべて。</source>
+        <translation>A range is one revision or OLD..NEW. Empty: everything up to HEAD.</translation>
+    </message>
+    <message>
+        <source>計測点(&amp;P):</source>
+        <translation>&amp;Points:</translation>
+    </message>
+    <message>
+        <source>N(&amp;N):</source>
+        <translation>&amp;N:</translation>
+    </message>
+    <message>
+        <source>リポジトリのフォルダを指定してください。</source>
+        <translation>Please name the repository&apos;s folder.</translation>
+    </message>
+    <message>
+        <source>すべてのコミット</source>
+        <translation>Every commit</translation>
+    </message>
+    <message>
+        <source>タグの付いたコミット</source>
+        <translation>Tagged commits</translation>
+    </message>
+    <message>
+        <source>N コミットごと</source>
+        <translation>Every Nth commit</translation>
+    </message>
+    <message>
+        <source>月ごと（各月の最後のコミット）</source>
+        <translation>By month (the last commit of each month)</translation>
+    </message>
+    <message>
+        <source>週ごと（各週の最後のコミット）</source>
+        <translation>By week (the last commit of each week)</translation>
+    </message>
+    <message>
+        <source>範囲または除外パターンが正しくありません。
+%1</source>
+        <translation>The range or an exclusion pattern is not valid.
+%1</translation>
+    </message>
+    <message>
+        <source>フォルダが見つかりません。
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -6,12 +6,13 @@
 namespace quorvix::platform {
 namespace {
 
-constexpr std::array<std::pair<int, std::string_view>, 37> kNames = {{
+constexpr std::array<std::pair<int, std::string_view>, 38> kNames = {{
     {kCmdExtSettings, "extSettings"},
     {kCmdExcludeSettings, "excludeSettings"},
     {kCmdFileOpen, "fileOpen"},
     {kCmdOpenFolder, "openFolder"},
     {kCmdDiffCount, "diffCount"},
+    {kCmdHistoryChart, "historyChart"},
     {kCmdOpenList, "openList"},
     {kCmdOpenListRecount, "openListRecount"},
     {kCmdSaveList, "saveList"},

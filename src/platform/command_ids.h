@@ -19,6 +19,7 @@ inline constexpr int kCmdPrint = 57608;         // print from the preview's tool
 inline constexpr int kCmdPrintPreview = 57609;  // File menu "印刷プレビュー(&W)"
 inline constexpr int kCmdOpenFolder = 33001;    // File menu "フォルダを開く(&D)..."
 inline constexpr int kCmdDiffCount = 33201;     // File menu "差分計測(&I)...": two versions compared
+inline constexpr int kCmdHistoryChart = 33202;  // File menu "推移グラフ(&H)...": counts through history
 inline constexpr int kCmdRecentFile1 = 57616;   // also the placeholder of the empty list
 inline constexpr int kCmdRecentFile2 = 57617;
 inline constexpr int kCmdRecentFile3 = 57618;

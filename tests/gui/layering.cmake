@@ -1,16 +1,18 @@
 # The window's folders stack: each folder of src/gui includes only itself
 # and the folders below it, as its library links only theirs.
 #   widgets/      the pieces every window uses; knows no window
-#   frame/ diff/  the windows, each on the widgets, never on each other
+#   frame/ diff/ history/
+#                 the windows, each on the widgets, never on each other
 #   app/          the application object, the only one that knows every window
 # A folder that is in no layer fails too, so a new one gets its place here.
 # Usage: cmake -DSOURCE_DIR=<src/gui> -P layering.cmake
 cmake_minimum_required(VERSION 3.25)
-set(layers widgets frame diff app)
+set(layers widgets frame diff history app)
 set(allowed_widgets widgets)
 set(allowed_frame widgets frame)
 set(allowed_diff widgets diff)
-set(allowed_app widgets frame diff app)
+set(allowed_history widgets history)
+set(allowed_app widgets frame diff history app)
 
 if(NOT IS_DIRECTORY "${SOURCE_DIR}")
   message(FATAL_ERROR "layering: no folder at SOURCE_DIR='${SOURCE_DIR}'")

@@ -9,6 +9,8 @@
 //   Diff      useGit ignoreSpace  int      0  (the last comparison asked for)
 //             oldFolder newFolder repository oldRevision newRevision  string ""
 //   DiffView  column1 .. column21 int      the comparison list's default widths
+//   History   points every        int      0 1  (the last history chart asked for)
+//             repository range    string   ""
 //
 // The entry names are stored exactly as written here; "colmun" is the
 // spelling existing settings carry, so it must stay.
@@ -68,5 +70,14 @@ inline constexpr std::string_view kEntryDiffIgnoreSpace = "ignoreSpace";
 // the column's number from 1.
 inline constexpr std::string_view kSectionDiffView = "DiffView";
 inline constexpr std::string_view kEntryDiffColumnPrefix = "column";
+
+// Section History: the last history chart asked for, proposed the next time.
+// points: 0 every commit, 1 tagged commits, 2 every Nth commit (N: every),
+// 3 the last of each month, 4 the last of each week.
+inline constexpr std::string_view kSectionHistory = "History";
+inline constexpr std::string_view kEntryHistoryRepository = "repository";
+inline constexpr std::string_view kEntryHistoryRange = "range";
+inline constexpr std::string_view kEntryHistoryPoints = "points";
+inline constexpr std::string_view kEntryHistoryEvery = "every";
 
 }  // namespace quorvix

@@ -19,6 +19,8 @@
 #include "gui/app/walk_progress.h"
 #include "gui/diff/diff_frame.h"
 #include "gui/diff/diff_setup_dlg.h"
+#include "gui/history/history_frame.h"
+#include "gui/history/history_setup_dlg.h"
 #include "gui/frame/main_frame.h"
 #include "gui/frame/quorvix_view.h"
 #include "gui/widgets/font_substitution.h"
@@ -194,6 +196,7 @@ void CQuorvixApp::BuildCommandMap() {
   m_appCommands.On(kCmdOpenFolder, [this] { OnFileOpenFolder(); });
   m_appCommands.On(kCmdOpenListRecount, [this] { OnOpenListRecount(); });
   m_appCommands.On(kCmdDiffCount, [this] { OnDiffCount(); });
+  m_appCommands.On(kCmdHistoryChart, [this] { OnHistoryChart(); });
   m_appCommands.On(kCmdExit, [this] {
     if (m_pMainWnd) m_pMainWnd->close();
   });
@@ -212,6 +215,19 @@ void CQuorvixApp::OnDiffCount() {
   // The comparison takes its files by the mode and the lists in use now.
   auto* frame = new CDiffFrame(m_pMainWnd.get());
   frame->Start(std::move(versions), setup, Targets());
+  frame->show();
+}
+
+void CQuorvixApp::OnHistoryChart() {
+  SettingsProfile profile;
+  CHistorySetupDlg dialog(LoadHistorySetup(profile), m_pMainWnd.get());
+  if (platform::RunModalDialog(dialog) != QDialog::Accepted) return;
+  const HistorySetup setup = dialog.Setup();
+  SaveHistorySetup(profile, setup);
+  // The history counts its files by the main window's settings as they
+  // stand now: the mode, the lists, the languages and the exclusions.
+  auto* frame = new CHistoryFrame(m_pMainWnd.get());
+  frame->Start(setup, Targets(), m_exclusion);
   frame->show();
 }
 

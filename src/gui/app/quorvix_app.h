@@ -104,6 +104,8 @@ class CQuorvixApp : public SharedState {
   void OnOpenListRecount();
   // Asks for two versions and opens a comparison window on them (33201).
   void OnDiffCount();
+  // Asks for a repository and opens a history chart window on it (33202).
+  void OnHistoryChart();
 
   CMainFrame* mainFrame() const { return m_pMainWnd.get(); }
   CQuorvixView* view() const;

@@ -16,6 +16,7 @@ const std::vector<MenuResource>& MainMenuResource() {
        {{kCmdFileOpen, QT_TRANSLATE_NOOP("Quorvix", "開く(&O)...\tCtrl+O")},
         {kCmdOpenFolder, QT_TRANSLATE_NOOP("Quorvix", "フォルダを開く(&D)...\tCtrl+Shift+O")},
         {kCmdDiffCount, QT_TRANSLATE_NOOP("Quorvix", "差分計測(&I)...")},
+        {kCmdHistoryChart, QT_TRANSLATE_NOOP("Quorvix", "推移グラフ(&H)...")},
         {0, nullptr},
         {kCmdOpenList, QT_TRANSLATE_NOOP("Quorvix", "一覧を開く(&N)...")},
         {kCmdOpenListRecount, QT_TRANSLATE_NOOP("Quorvix", "一覧を開く・再計算あり(&R)...")},
@@ -107,6 +108,10 @@ QString CommandPromptAndTip(int id) {
        QT_TRANSLATE_NOOP("Quorvix", "印刷される表示一覧をﾌﾟﾚﾋﾞｭｰ\n印刷プレビュー")},
       {kCmdDiffCount,
        QT_TRANSLATE_NOOP("Quorvix", "2つの版を比べて、追加・変更・削除されたステップ数を計測します\n差分計測")},
+      {kCmdHistoryChart,
+       QT_TRANSLATE_NOOP("Quorvix",
+                         "gitリポジトリの履歴をたどり、ステップ数とコメント含有率の推移をグラフにします\n"
+                         "推移グラフ")},
       {kCmdCopyToClipboard,
        QT_TRANSLATE_NOOP("Quorvix", "選択項目をｸﾘｯﾌﾟﾎﾞｰﾄﾞへ\n選択項目をｸﾘｯﾌﾟﾎﾞｰﾄﾞへ")},
       {kCmdRecount, QT_TRANSLATE_NOOP("Quorvix", "表示ﾌｧｲﾙ一覧を再ｶｳﾝﾄ\n表示ﾌｧｲﾙ一覧を再ｶｳﾝﾄ")},

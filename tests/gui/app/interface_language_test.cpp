@@ -20,6 +20,7 @@
 #include "core/listfile/csv_export.h"
 #include "core/text/cp932.h"
 #include "gui/diff/diff_frame.h"
+#include "gui/history/history_frame.h"
 #include "gui/diff/diff_setup_dlg.h"
 #include "gui/frame/language_list_dlg.h"
 #include "gui/support/app_fixture.h"
@@ -172,11 +173,14 @@ TEST_F(InterfaceLanguageTest, EnglishAccessKeysAreEnglishAndNeverSharedInAMenuOr
   {
     CDiffFrame diffFrame(&Frame());
     ExpectOwnAccessKeys(*diffFrame.menuBar(), "comparison window");
+    CHistoryFrame historyFrame(&Frame());
+    ExpectOwnAccessKeys(*historyFrame.menuBar(), "history window");
   }
 
   app->OpenDocumentFile(files.Write("a.c", kSource));
   ASSERT_TRUE(Commands().Execute(kCmdSelectAll));
-  for (int command : {kCmdTotal, kCmdExtSettings, kCmdExcludeSettings, kCmdDiffCount, kCmdAbout}) {
+  for (int command : {kCmdTotal, kCmdExtSettings, kCmdExcludeSettings, kCmdDiffCount,
+                      kCmdHistoryChart, kCmdAbout}) {
     dialogs.Expect([](QDialog& dialog) {
       ExpectOwnAccessKeys(DialogTexts(dialog), dialog.windowTitle());
       return QDialog::Rejected;
@@ -185,7 +189,8 @@ TEST_F(InterfaceLanguageTest, EnglishAccessKeysAreEnglishAndNeverSharedInAMenuOr
     ASSERT_TRUE(Commands().Execute(command)) << command;
   }
   EXPECT_EQ(dialogs.titles(), QStringList({"Totals", "Set the file extensions to measure.",
-                                           "Exclusions", "Difference Count", "About Quorvix"}));
+                                           "Exclusions", "Difference Count", "History Chart",
+                                           "About Quorvix"}));
 }
 
 // Counts in English texts take the singular for one: "1 file", "2 files".
