@@ -1132,7 +1132,8 @@ History chart</translation>
     <message>
         <source>フォルダが見つかりません。
 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>The folder was not found.
+%1</translation>
     </message>
 </context>
 </TS>
