@@ -1,5 +1,7 @@
 #include "core/measure/ordered_measure.h"
 
+#include <errno.h>
+
 #include <algorithm>
 #include <utility>
 
@@ -16,21 +18,30 @@ constexpr auto kBatchDelay = std::chrono::milliseconds(20);
 // cost wake-ups (with 64, four times the futex calls and five times the
 // context switches on a tree of 32,000 files).
 constexpr size_t kMaxRun = kBatch;
+// A thread of the read-ahead stage takes at most this many files at once:
+// the worker waiting for the first of them waits for no long run.
+constexpr size_t kMaxOpenRun = 4;
 
 }  // namespace
 
-OrderedMeasurer::OrderedMeasurer(int threads, size_t window, const SyntaxChooser* chooser)
+OrderedMeasurer::OrderedMeasurer(int threads, size_t window, const SyntaxChooser* chooser,
+                                 ReadAhead readAhead)
     : m_window(window),
       m_batch(std::min(kBatch, window)),
       m_threads(static_cast<size_t>(threads)),
+      m_readAhead(readAhead),
       m_chooser(chooser) {
   m_pending.reserve(m_batch);
+  m_readAhead.files = std::max<size_t>(m_readAhead.files, 1);
+  m_readAhead.bytes = std::max<int64_t>(m_readAhead.bytes, 1);
   for (int i = 0; i < threads; ++i) m_workers.emplace_back([this] { Work(); });
+  for (int i = 0; i < m_readAhead.threads; ++i) m_readers.emplace_back([this] { ReadAheadWork(); });
 }
 
 OrderedMeasurer::~OrderedMeasurer() {
   Cancel();
   for (std::thread& worker : m_workers) worker.join();
+  for (std::thread& reader : m_readers) reader.join();
 }
 
 bool OrderedMeasurer::Add(std::string path, Syntax syntax) {
@@ -75,6 +86,7 @@ bool OrderedMeasurer::Flush() {
     m_jobReady.notify_all();
   else
     m_jobReady.notify_one();
+  if (!m_readers.empty()) m_toOpen.notify_all();
   return true;
 }
 
@@ -84,6 +96,7 @@ void OrderedMeasurer::Close() {
   m_bClosed = true;
   m_jobReady.notify_all();
   m_slotDone.notify_all();
+  m_toOpen.notify_all();
 }
 
 void OrderedMeasurer::Cancel() {
@@ -92,6 +105,8 @@ void OrderedMeasurer::Cancel() {
   m_jobReady.notify_all();
   m_slotDone.notify_all();
   m_roomFree.notify_all();
+  m_toOpen.notify_all();
+  m_opened.notify_all();
 }
 
 bool OrderedMeasurer::Next(MeasureResult* out) {
@@ -111,6 +126,7 @@ bool OrderedMeasurer::Next(MeasureResult* out) {
       ++taken;
     }
     m_nextJob -= taken;
+    m_nextOpen = m_nextOpen > taken ? m_nextOpen - taken : 0;
     m_roomFree.notify_one();
   }
   *out = std::move(m_ready.front());
@@ -118,7 +134,16 @@ bool OrderedMeasurer::Next(MeasureResult* out) {
   return true;
 }
 
-void OrderedMeasurer::Measure(Slot& slot, CStepCounter& counter, ReadBuffer& buffer) const {
+void OrderedMeasurer::Measure(Slot& slot, CStepCounter& counter, ReadBuffer& buffer) {
+  // The slot's file is the worker's unless the read-ahead stage has it.
+  bool readAhead = false;
+  if (slot.tag == 0) {
+    Opening expected = Opening::kNone;
+    if (!slot.opening.value.compare_exchange_strong(expected, Opening::kByWorker)) {
+      if (expected == Opening::kOpening) WaitUntilOpened(slot);
+      readAhead = true;
+    }
+  }
   MeasureResult& result = slot.result;
   result.measurement.m_strPath = std::move(slot.path);
   StepCounts counts;
@@ -128,7 +153,19 @@ void OrderedMeasurer::Measure(Slot& slot, CStepCounter& counter, ReadBuffer& buf
     result.outcome = slot.outcome;
   } else if (slot.probe) {
     result.counted = false;
-    result.probe = ProbeForReading(result.measurement.m_strPath);
+    if (!readAhead || !slot.opened) result.probe = ProbeForReading(result.measurement.m_strPath);
+  } else if (readAhead && slot.opened) {
+    if (slot.openOutcome.failure != CountFailure::kNone) {
+      result.outcome = slot.openOutcome;
+    } else if (counter.CountOpened(slot.syntax, slot.file, &counts, &result.outcome, &buffer,
+                                   m_chooser) == 0) {
+      result.syntax = counter.CountedSyntax();
+      result.measurement.m_fileStatus = std::move(slot.status);
+      result.measurement.m_nAllSteps = counts.nAll;
+      result.measurement.m_nEffectiveSteps = counts.nEffective;
+      result.measurement.m_nCommentLines = counts.nComment;
+    }
+    slot.file = SourceFile();  // closed now, not when the result is taken
   } else if (counter.Count(slot.syntax, result.measurement.m_strPath,
                            &result.measurement.m_fileStatus, &counts, &result.outcome, &buffer,
                            m_chooser) == 0) {
@@ -136,6 +173,100 @@ void OrderedMeasurer::Measure(Slot& slot, CStepCounter& counter, ReadBuffer& buf
     result.measurement.m_nAllSteps = counts.nAll;
     result.measurement.m_nEffectiveSteps = counts.nEffective;
     result.measurement.m_nCommentLines = counts.nComment;
+  }
+  if (readAhead) GiveBack(slot.asked);
+}
+
+void OrderedMeasurer::WaitUntilOpened(Slot& slot) {
+  if (slot.opening.value.load() == Opening::kReady) return;
+  std::unique_lock lock(m_mutex);
+  ++m_workersWaiting;
+  // The stage always finishes the files it took, cancelled or not.
+  m_opened.wait(lock, [&slot] { return slot.opening.value.load() == Opening::kReady; });
+  --m_workersWaiting;
+}
+
+void OrderedMeasurer::GiveBack(int64_t asked) {
+  const size_t files = m_filesAhead.fetch_sub(1) - 1;
+  const int64_t bytes = m_bytesAhead.fetch_sub(asked) - asked;
+  if (m_stageFull.load() && files <= m_readAhead.files / 2 && bytes <= m_readAhead.bytes / 2 &&
+      m_stageFull.exchange(false)) {
+    std::lock_guard lock(m_mutex);
+    m_toOpen.notify_all();
+  }
+}
+
+void OrderedMeasurer::Open(Slot& slot) {
+  slot.opened = true;
+  if (slot.probe) {
+    slot.result.probe = ProbeForReading(slot.path);
+    // Out of descriptors for now: the worker tries again when it comes.
+    if (!slot.result.probe && (errno == EMFILE || errno == ENFILE)) slot.opened = false;
+    return;
+  }
+  slot.openOutcome = slot.file.Open(slot.path, &slot.status);
+  if (slot.openOutcome.failure != CountFailure::kNone) {
+    if (slot.openOutcome.error == EMFILE || slot.openOutcome.error == ENFILE) slot.opened = false;
+    return;
+  }
+  // A large file is asked for up to a part of the bound, and no file beyond
+  // what is left of it; its worker's reads fetch the rest as they go.
+  int64_t asked = std::min(slot.status.m_size, m_readAhead.bytes / 4);
+  const int64_t over = m_bytesAhead.fetch_add(asked) + asked - m_readAhead.bytes;
+  if (over > 0) {
+    const int64_t back = std::min(over, asked);
+    m_bytesAhead -= back;
+    asked -= back;
+  }
+  slot.asked = asked;
+  slot.file.WillRead(asked);
+}
+
+bool OrderedMeasurer::RoomToOpen() const {
+  return m_nextOpen < m_slots.size() && !m_stageFull.load();
+}
+
+void OrderedMeasurer::ReadAheadWork() {
+  std::vector<Slot*> slots;
+  slots.reserve(kMaxOpenRun);
+  std::unique_lock lock(m_mutex);
+  for (;;) {
+    m_toOpen.wait(lock, [this] {
+      return m_bCancelled || RoomToOpen() || (m_bClosed && m_nextOpen >= m_slots.size());
+    });
+    if (m_bCancelled || !RoomToOpen()) return;
+    // The next files in order that no worker has begun, as far as the bounds
+    // allow; notes need no file.
+    const size_t room = m_readAhead.files - std::min(m_readAhead.files, m_filesAhead.load());
+    const size_t run = std::clamp<size_t>(room / m_readers.size(), 1, kMaxOpenRun);
+    slots.clear();
+    while (slots.size() < run && m_nextOpen < m_slots.size()) {
+      if (m_filesAhead.load() >= m_readAhead.files || m_bytesAhead.load() >= m_readAhead.bytes) {
+        // Full: the workers wake the stage when half of it is counted. Set
+        // before the bounds are looked at again, so that a worker giving
+        // back the last files meanwhile either sees it set or is seen.
+        m_stageFull.store(true);
+        if (m_filesAhead.load() >= m_readAhead.files || m_bytesAhead.load() >= m_readAhead.bytes)
+          break;
+        m_stageFull.store(false);
+      }
+      Slot& slot = m_slots[m_nextOpen++];
+      if (slot.tag != 0) continue;
+      Opening expected = Opening::kNone;
+      if (!slot.opening.value.compare_exchange_strong(expected, Opening::kOpening)) continue;
+      ++m_filesAhead;
+      slots.push_back(&slot);
+    }
+    lock.unlock();
+    for (Slot* slot : slots) {
+      Open(*slot);
+      slot->opening.value.store(Opening::kReady);
+      if (m_workersWaiting.load() > 0) {
+        std::lock_guard wake(m_mutex);
+        m_opened.notify_all();
+      }
+    }
+    lock.lock();
   }
 }
 
@@ -159,7 +290,9 @@ void OrderedMeasurer::Work() {
     m_nextJob += run;
     lock.unlock();
 
-    for (Slot* slot : slots) Measure(*slot, counter, buffer);
+    // After a cancel the rest of the run is left: nobody takes its results.
+    for (Slot* slot : slots)
+      if (!m_bCancelled) Measure(*slot, counter, buffer);
 
     lock.lock();
     for (Slot* slot : slots) slot->done = true;

@@ -67,6 +67,19 @@ SourceFile::~SourceFile() {
   if (m_fd >= 0) close(m_fd);
 }
 
+SourceFile& SourceFile::operator=(SourceFile&& other) noexcept {
+  if (this != &other) {
+    if (m_fd >= 0) close(m_fd);
+    m_fd = other.m_fd;
+    other.m_fd = -1;
+  }
+  return *this;
+}
+
+void SourceFile::WillRead(int64_t bytes) {
+  if (m_fd >= 0 && bytes > 0) posix_fadvise(m_fd, 0, static_cast<off_t>(bytes), POSIX_FADV_WILLNEED);
+}
+
 CountOutcome SourceFile::Open(const std::string& path, FileStatus* status) {
   // O_NONBLOCK: opening a named pipe must not wait for a writer.
   m_fd = OpenAnyLength(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);

@@ -35,6 +35,9 @@ class SourceFile {
   ~SourceFile();
   SourceFile(const SourceFile&) = delete;
   SourceFile& operator=(const SourceFile&) = delete;
+  // Moving hands the open file over (opened on one thread, read on another).
+  SourceFile(SourceFile&& other) noexcept : m_fd(other.m_fd) { other.m_fd = -1; }
+  SourceFile& operator=(SourceFile&& other) noexcept;
 
   // Opens `path` for reading and fills *status. Returns kNone on success,
   // else kCannotOpen with the errno value in outcome.error (0 when the path
@@ -44,6 +47,11 @@ class SourceFile {
   // Reads the next block into `buffer`. Returns the number of bytes read, 0
   // at the end of the file, or -1 with errno set on a read error.
   long Read(ReadBuffer& buffer);
+
+  // Asks the system to start reading the first `bytes` bytes into memory now,
+  // without waiting for them, so that the reads that follow find them there.
+  // Only a hint: nothing changes when the system ignores it.
+  void WillRead(int64_t bytes);
 
  private:
   int m_fd = -1;
