@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -93,9 +94,16 @@ struct Listing {
   // name, a NUL. "." and ".." are left out.
   std::string entries;
   int listError = 0;      // not 0: the listing broke off after these entries
+  bool waited = false;    // listing it had to wait (for the disk, as a rule)
 };
 
-void ListFolder(FolderListing& dir, Listing* listing) {
+// How often the calling thread has waited so far (its voluntary switches).
+long WaitsSoFar() {
+  struct rusage usage {};
+  return getrusage(RUSAGE_THREAD, &usage) == 0 ? usage.ru_nvcsw : 0;
+}
+
+void ListEntries(FolderListing& dir, Listing* listing) {
   if (!dir.Open(listing->path)) {
     listing->openError = errno != 0 ? errno : EIO;
     return;
@@ -118,6 +126,12 @@ void ListFolder(FolderListing& dir, Listing* listing) {
     listing->entries.append(name).push_back('\0');
   }
   dir.Close();
+}
+
+void ListFolder(FolderListing& dir, Listing* listing) {
+  const long waits = WaitsSoFar();
+  ListEntries(dir, listing);
+  listing->waited = WaitsSoFar() != waits;
 }
 
 // Folders listed ahead of the walk, on threads of their own, so that on a
@@ -197,9 +211,13 @@ class ListingAhead {
   bool m_stop = false;
 };
 
-// Folders listed ahead of the one the walk is in, and the threads that list them.
+// Folders listed ahead of the one the walk is in, and the threads that list
+// them. Listing ahead starts when a listing had to wait and stops after this
+// many in a row that did not: on a warm cache the walk lists faster alone
+// than it hands folders over.
 constexpr size_t kFoldersAhead = 16;
 constexpr int kListingThreads = 8;
+constexpr int kCalmToListAlone = 64;
 
 }  // namespace
 
@@ -214,6 +232,8 @@ bool WalkFolder(const std::string& folder, const WalkFileCallback& onFile, const
   std::deque<std::shared_ptr<ListingAhead::Job>> pending;
   size_t queued = 0;
   ListingAhead ahead(kListingThreads);
+  bool listAhead = hooks.alwaysListAhead;
+  int calm = 0;  // listings in a row that did not wait
   auto enter = [&pending](std::string path) {
     pending.push_back(std::make_shared<ListingAhead::Job>());
     pending.back()->listing.path = std::move(path);
@@ -223,12 +243,21 @@ bool WalkFolder(const std::string& folder, const WalkFileCallback& onFile, const
   FolderListing dir;
   while (!pending.empty()) {
     // The folders after this one are listed meanwhile, when there are some.
-    const size_t aheadEnd = std::min(pending.size(), kFoldersAhead + 1);
-    for (size_t i = std::max<size_t>(queued, 1); i < aheadEnd; ++i) ahead.Queue(pending[i]);
-    queued = std::max(queued, aheadEnd) - 1;
+    if (listAhead) {
+      const size_t aheadEnd = std::min(pending.size(), kFoldersAhead + 1);
+      for (size_t i = std::max<size_t>(queued, 1); i < aheadEnd; ++i) ahead.Queue(pending[i]);
+      queued = std::max(queued, aheadEnd);
+    }
+    if (queued > 0) --queued;
     const std::shared_ptr<ListingAhead::Job> job = std::move(pending.front());
     pending.pop_front();
     ahead.Take(job.get(), dir);
+    if (job->listing.waited) {
+      listAhead = true;
+      calm = 0;
+    } else if (++calm >= kCalmToListAlone && !hooks.alwaysListAhead) {
+      listAhead = false;
+    }
     const Listing& listing = job->listing;
     const std::string& current = listing.path;
     if (listing.openError != 0) {

@@ -19,8 +19,12 @@ constexpr auto kBatchDelay = std::chrono::milliseconds(20);
 // context switches on a tree of 32,000 files).
 constexpr size_t kMaxRun = kBatch;
 // A thread of the read-ahead stage takes at most this many files at once:
-// the worker waiting for the first of them waits for no long run.
-constexpr size_t kMaxOpenRun = 4;
+// a worker waiting for the first of them waits for no long run.
+constexpr size_t kOpenRun = 4;
+// After this many files in a row that the stage found in memory already, it
+// steps aside: on a warm cache it would only add work. A worker that has to
+// wait for the disk calls it back.
+constexpr int kInMemoryToStepAside = 128;
 
 }  // namespace
 
@@ -86,7 +90,8 @@ bool OrderedMeasurer::Flush() {
     m_jobReady.notify_all();
   else
     m_jobReady.notify_one();
-  if (!m_readers.empty()) m_toOpen.notify_all();
+  // One thread of the stage; it wakes the next while there is more to open.
+  if (!m_readers.empty() && m_stageOn.load() && !m_stageFull.load()) m_toOpen.notify_one();
   return true;
 }
 
@@ -166,15 +171,34 @@ void OrderedMeasurer::Measure(Slot& slot, CStepCounter& counter, ReadBuffer& buf
       result.measurement.m_nCommentLines = counts.nComment;
     }
     slot.file = SourceFile();  // closed now, not when the result is taken
-  } else if (counter.Count(slot.syntax, result.measurement.m_strPath,
-                           &result.measurement.m_fileStatus, &counts, &result.outcome, &buffer,
-                           m_chooser) == 0) {
-    result.syntax = counter.CountedSyntax();
-    result.measurement.m_nAllSteps = counts.nAll;
-    result.measurement.m_nEffectiveSteps = counts.nEffective;
-    result.measurement.m_nCommentLines = counts.nComment;
+  } else {
+    // As CStepCounter::Count, noticing whether the disk had to be waited for.
+    SourceFile file;
+    FileStatus status;
+    result.outcome = file.Open(result.measurement.m_strPath, &status);
+    if (result.outcome.failure == CountFailure::kNone) {
+      file.NoticeWaiting();
+      if (counter.CountOpened(slot.syntax, file, &counts, &result.outcome, &buffer, m_chooser) ==
+          0) {
+        result.syntax = counter.CountedSyntax();
+        result.measurement.m_fileStatus = std::move(status);
+        result.measurement.m_nAllSteps = counts.nAll;
+        result.measurement.m_nEffectiveSteps = counts.nEffective;
+        result.measurement.m_nCommentLines = counts.nComment;
+      }
+      if (file.Waited()) CallStageBack();
+    }
   }
   if (readAhead) GiveBack(slot.asked);
+}
+
+void OrderedMeasurer::CallStageBack() {
+  if (m_readers.empty() || m_stageOn.load()) return;
+  m_inMemoryInARow = 0;
+  if (!m_stageOn.exchange(true)) {
+    std::lock_guard lock(m_mutex);
+    m_toOpen.notify_all();
+  }
 }
 
 void OrderedMeasurer::WaitUntilOpened(Slot& slot) {
@@ -192,7 +216,7 @@ void OrderedMeasurer::GiveBack(int64_t asked) {
   if (m_stageFull.load() && files <= m_readAhead.files / 2 && bytes <= m_readAhead.bytes / 2 &&
       m_stageFull.exchange(false)) {
     std::lock_guard lock(m_mutex);
-    m_toOpen.notify_all();
+    m_toOpen.notify_one();  // it wakes the next while there is more to open
   }
 }
 
@@ -209,6 +233,14 @@ void OrderedMeasurer::Open(Slot& slot) {
     if (slot.openOutcome.error == EMFILE || slot.openOutcome.error == ENFILE) slot.opened = false;
     return;
   }
+  // A file already in memory needs no asking; a run of them says the cache
+  // is warm. (An empty file says nothing either way.)
+  if (slot.status.m_size == 0) return;
+  if (slot.file.InMemory()) {
+    if (++m_inMemoryInARow >= kInMemoryToStepAside && m_readAhead.stepAside) m_stageOn = false;
+    return;
+  }
+  m_inMemoryInARow = 0;
   // A large file is asked for up to a part of the bound, and no file beyond
   // what is left of it; its worker's reads fetch the rest as they go.
   int64_t asked = std::min(slot.status.m_size, m_readAhead.bytes / 4);
@@ -228,17 +260,22 @@ bool OrderedMeasurer::RoomToOpen() const {
 
 void OrderedMeasurer::ReadAheadWork() {
   std::vector<Slot*> slots;
-  slots.reserve(kMaxOpenRun);
+  slots.reserve(kOpenRun);
   std::unique_lock lock(m_mutex);
   for (;;) {
     m_toOpen.wait(lock, [this] {
-      return m_bCancelled || RoomToOpen() || (m_bClosed && m_nextOpen >= m_slots.size());
+      return m_bCancelled || (m_stageOn.load() && RoomToOpen()) ||
+             (m_bClosed && m_nextOpen >= m_slots.size());
     });
-    if (m_bCancelled || !RoomToOpen()) return;
+    if (m_bCancelled) return;
+    if (!m_stageOn.load() || !RoomToOpen()) {
+      if (m_bClosed && m_nextOpen >= m_slots.size()) return;
+      continue;
+    }
     // The next files in order that no worker has begun, as far as the bounds
     // allow; notes need no file.
     const size_t room = m_readAhead.files - std::min(m_readAhead.files, m_filesAhead.load());
-    const size_t run = std::clamp<size_t>(room / m_readers.size(), 1, kMaxOpenRun);
+    const size_t run = std::clamp<size_t>(room / 2, 1, kOpenRun);
     slots.clear();
     while (slots.size() < run && m_nextOpen < m_slots.size()) {
       if (m_filesAhead.load() >= m_readAhead.files || m_bytesAhead.load() >= m_readAhead.bytes) {
@@ -257,6 +294,7 @@ void OrderedMeasurer::ReadAheadWork() {
       ++m_filesAhead;
       slots.push_back(&slot);
     }
+    if (RoomToOpen()) m_toOpen.notify_one();  // the next thread takes the next run
     lock.unlock();
     for (Slot* slot : slots) {
       Open(*slot);
@@ -273,8 +311,9 @@ void OrderedMeasurer::ReadAheadWork() {
 void OrderedMeasurer::Work() {
   ReadBuffer buffer;
   CStepCounter counter;
-  std::vector<Slot*> slots;
+  std::vector<Slot*> slots, later;
   slots.reserve(kMaxRun);
+  later.reserve(kMaxRun);
   std::unique_lock lock(m_mutex);
   for (;;) {
     m_jobReady.wait(lock,
@@ -290,8 +329,18 @@ void OrderedMeasurer::Work() {
     m_nextJob += run;
     lock.unlock();
 
-    // After a cancel the rest of the run is left: nobody takes its results.
-    for (Slot* slot : slots)
+    // A file the stage is still opening comes last, so that its worker does
+    // not wait while others are ready. After a cancel the rest of the run is
+    // left: nobody takes its results.
+    later.clear();
+    for (Slot* slot : slots) {
+      if (m_bCancelled) break;
+      if (slot->tag == 0 && slot->opening.value.load() == Opening::kOpening)
+        later.push_back(slot);
+      else
+        Measure(*slot, counter, buffer);
+    }
+    for (Slot* slot : later)
       if (!m_bCancelled) Measure(*slot, counter, buffer);
 
     lock.lock();

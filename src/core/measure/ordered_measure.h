@@ -23,7 +23,9 @@
 // the workers, one per core, only count. A file the stage has not reached
 // when its worker comes to it is opened by the worker as before. The stage
 // runs a bounded distance ahead: a number of open files and of bytes asked
-// for. Which thread opened a file changes nothing in its result.
+// for. On a warm cache it steps aside (the files it opens are all in memory
+// already) until a worker has to wait for the disk. Which thread opened a
+// file changes nothing in its result.
 #pragma once
 
 #include <atomic>
@@ -63,6 +65,7 @@ struct ReadAhead {
   int threads = 32;                 // 0: no stage; the workers open every file themselves
   size_t files = 256;               // files open ahead of the workers, at most
   int64_t bytes = int64_t{64} << 20;  // bytes asked for ahead of the workers, at most
+  bool stepAside = true;  // false: the stage keeps opening files on a warm cache (for tests)
 };
 
 class OrderedMeasurer {
@@ -141,6 +144,7 @@ class OrderedMeasurer {
   void Open(Slot& slot);
   void WaitUntilOpened(Slot& slot);
   void GiveBack(int64_t asked);
+  void CallStageBack();
   void Measure(Slot& slot, CStepCounter& counter, ReadBuffer& buffer);
 
   std::mutex m_mutex;
@@ -164,6 +168,10 @@ class OrderedMeasurer {
   // wakes once per many files, not once per file counted.
   std::atomic<bool> m_stageFull = false;
   std::atomic<int> m_workersWaiting = 0;  // workers waiting for an opening
+  // Whether the stage opens files at all (it steps aside on a warm cache),
+  // and how many files in a row it found in memory.
+  std::atomic<bool> m_stageOn = true;
+  std::atomic<int> m_inMemoryInARow = 0;
   size_t m_window;
   size_t m_batch;
   size_t m_threads;

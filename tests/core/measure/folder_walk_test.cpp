@@ -181,6 +181,7 @@ TEST(FolderWalkTest, FoldersListedAheadKeepTheWalkOrder) {
   const std::vector<std::string> expected = WalkOneByOne(root, skipped);
   ASSERT_GT(expected.size(), 50u);
   for (int round = 0; round < 3; ++round) {
+    hooks.alwaysListAhead = round > 0;  // a warm cache lists ahead only when told
     std::vector<std::string> files;
     EXPECT_TRUE(WalkFolder(root, [&](const std::string& path) {
       files.push_back(path);
@@ -188,6 +189,7 @@ TEST(FolderWalkTest, FoldersListedAheadKeepTheWalkOrder) {
     }, hooks));
     EXPECT_EQ(files, expected);
   }
+  hooks.alwaysListAhead = true;
   for (size_t stop = 1; stop <= expected.size(); stop += 7) {
     std::vector<std::string> files;
     EXPECT_FALSE(WalkFolder(root, [&](const std::string& path) {

@@ -187,17 +187,18 @@ TEST(OrderedMeasureTest, ReadAheadKeepsOrderAndResults) {
   paths.insert(paths.begin() + 100, pipe);
   paths.push_back(dir.MakeDir("folder.c"));
 
-  const std::vector<MeasureResult> expected = MeasureMix(paths, 1, ReadAhead{0, 1, 1});
+  const std::vector<MeasureResult> expected = MeasureMix(paths, 1, ReadAhead{0, 1, 1, true});
   ASSERT_EQ(expected.size(), paths.size());
   const ReadAhead stages[] = {
-      {},                        // the programs' stage
-      {1, 1, 1},                 // one file ahead, one byte asked for
-      {8, 3, 200000},            // few files, a byte bound that large files reach
-      {3, 1000, int64_t{1} << 40},
+      {},                                  // the programs' stage
+      {32, 256, int64_t{64} << 20, false},  // the same, never stepping aside
+      {1, 1, 1, false},                    // one file ahead, one byte asked for
+      {8, 3, 200000, false},  // few files, a byte bound that large files reach
+      {3, 1000, int64_t{1} << 40, false},
   };
   for (const ReadAhead& stage : stages) {
     for (const int threads : {1, 3}) {
-      SCOPED_TRACE(testing::Message() << stage.threads << " readers, " << stage.files
+      SCOPED_TRACE(::testing::Message() << stage.threads << " readers, " << stage.files
                                       << " files, " << stage.bytes << " bytes, " << threads
                                       << " workers");
       const std::vector<MeasureResult> results = MeasureMix(paths, threads, stage);
@@ -247,7 +248,7 @@ TEST(OrderedMeasureTest, CancelStopsTheReadAheadStage) {
     paths.push_back(dir.Write(name, "x;\n// c\n"));
   }
   const size_t before = OpenDescriptors();
-  const ReadAhead stages[] = {{}, {4, 8, int64_t{1} << 30}, {16, 2000, 64}};
+  const ReadAhead stages[] = {{}, {4, 8, int64_t{1} << 30, false}, {16, 2000, 64, false}};
   for (const ReadAhead& stage : stages) {
     for (const size_t taken : {size_t{0}, size_t{1}, size_t{700}}) {
       OrderedMeasurer measurer(2, 4096, nullptr, stage);
