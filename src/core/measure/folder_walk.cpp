@@ -212,11 +212,13 @@ class ListingAhead {
 };
 
 // Folders listed ahead of the one the walk is in, and the threads that list
-// them. Listing ahead starts when a listing had to wait and stops after this
-// many in a row that did not: on a warm cache the walk lists faster alone
-// than it hands folders over.
+// them. Listing ahead starts when two listings close to each other had to
+// wait (one alone may have waited for something else than the disk) and
+// stops after many in a row that did not: on a warm cache the walk lists
+// faster alone than it hands folders over.
 constexpr size_t kFoldersAhead = 16;
 constexpr int kListingThreads = 8;
+constexpr int kCloseWaits = 16;
 constexpr int kCalmToListAlone = 64;
 
 }  // namespace
@@ -233,7 +235,7 @@ bool WalkFolder(const std::string& folder, const WalkFileCallback& onFile, const
   size_t queued = 0;
   ListingAhead ahead(kListingThreads);
   bool listAhead = hooks.alwaysListAhead;
-  int calm = 0;  // listings in a row that did not wait
+  int calm = kCloseWaits;  // listings in a row that did not wait
   auto enter = [&pending](std::string path) {
     pending.push_back(std::make_shared<ListingAhead::Job>());
     pending.back()->listing.path = std::move(path);
@@ -253,7 +255,7 @@ bool WalkFolder(const std::string& folder, const WalkFileCallback& onFile, const
     pending.pop_front();
     ahead.Take(job.get(), dir);
     if (job->listing.waited) {
-      listAhead = true;
+      if (calm < kCloseWaits) listAhead = true;
       calm = 0;
     } else if (++calm >= kCalmToListAlone && !hooks.alwaysListAhead) {
       listAhead = false;
