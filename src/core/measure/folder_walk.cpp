@@ -86,15 +86,15 @@ bool IsFolderEntry(int dirFd, const struct dirent64* entry) {
 // One folder's listing, made on any thread and read in walk order.
 struct Listing {
   std::string path;
-  int openError = 0;      // not 0: the folder could not be opened (errno)
-  bool known = false;     // the identity below was read
+  int openError = 0;   // not 0: the folder could not be opened (errno)
+  bool known = false;  // the identity below was read
   dev_t device = 0;
   ino_t inode = 0;
   // The entries in listing order: each a byte that is 1 for a folder, the
   // name, a NUL. "." and ".." are left out.
   std::string entries;
-  int listError = 0;      // not 0: the listing broke off after these entries
-  bool waited = false;    // listing it had to wait (for the disk, as a rule)
+  int listError = 0;    // not 0: the listing broke off after these entries
+  bool waited = false;  // listing it had to wait (for the disk, as a rule)
 };
 
 // How often the calling thread has waited so far (its voluntary switches).

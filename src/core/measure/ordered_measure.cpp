@@ -323,9 +323,10 @@ void OrderedMeasurer::Work() {
     // while the read-ahead stage works, a share of what it may hold, so that
     // no worker takes files far beyond its reach and waits for each itself.
     const size_t waiting = m_slots.size() - m_nextJob;
-    const size_t longest = m_readers.empty() || !m_stageOn.load()
-                               ? kMaxRun
-                               : std::clamp<size_t>(m_readAhead.files / (2 * m_threads), 1, kMaxRun);
+    const size_t longest =
+        m_readers.empty() || !m_stageOn.load()
+            ? kMaxRun
+            : std::clamp<size_t>(m_readAhead.files / (2 * m_threads), 1, kMaxRun);
     const size_t run = std::clamp<size_t>(waiting / (2 * m_threads), 1, longest);
     // Pointers stay valid outside the lock: a deque's elements never move,
     // and only done slots are ever removed.

@@ -62,8 +62,8 @@ struct MeasureResult {
 
 // How far the read-ahead stage runs ahead of the workers.
 struct ReadAhead {
-  int threads = 32;                 // 0: no stage; the workers open every file themselves
-  size_t files = 256;               // files open ahead of the workers, at most
+  int threads = 32;                   // 0: no stage; the workers open every file themselves
+  size_t files = 256;                 // files open ahead of the workers, at most
   int64_t bytes = int64_t{64} << 20;  // bytes asked for ahead of the workers, at most
   bool stepAside = true;  // false: the stage keeps opening files on a warm cache (for tests)
 };
@@ -129,11 +129,11 @@ class OrderedMeasurer {
     // Filled by the read-ahead stage before it sets kReady: the open file
     // and its status, or why it did not open; the result of a probe.
     OpeningState opening;
-    bool opened = false;    // false: the stage left the file to the worker
+    bool opened = false;  // false: the stage left the file to the worker
     SourceFile file;
     FileStatus status;
     CountOutcome openOutcome;
-    int64_t asked = 0;      // bytes asked for ahead of the workers
+    int64_t asked = 0;  // bytes asked for ahead of the workers
   };
 
   bool Queue(Slot slot);

@@ -80,7 +80,8 @@ SourceFile& SourceFile::operator=(SourceFile&& other) noexcept {
 }
 
 void SourceFile::WillRead(int64_t bytes) {
-  if (m_fd >= 0 && bytes > 0) posix_fadvise(m_fd, 0, static_cast<off_t>(bytes), POSIX_FADV_WILLNEED);
+  if (m_fd >= 0 && bytes > 0)
+    posix_fadvise(m_fd, 0, static_cast<off_t>(bytes), POSIX_FADV_WILLNEED);
 }
 
 CountOutcome SourceFile::Open(const std::string& path, FileStatus* status) {

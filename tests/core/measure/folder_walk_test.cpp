@@ -165,8 +165,10 @@ TEST(FolderWalkTest, FoldersListedAheadKeepTheWalkOrder) {
       std::string middle = top;
       middle.append("/e").append(std::to_string(b));
       for (int f = 0; f < b % 3; ++f) dir.Write(middle + "/f" + std::to_string(f) + ".c", "x\n");
-      if (b % 2 == 0) dir.Write(middle + "/g/h/deep.c", "x\n");
-      else dir.MakeDir(middle);
+      if (b % 2 == 0)
+        dir.Write(middle + "/g/h/deep.c", "x\n");
+      else
+        dir.MakeDir(middle);
     }
   }
   dir.Write("root/a.c", "x\n");
@@ -183,19 +185,25 @@ TEST(FolderWalkTest, FoldersListedAheadKeepTheWalkOrder) {
   for (int round = 0; round < 3; ++round) {
     hooks.alwaysListAhead = round > 0;  // a warm cache lists ahead only when told
     std::vector<std::string> files;
-    EXPECT_TRUE(WalkFolder(root, [&](const std::string& path) {
-      files.push_back(path);
-      return true;
-    }, hooks));
+    EXPECT_TRUE(WalkFolder(
+        root,
+        [&](const std::string& path) {
+          files.push_back(path);
+          return true;
+        },
+        hooks));
     EXPECT_EQ(files, expected);
   }
   hooks.alwaysListAhead = true;
   for (size_t stop = 1; stop <= expected.size(); stop += 7) {
     std::vector<std::string> files;
-    EXPECT_FALSE(WalkFolder(root, [&](const std::string& path) {
-      files.push_back(path);
-      return files.size() < stop;
-    }, hooks));
+    EXPECT_FALSE(WalkFolder(
+        root,
+        [&](const std::string& path) {
+          files.push_back(path);
+          return files.size() < stop;
+        },
+        hooks));
     EXPECT_EQ(files, std::vector<std::string>(expected.begin(), expected.begin() + stop));
   }
 }

@@ -190,17 +190,17 @@ TEST(OrderedMeasureTest, ReadAheadKeepsOrderAndResults) {
   const std::vector<MeasureResult> expected = MeasureMix(paths, 1, ReadAhead{0, 1, 1, true});
   ASSERT_EQ(expected.size(), paths.size());
   const ReadAhead stages[] = {
-      {},                                  // the programs' stage
+      {},                                   // the programs' stage
       {32, 256, int64_t{64} << 20, false},  // the same, never stepping aside
-      {1, 1, 1, false},                    // one file ahead, one byte asked for
-      {8, 3, 200000, false},  // few files, a byte bound that large files reach
+      {1, 1, 1, false},                     // one file ahead, one byte asked for
+      {8, 3, 200000, false},                // few files, a byte bound that large files reach
       {3, 1000, int64_t{1} << 40, false},
   };
   for (const ReadAhead& stage : stages) {
     for (const int threads : {1, 3}) {
-      SCOPED_TRACE(::testing::Message() << stage.threads << " readers, " << stage.files
-                                      << " files, " << stage.bytes << " bytes, " << threads
-                                      << " workers");
+      SCOPED_TRACE(::testing::Message()
+                   << stage.threads << " readers, " << stage.files << " files, " << stage.bytes
+                   << " bytes, " << threads << " workers");
       const std::vector<MeasureResult> results = MeasureMix(paths, threads, stage);
       ASSERT_EQ(results.size(), expected.size());
       for (size_t i = 0; i < results.size(); ++i) {
