@@ -172,6 +172,10 @@ TEST(FolderWalkTest, FoldersListedAheadKeepTheWalkOrder) {
     }
   }
   dir.Write("root/a.c", "x\n");
+  // Wide folders next to small ones: the walk comes to one while a thread
+  // is still listing it.
+  for (const char* wide : {"root/d0/wide", "root/d4/e1/wide", "root/d5/e6/g/wide"})
+    for (int f = 0; f < 1500; ++f) dir.Write(std::string(wide) + "/w" + std::to_string(f), "");
   ASSERT_EQ(symlink((dir / "root").c_str(), (dir / "root/d2/up").c_str()), 0);
   const std::string root = dir / "root";
   const std::set<std::string> skipped = {"d1", "d3/e2", "d4/e4/g/h/deep.c"};
@@ -181,7 +185,7 @@ TEST(FolderWalkTest, FoldersListedAheadKeepTheWalkOrder) {
   };
 
   const std::vector<std::string> expected = WalkOneByOne(root, skipped);
-  ASSERT_GT(expected.size(), 50u);
+  ASSERT_GT(expected.size(), 4500u);
   for (int round = 0; round < 3; ++round) {
     hooks.alwaysListAhead = round > 0;  // a warm cache lists ahead only when told
     std::vector<std::string> files;
@@ -195,7 +199,7 @@ TEST(FolderWalkTest, FoldersListedAheadKeepTheWalkOrder) {
     EXPECT_EQ(files, expected);
   }
   hooks.alwaysListAhead = true;
-  for (size_t stop = 1; stop <= expected.size(); stop += 7) {
+  for (size_t stop = 1; stop <= expected.size(); stop += 401) {
     std::vector<std::string> files;
     EXPECT_FALSE(WalkFolder(
         root,
