@@ -1,6 +1,7 @@
 #include "core/measure/ordered_measure.h"
 
 #include <errno.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <utility>
@@ -36,6 +37,11 @@ OrderedMeasurer::OrderedMeasurer(int threads, size_t window, const SyntaxChooser
       m_readAhead(readAhead),
       m_chooser(chooser) {
   m_pending.reserve(m_batch);
+  // The stage keeps at most a quarter of the descriptors the process may
+  // open, so that the workers and the rest of the program never run short.
+  struct rlimit open {};
+  if (getrlimit(RLIMIT_NOFILE, &open) == 0 && open.rlim_cur != RLIM_INFINITY)
+    m_readAhead.files = std::min<size_t>(m_readAhead.files, open.rlim_cur / 4);
   m_readAhead.files = std::max<size_t>(m_readAhead.files, 1);
   m_readAhead.bytes = std::max<int64_t>(m_readAhead.bytes, 1);
   for (int i = 0; i < threads; ++i) m_workers.emplace_back([this] { Work(); });
