@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Quorvix against the physical limit on the benchmark corpus.
 #
-#   bench/compare.sh [RUNS]     (default 5 runs of each)
+#   bench/compare.sh [RUNS]          (default 5 runs of each)
+#   bench/compare.sh --cold [RUNS]   (default 3 runs of each, page cache dropped)
 #
 # Builds the corpus if needed (/tmp/qcorpus: /usr/include and the Free
 # Pascal sources), builds readall (walk and read every file, nothing else)
@@ -14,9 +15,28 @@
 # alternately, on the corpus and on four hard-linked copies of it, and, when
 # cloc is installed, cloc on a subset for the record. Absolute times drift
 # on shared machines: the ratios, measured side by side, are what counts.
+#
+# --cold: a first count, with the page cache dropped before every single run
+# (sync; echo 3 > /proc/sys/vm/drop_caches, which needs root): readall -j 2
+# and -j 16, quorvix-cli with its default jobs and with --jobs 16, 32 and 64,
+# and the window's walk, one after the other in each of RUNS rounds; then
+# the medians and the ratios the goals name. Where the cache cannot be
+# dropped it says so and measures nothing.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-runs=${1:-5}
+cold=0
+if [ "${1:-}" = "--cold" ]; then
+  cold=1
+  shift
+fi
+runs=${1:-$([ "$cold" = 1 ] && echo 3 || echo 5)}
+if [ "$cold" = 1 ]; then
+  if ! { [ -w /proc/sys/vm/drop_caches ] && sync && echo 3 >/proc/sys/vm/drop_caches; } 2>/dev/null; then
+    echo "compare.sh --cold: cannot drop the page cache (needs root and a writable" \
+      "/proc/sys/vm/drop_caches); nothing measured" >&2
+    exit 2
+  fi
+fi
 corpus=/tmp/qcorpus
 shared="$here/../shared/bench"
 build="$here/build"
@@ -42,6 +62,56 @@ cli=("$build/src/cli/quorvix-cli" --jobs 2 --mode auto --ext "$cexts" --opext "$
 . "$(dirname "${BASH_SOURCE[0]}")/timing.sh"  # wall, median
 
 load=$(uptime | sed 's/.*load average: //')
+
+gui_walk() {
+  QUORVIX_BENCH_TREE="$1" "$build/bench/gui_bench" --benchmark_filter='GuiWalk' \
+    --benchmark_format=csv 2>/dev/null | awk -F, '/^"GuiWalk/ { print $3 / 1000 }'
+}
+
+if [ "$cold" = 1 ]; then
+  drop() { sync && echo 3 >/proc/sys/vm/drop_caches; }
+  # Wall time of one run that starts with nothing of the disk in memory.
+  cold_wall() {
+    drop
+    wall "$@"
+  }
+  cold_gui() {
+    drop
+    gui_walk "$corpus"
+  }
+  cli_default=("$build/src/cli/quorvix-cli" --mode auto --ext "$cexts" --opext "$pexts" --format csv "$corpus")
+  names=("readall -j 2" "readall -j 16" "quorvix-cli (default jobs)" "quorvix-cli --jobs 16"
+    "quorvix-cli --jobs 32" "quorvix-cli --jobs 64" "window walk (offscreen)")
+  declare -A times
+  for ((i = 0; i < runs; i++)); do
+    times[0]+=" $(cold_wall /tmp/readall -j 2 "$corpus")"
+    times[1]+=" $(cold_wall /tmp/readall -j 16 "$corpus")"
+    times[2]+=" $(cold_wall "${cli_default[@]}")"
+    times[3]+=" $(cold_wall "${cli_default[@]}" --jobs 16)"
+    times[4]+=" $(cold_wall "${cli_default[@]}" --jobs 32)"
+    times[5]+=" $(cold_wall "${cli_default[@]}" --jobs 64)"
+    times[6]+=" $(cold_gui)"
+  done
+  load_after=$(uptime | sed 's/.*load average: //')
+  printf 'cold: page cache dropped before each run; %s rounds, alternating; %s cores\n' "$runs" "$(nproc)"
+  printf 'load average before: %s; after: %s\n' "$load" "$load_after"
+  declare -a med
+  for k in 0 1 2 3 4 5 6; do
+    med[k]=$(printf '%s\n' ${times[$k]} | median)
+    printf '%-30s median %7.3f s   runs:%s\n' "${names[k]}" "${med[k]}" "${times[$k]}"
+  done
+  best=$(printf '%s\n' "${med[3]}" "${med[4]}" "${med[5]}" | sort -g | head -n 1)
+  printf '%-44s %5.2f x (goal: at most 1.1)\n' "default / best of --jobs 16, 32, 64" \
+    "$(echo "${med[2]} / $best" | bc -l)"
+  printf '%-44s %5.2f x (goal: at most 0.6)\n' "default / readall -j 2" \
+    "$(echo "${med[2]} / ${med[0]}" | bc -l)"
+  printf '%-44s %5.2f x (goal: at most 1.2)\n' "window walk / default quorvix-cli" \
+    "$(echo "${med[6]} / ${med[2]}" | bc -l)"
+  echo "(the window's figure is its walk alone, started in a running program; the" \
+    "command line's includes starting the process)"
+  exit 0
+fi
+
 # Warm the page cache once.
 /tmp/readall -j 2 "$corpus" >/dev/null
 "${cli[@]}" >/dev/null 2>&1 || true
@@ -104,10 +174,6 @@ fi
 
 # The window's walk against the CLI, alternately: on the corpus, and on four
 # hard-linked copies of it (about 127,000 rows in the window).
-gui_walk() {
-  QUORVIX_BENCH_TREE="$1" "$build/bench/gui_bench" --benchmark_filter='GuiWalk' \
-    --benchmark_format=csv 2>/dev/null | awk -F, '/^"GuiWalk/ { print $3 / 1000 }'
-}
 copies=/tmp/qcorpus4
 if [ ! -d "$copies" ]; then
   mkdir -p "$copies.tmp"

@@ -13,13 +13,24 @@ namespace quorvix {
 float CStepCounter::Count(Syntax syntax, const std::string& strPath, FileStatus* pStatus,
                           StepCounts* pCounts, CountOutcome* pOutcome, ReadBuffer* buffer,
                           const SyntaxChooser* chooser) {
-  CountOutcome ignored;
-  CountOutcome& outcome = pOutcome != nullptr ? *pOutcome : ignored;
   SourceFile file;
   FileStatus status;
-  outcome = file.Open(strPath, &status);
-  if (outcome.failure != CountFailure::kNone) return -1;
+  const CountOutcome opened = file.Open(strPath, &status);
+  if (opened.failure != CountFailure::kNone) {
+    if (pOutcome != nullptr) *pOutcome = opened;
+    return -1;
+  }
+  const float result = CountOpened(syntax, file, pCounts, pOutcome, buffer, chooser);
+  if (result == 0) *pStatus = std::move(status);
+  return result;
+}
 
+float CStepCounter::CountOpened(Syntax syntax, SourceFile& file, StepCounts* pCounts,
+                                CountOutcome* pOutcome, ReadBuffer* buffer,
+                                const SyntaxChooser* chooser) {
+  CountOutcome ignored;
+  CountOutcome& outcome = pOutcome != nullptr ? *pOutcome : ignored;
+  outcome = {};
   std::optional<ReadBuffer> ownBuffer;
   ReadBuffer& blocks = buffer != nullptr ? *buffer : ownBuffer.emplace();
   bool first = true;
@@ -49,7 +60,6 @@ float CStepCounter::Count(Syntax syntax, const std::string& strPath, FileStatus*
     Feed(blocks.data(), static_cast<size_t>(n));
   }
   *pCounts = Finish();
-  *pStatus = std::move(status);
   return 0;
 }
 

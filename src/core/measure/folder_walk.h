@@ -11,6 +11,10 @@
 // PATH_MAX, so depth sets no limit. A folder that cannot be listed (missing,
 // not a folder, no right to read) contributes nothing; it is reported only
 // to a caller that asks (WalkHooks::onError).
+//
+// Once listing a folder has had to wait (a cold disk), the next folders are
+// listed ahead on threads of their own, several at once, until listings come
+// without waiting again; the order above never depends on it.
 #pragma once
 
 #include <functional>
@@ -36,6 +40,9 @@ using WalkSkipCallback = std::function<bool(const std::string& relative, bool is
 struct WalkHooks {
   WalkErrorCallback onError;  // empty: folders that cannot be listed pass silently
   WalkSkipCallback skip;      // empty: nothing is left out
+  // Lists folders ahead from the start and throughout, waited or not (for
+  // tests: a warm cache never waits).
+  bool alwaysListAhead = false;
 };
 
 // Walks `folder` (relative paths are taken from the current folder; "." and

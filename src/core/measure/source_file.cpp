@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <climits>
@@ -67,6 +68,22 @@ SourceFile::~SourceFile() {
   if (m_fd >= 0) close(m_fd);
 }
 
+SourceFile& SourceFile::operator=(SourceFile&& other) noexcept {
+  if (this != &other) {
+    if (m_fd >= 0) close(m_fd);
+    m_fd = other.m_fd;
+    m_noticeWaiting = other.m_noticeWaiting;
+    m_waited = other.m_waited;
+    other.m_fd = -1;
+  }
+  return *this;
+}
+
+void SourceFile::WillRead(int64_t bytes) {
+  if (m_fd >= 0 && bytes > 0)
+    posix_fadvise(m_fd, 0, static_cast<off_t>(bytes), POSIX_FADV_WILLNEED);
+}
+
 CountOutcome SourceFile::Open(const std::string& path, FileStatus* status) {
   // O_NONBLOCK: opening a named pipe must not wait for a writer.
   m_fd = OpenAnyLength(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
@@ -99,7 +116,26 @@ std::optional<FileIdentity> ProbeForReading(const std::string& path) {
   return identity;
 }
 
+bool SourceFile::InMemory() const {
+  char byte;
+  struct iovec one = {&byte, 1};
+  return preadv2(m_fd, &one, 1, 0, RWF_NOWAIT) >= 0;
+}
+
 long SourceFile::Read(ReadBuffer& buffer) {
+  if (m_noticeWaiting) {
+    m_noticeWaiting = false;
+    struct iovec all = {buffer.data(), buffer.size()};
+    for (;;) {
+      const ssize_t n = preadv2(m_fd, &all, 1, -1, RWF_NOWAIT);
+      if (n >= 0) return static_cast<long>(n);
+      if (errno == EINTR) continue;
+      // EAGAIN: nothing in memory; anything else (a system that cannot
+      // read without waiting): read as usual.
+      m_waited = errno == EAGAIN;
+      break;
+    }
+  }
   // The end is where read() says so, never at the size the status gave:
   // files under /proc report 0 or a wrong size, and a file may grow while
   // it is read.

@@ -35,6 +35,12 @@ class SourceFile {
   ~SourceFile();
   SourceFile(const SourceFile&) = delete;
   SourceFile& operator=(const SourceFile&) = delete;
+  // Moving hands the open file over (opened on one thread, read on another).
+  SourceFile(SourceFile&& other) noexcept
+      : m_fd(other.m_fd), m_noticeWaiting(other.m_noticeWaiting), m_waited(other.m_waited) {
+    other.m_fd = -1;
+  }
+  SourceFile& operator=(SourceFile&& other) noexcept;
 
   // Opens `path` for reading and fills *status. Returns kNone on success,
   // else kCannotOpen with the errno value in outcome.error (0 when the path
@@ -45,8 +51,25 @@ class SourceFile {
   // at the end of the file, or -1 with errno set on a read error.
   long Read(ReadBuffer& buffer);
 
+  // Makes the next Read take only what is in memory already, and when
+  // nothing of the file is, read it as usual but remember that the disk was
+  // waited for (Waited).
+  void NoticeWaiting() { m_noticeWaiting = true; }
+  bool Waited() const { return m_waited; }
+
+  // Whether the file's first bytes are in memory already (an empty file's
+  // are). Moves nothing: the next Read still starts where it would.
+  bool InMemory() const;
+
+  // Asks the system to start reading the first `bytes` bytes into memory now,
+  // without waiting for them, so that the reads that follow find them there.
+  // Only a hint: nothing changes when the system ignores it.
+  void WillRead(int64_t bytes);
+
  private:
   int m_fd = -1;
+  bool m_noticeWaiting = false;
+  bool m_waited = false;
 };
 
 // Opens `path` for reading as a document is opened, without waiting (a

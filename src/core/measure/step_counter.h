@@ -94,6 +94,7 @@ struct CountOutcome {
 };
 
 class ReadBuffer;
+class SourceFile;  // core/measure/source_file.h
 
 class CStepCounter {
  public:
@@ -118,6 +119,12 @@ class CStepCounter {
   float Count(Syntax syntax, const std::string& strPath, FileStatus* pStatus, StepCounts* pCounts,
               CountOutcome* pOutcome = nullptr, ReadBuffer* buffer = nullptr,
               const SyntaxChooser* chooser = nullptr);
+  // Count after the opening: reads and counts `file`, which SourceFile::Open
+  // has opened, to its end. The same result as Count on the file's path,
+  // except that the status is the caller's to keep.
+  float CountOpened(Syntax syntax, SourceFile& file, StepCounts* pCounts,
+                    CountOutcome* pOutcome = nullptr, ReadBuffer* buffer = nullptr,
+                    const SyntaxChooser* chooser = nullptr);
   Syntax CountedSyntax() const { return m_syntax; }
 
   // Counting bytes in memory: Begin, then Feed the file's bytes in order in

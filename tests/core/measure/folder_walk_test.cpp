@@ -1,10 +1,14 @@
 #include "core/measure/folder_walk.h"
 
+#include <dirent.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <deque>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -116,6 +120,96 @@ TEST(FolderWalkTest, CallbackCanStopTheWalk) {
   int seen = 0;
   EXPECT_FALSE(WalkFolder(dir.path(), [&](const std::string&) { return ++seen < 2; }));
   EXPECT_EQ(seen, 2);
+}
+
+// The walk's order told plainly: one folder at a time, each listed when its
+// turn comes, on this thread.
+std::vector<std::string> WalkOneByOne(const std::string& root,
+                                      const std::set<std::string>& skipped) {
+  std::vector<std::string> files;
+  std::set<std::pair<dev_t, ino_t>> visited;
+  std::deque<std::string> pending{root};
+  while (!pending.empty()) {
+    const std::string folder = pending.front();
+    pending.pop_front();
+    struct stat st {};
+    if (stat(folder.c_str(), &st) != 0 || !visited.emplace(st.st_dev, st.st_ino).second) continue;
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) continue;
+    while (const dirent* entry = readdir(dir)) {
+      const std::string name = entry->d_name;
+      if (name == "." || name == "..") continue;
+      const std::string path = folder + "/" + name;
+      if (skipped.count(path.substr(root.size() + 1)) != 0) continue;
+      struct stat entrySt {};
+      if (stat(path.c_str(), &entrySt) == 0 && S_ISDIR(entrySt.st_mode))
+        pending.push_back(path);
+      else
+        files.push_back(path);
+    }
+    closedir(dir);
+  }
+  return files;
+}
+
+// Many folders, wide and deep, with left-out folders and a link back up:
+// however many folders are listed ahead at once, the files come in the
+// order of a walk that lists one folder at a time, and a walk stopped at
+// any file ends there.
+TEST(FolderWalkTest, FoldersListedAheadKeepTheWalkOrder) {
+  TempDir dir;
+  for (int a = 0; a < 6; ++a) {
+    const std::string top = "root/d" + std::to_string(a);
+    dir.Write(top + "/top.c", "x\n");
+    for (int b = 0; b < 8; ++b) {
+      std::string middle = top;
+      middle.append("/e").append(std::to_string(b));
+      for (int f = 0; f < b % 3; ++f) dir.Write(middle + "/f" + std::to_string(f) + ".c", "x\n");
+      if (b % 2 == 0)
+        dir.Write(middle + "/g/h/deep.c", "x\n");
+      else
+        dir.MakeDir(middle);
+    }
+  }
+  dir.Write("root/a.c", "x\n");
+  // Wide folders next to small ones: the walk comes to one while a thread
+  // is still listing it.
+  for (const char* wide : {"root/d0/wide", "root/d4/e1/wide", "root/d5/e6/g/wide"})
+    for (int f = 0; f < 1500; ++f) dir.Write(std::string(wide) + "/w" + std::to_string(f), "");
+  ASSERT_EQ(symlink((dir / "root").c_str(), (dir / "root/d2/up").c_str()), 0);
+  const std::string root = dir / "root";
+  const std::set<std::string> skipped = {"d1", "d3/e2", "d4/e4/g/h/deep.c"};
+  WalkHooks hooks;
+  hooks.skip = [&skipped](const std::string& relative, bool) {
+    return skipped.count(relative) != 0;
+  };
+
+  const std::vector<std::string> expected = WalkOneByOne(root, skipped);
+  ASSERT_GT(expected.size(), 4500u);
+  for (int round = 0; round < 3; ++round) {
+    hooks.alwaysListAhead = round > 0;  // a warm cache lists ahead only when told
+    std::vector<std::string> files;
+    EXPECT_TRUE(WalkFolder(
+        root,
+        [&](const std::string& path) {
+          files.push_back(path);
+          return true;
+        },
+        hooks));
+    EXPECT_EQ(files, expected);
+  }
+  hooks.alwaysListAhead = true;
+  for (size_t stop = 1; stop <= expected.size(); stop += 401) {
+    std::vector<std::string> files;
+    EXPECT_FALSE(WalkFolder(
+        root,
+        [&](const std::string& path) {
+          files.push_back(path);
+          return files.size() < stop;
+        },
+        hooks));
+    EXPECT_EQ(files, std::vector<std::string>(expected.begin(), expected.begin() + stop));
+  }
 }
 
 }  // namespace
