@@ -1,6 +1,5 @@
 #include "cli/history_cli.h"
 
-#include <QtGlobal>
 #include <charconv>
 #include <cstdio>
 #include <ctime>
@@ -12,10 +11,9 @@
 #include "cli/progress.h"
 #include "cli/report.h"
 #include "cli/summary.h"
-#include "cli/tally.h"
 #include "cli/terminal_text.h"
+#include "core/history/history_columns.h"
 #include "core/history/history_run.h"
-#include "core/list/row_text.h"
 #include "core/listfile/csv_export.h"
 
 namespace quorvix::cli {
@@ -155,62 +153,6 @@ bool ParseHistoryOptions(const std::vector<std::string>& args, HistoryCliOptions
   return true;
 }
 
-// ---- texts -----------------------------------------------------------------
-
-// "2024-03-05 14:02:11 +0900" (table, csv, md) or RFC 3339
-// "2024-03-05T14:02:11+09:00" (json), on the committer's own clock.
-std::string DateText(const HistoryPoint& p, bool rfc3339) {
-  const time_t local = static_cast<time_t>(p.time + int64_t{p.offset} * 60);
-  std::tm tm{};
-  gmtime_r(&local, &tm);
-  const int offset = p.offset < 0 ? -p.offset : p.offset;
-  char text[64];
-  std::snprintf(text, sizeof text,
-                rfc3339 ? "%04d-%02d-%02dT%02d:%02d:%02d%c%02d:%02d"
-                        : "%04d-%02d-%02d %02d:%02d:%02d %c%02d%02d",
-                tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
-                p.offset < 0 ? '-' : '+', offset / 60, offset % 60);
-  return text;
-}
-
-std::string Ratio(int64_t comment, int64_t divisor) {
-  if (divisor == 0) return std::string(kUnmeasurableText);
-  return TrimEnd(RatioText(static_cast<double>(comment) / static_cast<double>(divisor) * 100.0));
-}
-
-std::string TagsText(const HistoryPoint& p) {
-  std::string text;
-  for (const std::string& tag : p.tags) {
-    if (!text.empty()) text += ", ";
-    text += tag;
-  }
-  return text;
-}
-
-// The numbers of one column group: files, A, B, C, blank, C÷B, C÷A.
-void AppendCounts(const HistoryTotals& t, std::vector<std::string>* texts) {
-  texts->push_back(CountText(t.files));
-  texts->push_back(CountText(t.all));
-  texts->push_back(CountText(t.effective));
-  texts->push_back(CountText(t.comment));
-  texts->push_back(CountText(t.blank));
-  texts->push_back(Ratio(t.comment, t.effective));
-  texts->push_back(Ratio(t.comment, t.all));
-}
-
-constexpr size_t kLeadColumns = 4;   // commit, date, subject, tags
-constexpr size_t kGroupColumns = 7;  // AppendCounts
-
-std::vector<std::string> GroupTitles(bool english) {
-  return {Shown(QT_TRANSLATE_NOOP("Quorvix", "ファイル数"), english),
-          Shown(kColumns[3].title, english),
-          Shown(kColumns[4].title, english),
-          Shown(kColumns[5].title, english),
-          Shown(QT_TRANSLATE_NOOP("Quorvix", "空行数"), english),
-          Shown(kColumns[6].title, english),
-          Shown(kColumns[7].title, english)};
-}
-
 // The syntaxes that measured a file at some point, by name.
 using SyntaxOrder = std::vector<std::pair<std::string, Syntax>>;
 
@@ -272,27 +214,19 @@ class TextReport : public HistoryReport {
 
  private:
   std::vector<std::string> Titles(const SyntaxOrder& order) const {
-    std::vector<std::string> titles = {Shown(QT_TRANSLATE_NOOP("Quorvix", "コミット"), m_english),
-                                       Shown(QT_TRANSLATE_NOOP("Quorvix", "日時"), m_english),
-                                       Shown(QT_TRANSLATE_NOOP("Quorvix", "件名"), m_english),
-                                       Shown(QT_TRANSLATE_NOOP("Quorvix", "タグ"), m_english)};
-    const std::vector<std::string> group = GroupTitles(m_english);
-    titles.insert(titles.end(), group.begin(), group.end());
-    for (const auto& [name, syntax] : order)
-      for (const std::string& title : group) titles.push_back(name + " " + title);
-    return titles;
+    std::vector<std::string> names;
+    for (const auto& [name, syntax] : order) names.push_back(name);
+    return HistoryTitles(names, [this](std::string_view title) { return Shown(title, m_english); });
   }
 
   void Start(std::vector<std::string> titles) {
     m_titles = std::move(titles);
+    std::vector<ColumnAlign> aligns(kHistoryLeadColumnCount, ColumnAlign::kLeft);
+    aligns.resize(m_titles.size(), ColumnAlign::kRight);
     if (m_format == OutputFormat::kTable) {
-      std::vector<ColumnAlign> aligns(kLeadColumns, ColumnAlign::kLeft);
-      aligns.resize(m_titles.size(), ColumnAlign::kRight);
       m_table = std::make_unique<AlignedTable>(aligns, m_encoding);
       m_table->Widen(m_titles);
     } else if (m_format == OutputFormat::kMarkdown) {
-      std::vector<ColumnAlign> aligns(kLeadColumns, ColumnAlign::kLeft);
-      aligns.resize(m_titles.size(), ColumnAlign::kRight);
       m_out << MarkdownLine(m_titles) << MarkdownRule(aligns);
     } else {
       Csv(m_titles);
@@ -300,17 +234,11 @@ class TextReport : public HistoryReport {
   }
 
   void Row(const HistoryPoint& p) {
-    const bool shortId = m_format != OutputFormat::kCsv;
-    std::vector<std::string> texts = {shortId ? p.commit.substr(0, 12) : p.commit,
-                                      DateText(p, false), p.subject, TagsText(p)};
-    AppendCounts(p.totals, &texts);
-    for (const auto& [name, syntax] : m_order) {
-      HistoryTotals none;
-      const HistoryTotals* t = &none;
-      for (const SyntaxTotals& s : p.bySyntax)
-        if (s.syntax == syntax) t = &s.totals;
-      AppendCounts(*t, &texts);
-    }
+    std::vector<Syntax> syntaxes;
+    for (const auto& [name, syntax] : m_order) syntaxes.push_back(syntax);
+    std::vector<std::string> texts = MakeHistoryTexts(
+        p, m_format == OutputFormat::kCsv ? kHistoryFullCommitDigits : kHistoryShortCommitDigits,
+        syntaxes);
     if (m_table) {
       if (m_escape) {
         texts[2] = EscapeControls(texts[2]);
@@ -328,12 +256,7 @@ class TextReport : public HistoryReport {
   }
 
   void Csv(const std::vector<std::string>& texts) {
-    std::string line;
-    for (size_t i = 0; i < texts.size(); ++i) {
-      if (i > 0) line.push_back(',');
-      AppendCsvField(texts[i], &line);
-    }
-    line.append(kCsvLineEnd);
+    const std::string line = HistoryCsvLine(texts);
     if (m_encoding == OutputEncoding::kUtf8)
       m_out << line;
     else
@@ -361,9 +284,9 @@ void AppendJsonTotals(std::string* out, const HistoryTotals& t) {
   out->append(",\"C\":").append(std::to_string(t.comment));
   out->append(",\"blank\":").append(std::to_string(t.blank));
   out->append(",\"ratio_cb\":");
-  AppendJsonNumber(out, Ratio(t.comment, t.effective));
+  AppendJsonNumber(out, HistoryRatioText(t.comment, t.effective));
   out->append(",\"ratio_ca\":");
-  AppendJsonNumber(out, Ratio(t.comment, t.all));
+  AppendJsonNumber(out, HistoryRatioText(t.comment, t.all));
 }
 
 // {"points":[{...}, ...]}, each point written as it comes.
@@ -373,7 +296,7 @@ class JsonReport : public HistoryReport {
   void Point(const HistoryPoint& p) override {
     m_text.assign(m_first ? "{\"points\":[\n{\"commit\":\"" : ",\n{\"commit\":\"");
     m_first = false;
-    m_text.append(p.commit).append("\",\"date\":\"").append(DateText(p, true)).append("\"");
+    m_text.append(p.commit).append("\",\"date\":\"").append(HistoryRfc3339DateText(p)).append("\"");
     m_text.append(",\"subject\":");
     AppendJsonString(&m_text, p.subject);
     m_text.append(",\"tags\":[");

@@ -11,9 +11,9 @@
 #include <cmath>
 #include <limits>
 
+#include "core/history/history_columns.h"
 #include "core/list/column_table.h"
 #include "core/list/row_text.h"
-#include "gui/history/history_table.h"
 #include "gui/widgets/shown_texts.h"
 #include "platform/ui_text.h"
 
@@ -344,7 +344,8 @@ QString CHistoryChart::ToolTipText(size_t index) const {
   const HistoryPoint& point = m_points[index];
   const HistoryTotals& t = point.totals;
   QStringList lines;
-  lines << QString::fromStdString(point.commit.substr(0, 12) + "  " + HistoryDateText(point));
+  lines << QString::fromStdString(point.commit.substr(0, kHistoryShortCommitDigits) + "  " +
+                                  HistoryDateText(point));
   lines << QString::fromStdString(point.subject);
   if (!point.tags.empty())
     lines << UiText(kTagsLabel) + QStringLiteral(": ") +

@@ -177,7 +177,8 @@ void CHistoryFrame::Drain() {
   if (!points.empty()) {
     std::vector<HistoryRowTexts> rows;
     rows.reserve(points.size());
-    for (const HistoryPoint& point : points) rows.push_back(MakeHistoryRowTexts(point, 12));
+    for (const HistoryPoint& point : points)
+      rows.push_back(MakeHistoryRowTexts(point, kHistoryShortCommitDigits));
     m_list->Rows().AppendRows(rows);
     m_chart->AppendPoints(points);
     m_points.insert(m_points.end(), std::make_move_iterator(points.begin()),

@@ -43,6 +43,13 @@ namespace {
     QT_TRANSLATE_NOOP("Quorvix", "新 A"),
     QT_TRANSLATE_NOOP("Quorvix", "新 B"),
     QT_TRANSLATE_NOOP("Quorvix", "新 C"),
+    // the history's column titles (history_columns.h)
+    QT_TRANSLATE_NOOP("Quorvix", "コミット"),
+    QT_TRANSLATE_NOOP("Quorvix", "日時"),
+    QT_TRANSLATE_NOOP("Quorvix", "件名"),
+    QT_TRANSLATE_NOOP("Quorvix", "タグ"),
+    QT_TRANSLATE_NOOP("Quorvix", "ファイル数"),
+    QT_TRANSLATE_NOOP("Quorvix", "空行数"),
     // the comparison's statuses (diff_columns.h)
     QT_TRANSLATE_NOOP("Quorvix", "新規"),
     QT_TRANSLATE_NOOP("Quorvix", "削除"),

@@ -9,6 +9,7 @@
 
 #include "core/frame/ext_setting_model.h"
 #include "core/frame/persisted_settings.h"
+#include "core/history/history_columns.h"
 #include "core/list/column_table.h"
 #include "core/list/totals.h"
 #include "core/project/workspace.h"
@@ -21,6 +22,7 @@ TEST(ShownTextsTest, EveryShownCoreTextIsTranslatedAndStoredTextsStayJapanese) {
   std::vector<std::string_view> texts = {kFirstRunMessage, kDuplicateMessage, kEmptyListMessage,
                                          kWorkspaceAccessMessage};
   for (const ColumnInfo& column : kColumns) texts.push_back(column.title);
+  for (const HistoryColumn& column : kHistoryColumns) texts.push_back(column.title);
   for (std::string_view label : kTotalsLabels) texts.push_back(label);
   {
     platform::Translations english(platform::UiLanguage::kEnglish);
