@@ -16,8 +16,13 @@ bool HasWidth(const CellSpan& span) { return span.left < span.right; }
 
 }  // namespace
 
+std::vector<PrintItem> PlanFooter(const PrintLayout& layout, int page, int pageCount) {
+  return {Fill(FooterRuleRect(layout)), Text(PrintFontRole::kFooter, PageTextRect(layout),
+                                             PageText(page, pageCount), PrintAlign::kTopRight)};
+}
+
 std::vector<PrintItem> PlanPage(const PrintLayout& layout, int page, std::string_view title,
-                                const PrintSource& source) {
+                                const PrintSource& source, int pagesBefore) {
   std::vector<PrintItem> items;
   items.push_back(Fill(HeaderRuleRect(layout)));
   items.push_back(Text(PrintFontRole::kTitle, HeaderTitleRect(layout), std::string(title),
@@ -40,9 +45,8 @@ std::vector<PrintItem> PlanPage(const PrintLayout& layout, int page, std::string
     }
   }
 
-  items.push_back(Fill(FooterRuleRect(layout)));
-  items.push_back(Text(PrintFontRole::kFooter, PageTextRect(layout),
-                       PageText(page, layout.pageCount), PrintAlign::kTopRight));
+  for (PrintItem& item : PlanFooter(layout, pagesBefore + page, pagesBefore + layout.pageCount))
+    items.push_back(std::move(item));
   return items;
 }
 

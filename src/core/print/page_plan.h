@@ -48,7 +48,15 @@ struct PrintItem {
 // their rectangle, never wrapped or shortened. Cells with no width (columns
 // starting beyond the right margin) are left out. A page outside
 // 1..pageCount gets its header, column titles and footer and no rows.
+//
+// `pagesBefore` pages of the same printout come before the list's (a chart,
+// say): the footer numbers the list's page after them and counts them in
+// the total ("Page 2 of 3" for the first of two list pages after one).
 std::vector<PrintItem> PlanPage(const PrintLayout& layout, int page, std::string_view title,
-                                const PrintSource& source);
+                                const PrintSource& source, int pagesBefore = 0);
+
+// The footer alone (its rule, then "Page <page> of <pageCount>"), for a page
+// of the printout that is not one of the list's.
+std::vector<PrintItem> PlanFooter(const PrintLayout& layout, int page, int pageCount);
 
 }  // namespace quorvix

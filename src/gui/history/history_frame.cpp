@@ -305,10 +305,12 @@ QPrinter& CHistoryFrame::SessionPrinter() {
 
 platform::PreviewPages CHistoryFrame::Pages() {
   // Page 1 is the chart under the title; the table's pages follow, as the
-  // list printer lays them out.
+  // list printer lays them out. Every page's footer counts the chart's page
+  // with the table's.
   m_printer.ResetLayout();
   m_printer.SetListCtrl(m_list);
   m_printer.SetTitle(windowTitle());
+  m_printer.SetPagesBefore(1);
   platform::PreviewPages pages;
   auto pageSize = std::make_shared<QSizeF>();
   auto dpi = std::make_shared<double>(96.0);
@@ -333,11 +335,15 @@ platform::PreviewPages CHistoryFrame::Pages() {
     const double titleHeight = QFontMetricsF(titleFont).height() * 1.6;
     painter.drawText(QRectF(area.left(), area.top(), area.width(), titleHeight),
                      Qt::AlignLeft | Qt::AlignVCenter, windowTitle());
-    const double chartHeight = std::min(area.height() - titleHeight, area.width() * 0.6);
+    // Above the footer, which the list printer draws as on the table's pages.
+    const double footerTop = m_printer.Layout().footer.top / scale;
+    const double chartHeight = std::max(
+        0.0, std::min({area.height() - titleHeight, area.width() * 0.6, footerTop - titleHeight}));
     CHistoryChart::Paint(painter,
                          QRectF(area.left(), area.top() + titleHeight, area.width(), chartHeight),
                          m_points, m_chart->font());
     painter.restore();
+    m_printer.PrintFooter(painter, 1);
   };
   return pages;
 }

@@ -73,6 +73,8 @@ void CListPrinter::SetListCtrl(CListViewEx* list) { m_list = list; }
 
 void CListPrinter::SetTitle(const QString& title) { m_title = title.toUtf8().toStdString(); }
 
+void CListPrinter::SetPagesBefore(int pages) { m_pagesBefore = std::max(0, pages); }
+
 void CListPrinter::ResetLayout() {
   m_layout = PrintLayout{};
   for (std::optional<QFont>& font : m_fonts) font.reset();
@@ -142,9 +144,18 @@ int CListPrinter::BeginPrinting(QPaintDevice& device, QSize pageSize) {
 void CListPrinter::PrintPage(QPainter& painter, int page) {
   if (Font(PrintFontRole::kRow) == nullptr) return;  // no job begun
   const ListSource source(m_list.data());
+  DrawItems(painter, PlanPage(m_layout, page, m_title, source, m_pagesBefore));
+}
+
+void CListPrinter::PrintFooter(QPainter& painter, int page) {
+  if (Font(PrintFontRole::kFooter) == nullptr) return;  // no job begun
+  DrawItems(painter, PlanFooter(m_layout, page, m_pagesBefore + m_layout.pageCount));
+}
+
+void CListPrinter::DrawItems(QPainter& painter, const std::vector<PrintItem>& items) {
   painter.save();
   painter.setPen(Qt::black);
-  for (const PrintItem& item : PlanPage(m_layout, page, m_title, source)) {
+  for (const PrintItem& item : items) {
     const QRect rect = ToQRect(item.rect);
     if (item.kind == PrintItem::Kind::kFill) {
       painter.fillRect(rect, Qt::black);

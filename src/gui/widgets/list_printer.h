@@ -17,6 +17,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/print/print_fonts.h"
 #include "core/print/print_layout.h"
@@ -30,6 +31,7 @@ class QWidget;
 namespace quorvix {
 
 class CListViewEx;
+struct PrintItem;
 
 class CListPrinter {
  public:
@@ -43,6 +45,11 @@ class CListPrinter {
   void SetListCtrl(CListViewEx* list);
   // The text at the top of every page.
   void SetTitle(const QString& title);
+  // The pages the same printout shows before the list's (a chart, say;
+  // none by default): the footers number the list's pages after them and
+  // count them in the total. Pages are still passed to PrintPage and
+  // counted by BeginPrinting as the list's own.
+  void SetPagesBefore(int pages);
 
   // Forgets the layout (every length zero, no pages) and the fonts. The
   // margins (200/150/200/150 printer pixels) and the header and footer
@@ -68,6 +75,11 @@ class CListPrinter {
   // printed as "&"), cut at the edges of its cell, never wrapped or
   // shortened. Does nothing before BeginPrinting.
   void PrintPage(QPainter& painter, int page);
+  // Draws only the footer of page `page` (from 1) of the printout, one of
+  // the pages before the list's that the caller draws itself, in the same
+  // place and fonts as the list's footers. Does nothing before
+  // BeginPrinting.
+  void PrintFooter(QPainter& painter, int page);
 
   // Ends the job: drops the fonts. The layout stays for inspection.
   void EndPrinting();
@@ -112,9 +124,11 @@ class CListPrinter {
   static constexpr size_t kRoleCount = 4;
 
   QFont MakeFont(PrintFontRole role, int pixelsPerInchY) const;
+  void DrawItems(QPainter& painter, const std::vector<PrintItem>& items);
 
   QPointer<CListViewEx> m_list;
   std::string m_title;  // UTF-8
+  int m_pagesBefore = 0;
   PrintLayout m_layout;
   std::array<std::optional<QFont>, kRoleCount> m_fonts;
 };

@@ -79,5 +79,23 @@ TEST(PlanPageTest, CellsFollowTheDisplayOrder) {
   EXPECT_EQ(items.size(), 2u + 7u + 35u * 7u + 2u);
 }
 
+TEST(PlanPageTest, PagesBeforeTheListAreNumberedAndCounted) {
+  const PrintLayout layout = ExampleLayout();
+  const std::vector<PrintItem> plain = PlanPage(layout, 2, "Quorvix", FakeSource());
+  const std::vector<PrintItem> after = PlanPage(layout, 2, "Quorvix", FakeSource(), 1);
+  ASSERT_EQ(after.size(), plain.size());
+  ExpectText(after.back(), PrintFontRole::kFooter, {200, 823, 700, 840}, "Page 3 of 7",
+             PrintAlign::kTopRight);
+  for (size_t i = 0; i + 1 < after.size(); ++i) EXPECT_EQ(after[i].text, plain[i].text) << i;
+
+  // The page before the list: the same footer, numbered 1.
+  const std::vector<PrintItem> footer = PlanFooter(layout, 1, 7);
+  ASSERT_EQ(footer.size(), 2u);
+  EXPECT_EQ(footer[0].kind, PrintItem::Kind::kFill);
+  EXPECT_EQ(footer[0].rect, plain[plain.size() - 2].rect);
+  ExpectText(footer[1], PrintFontRole::kFooter, {200, 823, 700, 840}, "Page 1 of 7",
+             PrintAlign::kTopRight);
+}
+
 }  // namespace
 }  // namespace quorvix

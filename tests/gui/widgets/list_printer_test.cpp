@@ -287,6 +287,42 @@ TEST_F(ListPrinterTest, RulesAndTextsStayInsideTheirRectangles) {
   EXPECT_EQ(InkRight(image, right, 0, image.width(), image.height()), -1);
 }
 
+TEST_F(ListPrinterTest, APageBeforeTheListIsNumberedAndCountedInEveryFooter) {
+  AddRows(4);
+  printer.SetPagesBefore(1);
+  QImage canvas = Canvas();
+  ASSERT_EQ(printer.BeginPrinting(canvas, canvas.size()), 1);  // the list's own pages
+  const PrintLayout& layout = printer.Layout();
+  const QRect footer(layout.footer.left, layout.footer.top,
+                     layout.footer.right - layout.footer.left,
+                     layout.footer.bottom - layout.footer.top);
+  const auto footerOnly = [&](int page) {
+    QImage image = Canvas();
+    QPainter painter(&image);
+    printer.PrintFooter(painter, page);
+    return image;
+  };
+
+  // The page before: its footer alone, rule and text, nothing above it.
+  const QImage before = footerOnly(1);
+  EXPECT_EQ(before.pixel(layout.printable.left, layout.footer.top + layout.titleLineHeight / 2),
+            kBlack);
+  EXPECT_EQ(InkRight(before, 0, 0, before.width(), layout.footer.top), -1);
+  EXPECT_NE(InkRight(before, footer.left(), layout.footer.bottom - layout.footerLineHeight,
+                     footer.right() + 1, layout.footer.bottom),
+            -1);
+
+  // The list's page reads "Page 2 of 2", as the footer of page 2 does, not
+  // "Page 1 of 2" as the page before.
+  const QImage listPage = Render(1);
+  EXPECT_EQ(listPage.copy(footer), footerOnly(2).copy(footer));
+  EXPECT_NE(listPage.copy(footer), before.copy(footer));
+
+  // Without pages before, the list's first page is the printout's first.
+  printer.SetPagesBefore(0);
+  EXPECT_EQ(Render(1).copy(footer), footerOnly(1).copy(footer));
+}
+
 TEST_F(ListPrinterTest, AnAmpersandIsPrintedAsItself) {
   for (const char* name : {"a&b", "ab", "a&&b"}) list->Rows().AppendRow(MakeRow(name));
   QImage canvas = Canvas();
