@@ -145,11 +145,13 @@ bool GitRenames(const VersionSource::Revision& oldRev, const VersionSource::Revi
             git_tree_lookup(&oldTree, repo, &oldId) == 0 &&
             git_tree_lookup(&newTree, repo, &newId) == 0;
   if (ok) {
-    git_diff_options options = GIT_DIFF_OPTIONS_INIT;
+    git_diff_options options;
+    git_diff_options_init(&options, GIT_DIFF_OPTIONS_VERSION);
     ok = git_diff_tree_to_tree(&diff, repo, oldTree, newTree, &options) == 0;
   }
   if (ok) {
-    git_diff_find_options find = GIT_DIFF_FIND_OPTIONS_INIT;
+    git_diff_find_options find;
+    git_diff_find_options_init(&find, GIT_DIFF_FIND_OPTIONS_VERSION);
     find.flags = GIT_DIFF_FIND_RENAMES;
     find.rename_threshold = kRenameSimilarity;
     find.rename_limit = kRenameLimit;
