@@ -26,6 +26,14 @@ constexpr size_t kOpenRun = 4;
 // steps aside: on a warm cache it would only add work. A worker that has to
 // wait for the disk calls it back.
 constexpr int kInMemoryToStepAside = 128;
+// While the stage is aside, a worker asks every this many files it opens
+// whether the first read must wait for the disk: the asking read is the
+// file's first real read, but a read that may not wait can come back short
+// or refused on a warm cache too, each costing a read more.
+constexpr int kProbeEvery = 16;
+// A worker calls the stage back when two of its asks within this many had
+// to wait: one alone may be a page the system dropped, not a cold disk.
+constexpr int kCloseWaitProbes = 4;
 
 }  // namespace
 
@@ -145,7 +153,9 @@ bool OrderedMeasurer::Next(MeasureResult* out) {
   return true;
 }
 
-void OrderedMeasurer::Measure(Slot& slot, CStepCounter& counter, ReadBuffer& buffer) {
+void OrderedMeasurer::Measure(Slot& slot, Worker& worker) {
+  CStepCounter& counter = worker.counter;
+  ReadBuffer& buffer = worker.buffer;
   // The slot's file is the worker's unless the read-ahead stage has it.
   bool readAhead = false;
   if (slot.tag == 0) {
@@ -178,12 +188,20 @@ void OrderedMeasurer::Measure(Slot& slot, CStepCounter& counter, ReadBuffer& buf
     }
     slot.file = SourceFile();  // closed now, not when the result is taken
   } else {
-    // As CStepCounter::Count, noticing whether the disk had to be waited for.
+    // As CStepCounter::Count, noticing now and then whether the disk had to
+    // be waited for while the stage is aside (while it works, nothing needs
+    // to know).
     SourceFile file;
     FileStatus status;
     result.outcome = file.Open(result.measurement.m_strPath, &status);
     if (result.outcome.failure == CountFailure::kNone) {
-      file.NoticeWaiting();
+      const bool ask = !m_readers.empty() && !m_stageOn.load(std::memory_order_relaxed) &&
+                       ++worker.sinceAsked >= kProbeEvery;
+      if (ask) {
+        worker.sinceAsked = 0;
+        worker.asksSinceWait = std::min(worker.asksSinceWait + 1, kCloseWaitProbes + 1);
+        file.NoticeWaiting();
+      }
       if (counter.CountOpened(slot.syntax, file, &counts, &result.outcome, &buffer, m_chooser) ==
           0) {
         result.syntax = counter.CountedSyntax();
@@ -192,7 +210,10 @@ void OrderedMeasurer::Measure(Slot& slot, CStepCounter& counter, ReadBuffer& buf
         result.measurement.m_nEffectiveSteps = counts.nEffective;
         result.measurement.m_nCommentLines = counts.nComment;
       }
-      if (file.Waited()) CallStageBack();
+      if (ask && file.Waited()) {
+        if (worker.asksSinceWait <= kCloseWaitProbes) CallStageBack();
+        worker.asksSinceWait = 0;
+      }
     }
   }
   if (readAhead) GiveBack(slot.asked);
@@ -315,8 +336,7 @@ void OrderedMeasurer::ReadAheadWork() {
 }
 
 void OrderedMeasurer::Work() {
-  ReadBuffer buffer;
-  CStepCounter counter;
+  Worker worker;
   std::vector<Slot*> slots, later;
   slots.reserve(kMaxRun);
   later.reserve(kMaxRun);
@@ -350,10 +370,10 @@ void OrderedMeasurer::Work() {
       if (slot->tag == 0 && slot->opening.value.load() == Opening::kOpening)
         later.push_back(slot);
       else
-        Measure(*slot, counter, buffer);
+        Measure(*slot, worker);
     }
     for (Slot* slot : later)
-      if (!m_bCancelled) Measure(*slot, counter, buffer);
+      if (!m_bCancelled) Measure(*slot, worker);
 
     lock.lock();
     for (Slot* slot : slots) slot->done = true;

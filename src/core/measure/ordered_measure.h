@@ -24,7 +24,8 @@
 // when its worker comes to it is opened by the worker as before. The stage
 // runs a bounded distance ahead: a number of open files and of bytes asked
 // for. On a warm cache it steps aside (the files it opens are all in memory
-// already) until a worker has to wait for the disk. Which thread opened a
+// already) until the workers, asking every so many files whether a first
+// read had to wait, find two close together that did. Which thread opened a
 // file changes nothing in its result.
 #pragma once
 
@@ -136,6 +137,15 @@ class OrderedMeasurer {
     int64_t asked = 0;  // bytes asked for ahead of the workers
   };
 
+  // A worker thread's own: its buffer and counter, reused for every file,
+  // and how it asks whether the disk had to be waited for.
+  struct Worker {
+    ReadBuffer buffer;
+    CStepCounter counter;
+    int sinceAsked = 0;  // files opened since the last ask
+    int asksSinceWait = 1 << 20;  // asks since the last one that waited (capped)
+  };
+
   bool Queue(Slot slot);
   bool Flush();  // producer: hands the batch in; false once cancelled
   void Work();
@@ -145,7 +155,7 @@ class OrderedMeasurer {
   void WaitUntilOpened(Slot& slot);
   void GiveBack(int64_t asked);
   void CallStageBack();
-  void Measure(Slot& slot, CStepCounter& counter, ReadBuffer& buffer);
+  void Measure(Slot& slot, Worker& worker);
 
   std::mutex m_mutex;
   std::condition_variable m_jobReady;  // workers wait for a slot to count
