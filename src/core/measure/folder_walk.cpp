@@ -248,7 +248,7 @@ bool WalkFolder(const std::string& folder, const WalkFileCallback& onFile, const
   size_t queued = 0;
   ListingAhead ahead(kListingThreads);
   bool listAhead = hooks.alwaysListAhead;
-  int calm = kCloseWaits;  // listings in a row that did not wait
+  int calm = kCloseWaits;    // listings in a row that did not wait
   int checks = kCloseWaits;  // the walk's own listings still to check for waits
   auto enter = [&pending](std::string path) {
     pending.push_back(std::make_shared<ListingAhead::Job>());

@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <system_error>
 #include <utility>
 
 #include "core/measure/source_file.h"
@@ -43,6 +44,7 @@ OrderedMeasurer::OrderedMeasurer(int threads, size_t window, const SyntaxChooser
       m_batch(std::min(kBatch, window)),
       m_threads(static_cast<size_t>(threads)),
       m_readAhead(readAhead),
+      m_hasStage(readAhead.threads > 0),
       m_chooser(chooser) {
   m_pending.reserve(m_batch);
   // The stage keeps at most a quarter of the descriptors the process may
@@ -53,12 +55,35 @@ OrderedMeasurer::OrderedMeasurer(int threads, size_t window, const SyntaxChooser
   m_readAhead.files = std::max<size_t>(m_readAhead.files, 1);
   m_readAhead.bytes = std::max<int64_t>(m_readAhead.bytes, 1);
   for (int i = 0; i < threads; ++i) m_workers.emplace_back([this] { Work(); });
-  for (int i = 0; i < m_readAhead.threads; ++i) m_readers.emplace_back([this] { ReadAheadWork(); });
+  // One thread of the stage to begin with: on a warm cache it is all the
+  // stage ever needs; the rest start when it meets a file still on disk.
+  m_readers.reserve(static_cast<size_t>(std::max(m_readAhead.threads, 0)));
+  if (m_hasStage) m_readers.emplace_back([this] { ReadAheadWork(); });
+  m_allStarted = m_readAhead.threads <= 1;
+}
+
+void OrderedMeasurer::StartWholeStage() {
+  std::lock_guard lock(m_startMutex);
+  if (m_startsClosed || m_allStarted.load()) return;
+  // Reserved: the threads never move, and the destructor joins them only
+  // after closing the starts under the same lock.
+  while (m_readers.size() < static_cast<size_t>(m_readAhead.threads)) {
+    try {
+      m_readers.emplace_back([this] { ReadAheadWork(); });
+    } catch (const std::system_error&) {
+      break;  // no more threads for now: the stage works with those it has
+    }
+  }
+  m_allStarted = true;
 }
 
 OrderedMeasurer::~OrderedMeasurer() {
   Cancel();
   for (std::thread& worker : m_workers) worker.join();
+  {
+    std::lock_guard lock(m_startMutex);
+    m_startsClosed = true;
+  }
   for (std::thread& reader : m_readers) reader.join();
 }
 
@@ -105,7 +130,7 @@ bool OrderedMeasurer::Flush() {
   else
     m_jobReady.notify_one();
   // One thread of the stage; it wakes the next while there is more to open.
-  if (!m_readers.empty() && m_stageOn.load() && !m_stageFull.load()) m_toOpen.notify_one();
+  if (m_hasStage && m_stageOn.load() && !m_stageFull.load()) m_toOpen.notify_one();
   return true;
 }
 
@@ -195,7 +220,7 @@ void OrderedMeasurer::Measure(Slot& slot, Worker& worker) {
     FileStatus status;
     result.outcome = file.Open(result.measurement.m_strPath, &status);
     if (result.outcome.failure == CountFailure::kNone) {
-      const bool ask = !m_readers.empty() && !m_stageOn.load(std::memory_order_relaxed) &&
+      const bool ask = m_hasStage && !m_stageOn.load(std::memory_order_relaxed) &&
                        ++worker.sinceAsked >= kProbeEvery;
       if (ask) {
         worker.sinceAsked = 0;
@@ -220,7 +245,7 @@ void OrderedMeasurer::Measure(Slot& slot, Worker& worker) {
 }
 
 void OrderedMeasurer::CallStageBack() {
-  if (m_readers.empty() || m_stageOn.load()) return;
+  if (!m_hasStage || m_stageOn.load()) return;
   m_inMemoryInARow = 0;
   if (!m_stageOn.exchange(true)) {
     std::lock_guard lock(m_mutex);
@@ -268,6 +293,7 @@ void OrderedMeasurer::Open(Slot& slot) {
     return;
   }
   m_inMemoryInARow = 0;
+  if (!m_allStarted.load()) StartWholeStage();
   // A large file is asked for up to a part of the bound, and no file beyond
   // what is left of it; its worker's reads fetch the rest as they go.
   int64_t asked = std::min(slot.status.m_size, m_readAhead.bytes / 4);
@@ -350,7 +376,7 @@ void OrderedMeasurer::Work() {
     // no worker takes files far beyond its reach and waits for each itself.
     const size_t waiting = m_slots.size() - m_nextJob;
     const size_t longest =
-        m_readers.empty() || !m_stageOn.load()
+        !m_hasStage || !m_stageOn.load()
             ? kMaxRun
             : std::clamp<size_t>(m_readAhead.files / (2 * m_threads), 1, kMaxRun);
     const size_t run = std::clamp<size_t>(waiting / (2 * m_threads), 1, longest);

@@ -24,7 +24,8 @@
 // when its worker comes to it is opened by the worker as before. The stage
 // runs a bounded distance ahead: a number of open files and of bytes asked
 // for. On a warm cache it steps aside (the files it opens are all in memory
-// already) until the workers, asking every so many files whether a first
+// already; its first thread alone finds that out, the others start with
+// the first file still on disk) until the workers, asking every so many files whether a first
 // read had to wait, find two close together that did. Which thread opened a
 // file changes nothing in its result.
 #pragma once
@@ -49,8 +50,8 @@ namespace quorvix {
 
 // One measured (or failed) file, or one probed file.
 struct MeasureResult {
-  Measurement measurement;  // path as handed in; status and counts when ok
-  CountOutcome outcome;     // why the file could not be counted, if it could not
+  Measurement measurement;           // path as handed in; status and counts when ok
+  CountOutcome outcome;              // why the file could not be counted, if it could not
   Syntax syntax = Syntax::kCFamily;  // the rules that counted it (a #! line's choice included)
   // False for a path handed in with AddProbe: nothing was counted, and
   // `probe` says whether the file could be opened for reading.
@@ -63,7 +64,7 @@ struct MeasureResult {
 
 // How far the read-ahead stage runs ahead of the workers.
 struct ReadAhead {
-  int threads = 32;                   // 0: no stage; the workers open every file themselves
+  int threads = 32;     // 0: no stage; the workers open every file themselves
   size_t files = 1024;  // files open ahead of the workers, at most (and a quarter of the limit)
   int64_t bytes = int64_t{64} << 20;  // bytes asked for ahead of the workers, at most
   bool stepAside = true;  // false: the stage keeps opening files on a warm cache (for tests)
@@ -142,7 +143,7 @@ class OrderedMeasurer {
   struct Worker {
     ReadBuffer buffer;
     CStepCounter counter;
-    int sinceAsked = 0;  // files opened since the last ask
+    int sinceAsked = 0;           // files opened since the last ask
     int asksSinceWait = 1 << 20;  // asks since the last one that waited (capped)
   };
 
@@ -150,6 +151,7 @@ class OrderedMeasurer {
   bool Flush();  // producer: hands the batch in; false once cancelled
   void Work();
   void ReadAheadWork();
+  void StartWholeStage();
   bool RoomToOpen() const;  // with m_mutex held
   void Open(Slot& slot);
   void WaitUntilOpened(Slot& slot);
@@ -166,7 +168,7 @@ class OrderedMeasurer {
   // Front: the next result to deliver. A deque never moves its elements, so
   // a worker counts its slots outside the lock while more are appended.
   std::deque<Slot> m_slots;
-  size_t m_nextJob = 0;  // index in m_slots of the first uncounted slot
+  size_t m_nextJob = 0;   // index in m_slots of the first uncounted slot
   size_t m_nextOpen = 0;  // index in m_slots of the first slot the stage has not looked at
   // What the stage holds ahead of the workers: open files and bytes asked
   // for, given back as the workers count them. Changed under m_mutex by the
@@ -189,7 +191,14 @@ class OrderedMeasurer {
   std::atomic<bool> m_bCancelled = false;
   std::vector<std::thread> m_workers;
   ReadAhead m_readAhead;
-  std::vector<std::thread> m_readers;  // the read-ahead stage
+  const bool m_hasStage;  // readAhead.threads > 0
+  // The read-ahead stage: one thread at first, the others started (under
+  // m_startMutex, never after the destructor closed the starts) the first
+  // time it meets a file still on disk.
+  std::vector<std::thread> m_readers;
+  std::mutex m_startMutex;
+  bool m_startsClosed = false;
+  std::atomic<bool> m_allStarted = false;
   const SyntaxChooser* m_chooser;
 
   // The producer's own, touched by no other thread.
