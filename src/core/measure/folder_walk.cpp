@@ -227,12 +227,14 @@ class ListingAhead {
 // wait (one alone may have waited for something else than the disk) and
 // stops after many in a row that did not: on a warm cache the walk lists
 // faster alone than it hands folders over. The walk checks its own listings
-// for waits only at its start and after one that took long by the clock,
-// for as many listings as count as close.
+// for waits only at its start and for a few after one that took long by the
+// clock (on a cold disk the next ones wait too; on a busy machine a listing
+// in memory is now and then slow for want of a core).
 constexpr size_t kFoldersAhead = 16;
 constexpr int kListingThreads = 8;
 constexpr int kCloseWaits = 16;
 constexpr int kCalmToListAlone = 64;
+constexpr int kChecksAfterSlow = 4;
 
 }  // namespace
 
@@ -269,7 +271,7 @@ bool WalkFolder(const std::string& folder, const WalkFileCallback& onFile, const
     pending.pop_front();
     ahead.Take(job.get(), dir, checks > 0);
     if (checks > 0) --checks;
-    if (job->listing.slow) checks = kCloseWaits;
+    if (job->listing.slow) checks = std::max(checks, kChecksAfterSlow);
     if (job->listing.waited) {
       if (calm < kCloseWaits) listAhead = true;
       calm = 0;
