@@ -58,9 +58,13 @@ OrderedMeasurer::OrderedMeasurer(int threads, size_t window, const SyntaxChooser
   // One thread of the stage to begin with: on a warm cache it is all the
   // stage ever needs; the rest start when it meets a file still on disk.
   m_readers.reserve(static_cast<size_t>(std::max(m_readAhead.threads, 0)));
-  std::lock_guard lock(m_startMutex);
-  if (m_hasStage) m_readers.emplace_back([this] { ReadAheadWork(); });
-  m_allStarted = m_readAhead.threads <= 1;
+  {
+    std::lock_guard lock(m_startMutex);
+    if (m_hasStage) m_readers.emplace_back([this] { ReadAheadWork(); });
+    m_allStarted = m_readAhead.threads <= 1;
+  }
+  // A stage that never steps aside has no warm cache to spare threads on.
+  if (!m_readAhead.stepAside) StartWholeStage();
 }
 
 void OrderedMeasurer::StartWholeStage() {

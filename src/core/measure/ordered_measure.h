@@ -67,7 +67,7 @@ struct ReadAhead {
   int threads = 32;     // 0: no stage; the workers open every file themselves
   size_t files = 1024;  // files open ahead of the workers, at most (and a quarter of the limit)
   int64_t bytes = int64_t{64} << 20;  // bytes asked for ahead of the workers, at most
-  bool stepAside = true;  // false: the stage keeps opening files on a warm cache (for tests)
+  bool stepAside = true;  // false: all its threads open files, warm cache or not (for tests)
 };
 
 class OrderedMeasurer {
