@@ -142,7 +142,9 @@ void ListFolder(FolderListing& dir, Listing* listing, bool check) {
   const auto start = std::chrono::steady_clock::now();
   ListEntries(dir, listing);
   listing->slow = std::chrono::steady_clock::now() - start >= kSlowListing;
-  if (check) listing->waited = WaitsSoFar() != waits;
+  // A wait that was short is not the disk's: a lock another listing thread
+  // held (the allocator's, say) would otherwise keep the walk listing ahead.
+  if (check) listing->waited = WaitsSoFar() != waits && listing->slow;
 }
 
 // Folders listed ahead of the walk, on threads of their own, so that on a
