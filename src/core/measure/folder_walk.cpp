@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -94,7 +95,8 @@ struct Listing {
   // name, a NUL. "." and ".." are left out.
   std::string entries;
   int listError = 0;    // not 0: the listing broke off after these entries
-  bool waited = false;  // listing it had to wait (for the disk, as a rule)
+  bool waited = false;  // listing it had to wait (for the disk, as a rule); known when checked
+  bool slow = false;    // listing it took long by the clock, waited or not
 };
 
 // How often the calling thread has waited so far (its voluntary switches).
@@ -128,10 +130,21 @@ void ListEntries(FolderListing& dir, Listing* listing) {
   dir.Close();
 }
 
-void ListFolder(FolderListing& dir, Listing* listing) {
-  const long waits = WaitsSoFar();
+// A listing that takes this long may have waited for the disk; a folder in
+// memory lists in a fraction of it.
+constexpr auto kSlowListing = std::chrono::microseconds(100);
+
+// Lists `listing`, timing it by the clock (no system call) and, when `check`
+// is set, checking for waits by the thread's switch count (two system calls,
+// which on a tree of thousands of folders in memory are a share of the walk).
+void ListFolder(FolderListing& dir, Listing* listing, bool check) {
+  const long waits = check ? WaitsSoFar() : 0;
+  const auto start = std::chrono::steady_clock::now();
   ListEntries(dir, listing);
-  listing->waited = WaitsSoFar() != waits;
+  listing->slow = std::chrono::steady_clock::now() - start >= kSlowListing;
+  // A wait that was short is not the disk's: a lock another listing thread
+  // held (the allocator's, say) would otherwise keep the walk listing ahead.
+  if (check) listing->waited = WaitsSoFar() != waits && listing->slow;
 }
 
 // Folders listed ahead of the walk, on threads of their own, so that on a
@@ -171,12 +184,12 @@ class ListingAhead {
     m_ready.notify_one();
   }
 
-  // The listing of `job`, queued or not: listed here if no thread has begun
-  // it, else waited for.
-  void Take(Job* job, FolderListing& dir) {
+  // The listing of `job`, queued or not: listed here (checked for waits when
+  // `check` is set) if no thread has begun it, else waited for (and checked).
+  void Take(Job* job, FolderListing& dir, bool check) {
     auto expected = Job::State::kQueued;
     if (job->state.compare_exchange_strong(expected, Job::State::kListing)) {
-      ListFolder(dir, &job->listing);
+      ListFolder(dir, &job->listing, check);
       return;  // a listing thread that meets it in the queue passes it by
     }
     std::unique_lock lock(m_mutex);
@@ -195,7 +208,7 @@ class ListingAhead {
       auto expected = Job::State::kQueued;
       if (!job->state.compare_exchange_strong(expected, Job::State::kListing)) continue;
       lock.unlock();
-      ListFolder(dir, &job->listing);
+      ListFolder(dir, &job->listing, true);
       lock.lock();
       job->state.store(Job::State::kDone);
       m_done.notify_all();
@@ -215,11 +228,15 @@ class ListingAhead {
 // them. Listing ahead starts when two listings close to each other had to
 // wait (one alone may have waited for something else than the disk) and
 // stops after many in a row that did not: on a warm cache the walk lists
-// faster alone than it hands folders over.
+// faster alone than it hands folders over. The walk checks its own listings
+// for waits only at its start and for a few after one that took long by the
+// clock (on a cold disk the next ones wait too; on a busy machine a listing
+// in memory is now and then slow for want of a core).
 constexpr size_t kFoldersAhead = 16;
 constexpr int kListingThreads = 8;
 constexpr int kCloseWaits = 16;
 constexpr int kCalmToListAlone = 64;
+constexpr int kChecksAfterSlow = 4;
 
 }  // namespace
 
@@ -235,7 +252,8 @@ bool WalkFolder(const std::string& folder, const WalkFileCallback& onFile, const
   size_t queued = 0;
   ListingAhead ahead(kListingThreads);
   bool listAhead = hooks.alwaysListAhead;
-  int calm = kCloseWaits;  // listings in a row that did not wait
+  int calm = kCloseWaits;    // listings in a row that did not wait
+  int checks = kCloseWaits;  // the walk's own listings still to check for waits
   auto enter = [&pending](std::string path) {
     pending.push_back(std::make_shared<ListingAhead::Job>());
     pending.back()->listing.path = std::move(path);
@@ -253,7 +271,9 @@ bool WalkFolder(const std::string& folder, const WalkFileCallback& onFile, const
     if (queued > 0) --queued;
     const std::shared_ptr<ListingAhead::Job> job = std::move(pending.front());
     pending.pop_front();
-    ahead.Take(job.get(), dir);
+    ahead.Take(job.get(), dir, checks > 0);
+    if (checks > 0) --checks;
+    if (job->listing.slow) checks = std::max(checks, kChecksAfterSlow);
     if (job->listing.waited) {
       if (calm < kCloseWaits) listAhead = true;
       calm = 0;

@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <system_error>
 #include <utility>
 
 #include "core/measure/source_file.h"
@@ -26,6 +27,14 @@ constexpr size_t kOpenRun = 4;
 // steps aside: on a warm cache it would only add work. A worker that has to
 // wait for the disk calls it back.
 constexpr int kInMemoryToStepAside = 128;
+// While the stage is aside, a worker asks every this many files it opens
+// whether the first read must wait for the disk: the asking read is the
+// file's first real read, but a read that may not wait can come back short
+// or refused on a warm cache too, each costing a read more.
+constexpr int kProbeEvery = 16;
+// A worker calls the stage back when two of its asks within this many had
+// to wait: one alone may be a page the system dropped, not a cold disk.
+constexpr int kCloseWaitProbes = 4;
 
 }  // namespace
 
@@ -35,6 +44,7 @@ OrderedMeasurer::OrderedMeasurer(int threads, size_t window, const SyntaxChooser
       m_batch(std::min(kBatch, window)),
       m_threads(static_cast<size_t>(threads)),
       m_readAhead(readAhead),
+      m_hasStage(readAhead.threads > 0),
       m_chooser(chooser) {
   m_pending.reserve(m_batch);
   // The stage keeps at most a quarter of the descriptors the process may
@@ -45,12 +55,40 @@ OrderedMeasurer::OrderedMeasurer(int threads, size_t window, const SyntaxChooser
   m_readAhead.files = std::max<size_t>(m_readAhead.files, 1);
   m_readAhead.bytes = std::max<int64_t>(m_readAhead.bytes, 1);
   for (int i = 0; i < threads; ++i) m_workers.emplace_back([this] { Work(); });
-  for (int i = 0; i < m_readAhead.threads; ++i) m_readers.emplace_back([this] { ReadAheadWork(); });
+  // One thread of the stage to begin with: on a warm cache it is all the
+  // stage ever needs; the rest start when it meets a file still on disk.
+  m_readers.reserve(static_cast<size_t>(std::max(m_readAhead.threads, 0)));
+  {
+    std::lock_guard lock(m_startMutex);
+    if (m_hasStage) m_readers.emplace_back([this] { ReadAheadWork(); });
+    m_allStarted = m_readAhead.threads <= 1;
+  }
+  // A stage that never steps aside has no warm cache to spare threads on.
+  if (!m_readAhead.stepAside) StartWholeStage();
+}
+
+void OrderedMeasurer::StartWholeStage() {
+  std::lock_guard lock(m_startMutex);
+  if (m_startsClosed || m_allStarted.load()) return;
+  // Reserved: the threads never move, and the destructor joins them only
+  // after closing the starts under the same lock.
+  while (m_readers.size() < static_cast<size_t>(m_readAhead.threads)) {
+    try {
+      m_readers.emplace_back([this] { ReadAheadWork(); });
+    } catch (const std::system_error&) {
+      break;  // no more threads for now: the stage works with those it has
+    }
+  }
+  m_allStarted = true;
 }
 
 OrderedMeasurer::~OrderedMeasurer() {
   Cancel();
   for (std::thread& worker : m_workers) worker.join();
+  {
+    std::lock_guard lock(m_startMutex);
+    m_startsClosed = true;
+  }
   for (std::thread& reader : m_readers) reader.join();
 }
 
@@ -97,7 +135,7 @@ bool OrderedMeasurer::Flush() {
   else
     m_jobReady.notify_one();
   // One thread of the stage; it wakes the next while there is more to open.
-  if (!m_readers.empty() && m_stageOn.load() && !m_stageFull.load()) m_toOpen.notify_one();
+  if (m_hasStage && m_stageOn.load() && !m_stageFull.load()) m_toOpen.notify_one();
   return true;
 }
 
@@ -145,7 +183,9 @@ bool OrderedMeasurer::Next(MeasureResult* out) {
   return true;
 }
 
-void OrderedMeasurer::Measure(Slot& slot, CStepCounter& counter, ReadBuffer& buffer) {
+void OrderedMeasurer::Measure(Slot& slot, Worker& worker) {
+  CStepCounter& counter = worker.counter;
+  ReadBuffer& buffer = worker.buffer;
   // The slot's file is the worker's unless the read-ahead stage has it.
   bool readAhead = false;
   if (slot.tag == 0) {
@@ -178,12 +218,20 @@ void OrderedMeasurer::Measure(Slot& slot, CStepCounter& counter, ReadBuffer& buf
     }
     slot.file = SourceFile();  // closed now, not when the result is taken
   } else {
-    // As CStepCounter::Count, noticing whether the disk had to be waited for.
+    // As CStepCounter::Count, noticing now and then whether the disk had to
+    // be waited for while the stage is aside (while it works, nothing needs
+    // to know).
     SourceFile file;
     FileStatus status;
     result.outcome = file.Open(result.measurement.m_strPath, &status);
     if (result.outcome.failure == CountFailure::kNone) {
-      file.NoticeWaiting();
+      const bool ask = m_hasStage && !m_stageOn.load(std::memory_order_relaxed) &&
+                       ++worker.sinceAsked >= kProbeEvery;
+      if (ask) {
+        worker.sinceAsked = 0;
+        worker.asksSinceWait = std::min(worker.asksSinceWait + 1, kCloseWaitProbes + 1);
+        file.NoticeWaiting();
+      }
       if (counter.CountOpened(slot.syntax, file, &counts, &result.outcome, &buffer, m_chooser) ==
           0) {
         result.syntax = counter.CountedSyntax();
@@ -192,14 +240,17 @@ void OrderedMeasurer::Measure(Slot& slot, CStepCounter& counter, ReadBuffer& buf
         result.measurement.m_nEffectiveSteps = counts.nEffective;
         result.measurement.m_nCommentLines = counts.nComment;
       }
-      if (file.Waited()) CallStageBack();
+      if (ask && file.Waited()) {
+        if (worker.asksSinceWait <= kCloseWaitProbes) CallStageBack();
+        worker.asksSinceWait = 0;
+      }
     }
   }
   if (readAhead) GiveBack(slot.asked);
 }
 
 void OrderedMeasurer::CallStageBack() {
-  if (m_readers.empty() || m_stageOn.load()) return;
+  if (!m_hasStage || m_stageOn.load()) return;
   m_inMemoryInARow = 0;
   if (!m_stageOn.exchange(true)) {
     std::lock_guard lock(m_mutex);
@@ -247,6 +298,7 @@ void OrderedMeasurer::Open(Slot& slot) {
     return;
   }
   m_inMemoryInARow = 0;
+  if (!m_allStarted.load()) StartWholeStage();
   // A large file is asked for up to a part of the bound, and no file beyond
   // what is left of it; its worker's reads fetch the rest as they go.
   int64_t asked = std::min(slot.status.m_size, m_readAhead.bytes / 4);
@@ -315,8 +367,7 @@ void OrderedMeasurer::ReadAheadWork() {
 }
 
 void OrderedMeasurer::Work() {
-  ReadBuffer buffer;
-  CStepCounter counter;
+  Worker worker;
   std::vector<Slot*> slots, later;
   slots.reserve(kMaxRun);
   later.reserve(kMaxRun);
@@ -330,7 +381,7 @@ void OrderedMeasurer::Work() {
     // no worker takes files far beyond its reach and waits for each itself.
     const size_t waiting = m_slots.size() - m_nextJob;
     const size_t longest =
-        m_readers.empty() || !m_stageOn.load()
+        !m_hasStage || !m_stageOn.load()
             ? kMaxRun
             : std::clamp<size_t>(m_readAhead.files / (2 * m_threads), 1, kMaxRun);
     const size_t run = std::clamp<size_t>(waiting / (2 * m_threads), 1, longest);
@@ -350,10 +401,10 @@ void OrderedMeasurer::Work() {
       if (slot->tag == 0 && slot->opening.value.load() == Opening::kOpening)
         later.push_back(slot);
       else
-        Measure(*slot, counter, buffer);
+        Measure(*slot, worker);
     }
     for (Slot* slot : later)
-      if (!m_bCancelled) Measure(*slot, counter, buffer);
+      if (!m_bCancelled) Measure(*slot, worker);
 
     lock.lock();
     for (Slot* slot : slots) slot->done = true;

@@ -24,7 +24,9 @@
 // when its worker comes to it is opened by the worker as before. The stage
 // runs a bounded distance ahead: a number of open files and of bytes asked
 // for. On a warm cache it steps aside (the files it opens are all in memory
-// already) until a worker has to wait for the disk. Which thread opened a
+// already; its first thread alone finds that out, the others start with
+// the first file still on disk) until the workers, asking every so many files whether a first
+// read had to wait, find two close together that did. Which thread opened a
 // file changes nothing in its result.
 #pragma once
 
@@ -48,8 +50,8 @@ namespace quorvix {
 
 // One measured (or failed) file, or one probed file.
 struct MeasureResult {
-  Measurement measurement;  // path as handed in; status and counts when ok
-  CountOutcome outcome;     // why the file could not be counted, if it could not
+  Measurement measurement;           // path as handed in; status and counts when ok
+  CountOutcome outcome;              // why the file could not be counted, if it could not
   Syntax syntax = Syntax::kCFamily;  // the rules that counted it (a #! line's choice included)
   // False for a path handed in with AddProbe: nothing was counted, and
   // `probe` says whether the file could be opened for reading.
@@ -62,10 +64,10 @@ struct MeasureResult {
 
 // How far the read-ahead stage runs ahead of the workers.
 struct ReadAhead {
-  int threads = 32;                   // 0: no stage; the workers open every file themselves
+  int threads = 32;     // 0: no stage; the workers open every file themselves
   size_t files = 1024;  // files open ahead of the workers, at most (and a quarter of the limit)
   int64_t bytes = int64_t{64} << 20;  // bytes asked for ahead of the workers, at most
-  bool stepAside = true;  // false: the stage keeps opening files on a warm cache (for tests)
+  bool stepAside = true;  // false: all its threads open files, warm cache or not (for tests)
 };
 
 class OrderedMeasurer {
@@ -136,16 +138,26 @@ class OrderedMeasurer {
     int64_t asked = 0;  // bytes asked for ahead of the workers
   };
 
+  // A worker thread's own: its buffer and counter, reused for every file,
+  // and how it asks whether the disk had to be waited for.
+  struct Worker {
+    ReadBuffer buffer;
+    CStepCounter counter;
+    int sinceAsked = 0;           // files opened since the last ask
+    int asksSinceWait = 1 << 20;  // asks since the last one that waited (capped)
+  };
+
   bool Queue(Slot slot);
   bool Flush();  // producer: hands the batch in; false once cancelled
   void Work();
   void ReadAheadWork();
+  void StartWholeStage();
   bool RoomToOpen() const;  // with m_mutex held
   void Open(Slot& slot);
   void WaitUntilOpened(Slot& slot);
   void GiveBack(int64_t asked);
   void CallStageBack();
-  void Measure(Slot& slot, CStepCounter& counter, ReadBuffer& buffer);
+  void Measure(Slot& slot, Worker& worker);
 
   std::mutex m_mutex;
   std::condition_variable m_jobReady;  // workers wait for a slot to count
@@ -156,7 +168,7 @@ class OrderedMeasurer {
   // Front: the next result to deliver. A deque never moves its elements, so
   // a worker counts its slots outside the lock while more are appended.
   std::deque<Slot> m_slots;
-  size_t m_nextJob = 0;  // index in m_slots of the first uncounted slot
+  size_t m_nextJob = 0;   // index in m_slots of the first uncounted slot
   size_t m_nextOpen = 0;  // index in m_slots of the first slot the stage has not looked at
   // What the stage holds ahead of the workers: open files and bytes asked
   // for, given back as the workers count them. Changed under m_mutex by the
@@ -179,7 +191,14 @@ class OrderedMeasurer {
   std::atomic<bool> m_bCancelled = false;
   std::vector<std::thread> m_workers;
   ReadAhead m_readAhead;
-  std::vector<std::thread> m_readers;  // the read-ahead stage
+  const bool m_hasStage;  // readAhead.threads > 0
+  // The read-ahead stage: one thread at first, the others started (under
+  // m_startMutex, never after the destructor closed the starts) the first
+  // time it meets a file still on disk.
+  std::vector<std::thread> m_readers;
+  std::mutex m_startMutex;
+  bool m_startsClosed = false;
+  std::atomic<bool> m_allStarted = false;
   const SyntaxChooser* m_chooser;
 
   // The producer's own, touched by no other thread.

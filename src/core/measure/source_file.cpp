@@ -7,6 +7,7 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <cstring>
 #include <string_view>
@@ -16,6 +17,9 @@
 
 namespace quorvix {
 namespace {
+
+// A read that takes this long has waited for the disk, as a rule.
+constexpr auto kDiskWait = std::chrono::microseconds(100);
 
 bool IsHiddenName(const std::string& path) {
   size_t slash = path.find_last_of('/');
@@ -130,12 +134,22 @@ long SourceFile::Read(ReadBuffer& buffer) {
       const ssize_t n = preadv2(m_fd, &all, 1, -1, RWF_NOWAIT);
       if (n >= 0) return static_cast<long>(n);
       if (errno == EINTR) continue;
-      // EAGAIN: nothing in memory; anything else (a system that cannot
-      // read without waiting): read as usual.
-      m_waited = errno == EAGAIN;
-      break;
+      // EAGAIN: nothing in memory (or a page the system is still reading
+      // ahead); anything else (a system that cannot read without waiting):
+      // read as usual.
+      if (errno != EAGAIN) break;
+      // Waited, when the read as usual takes as long as the disk does: a
+      // file in memory reads in a fraction of it. The clock costs no call.
+      const auto start = std::chrono::steady_clock::now();
+      const long got = ReadAsUsual(buffer);
+      m_waited = std::chrono::steady_clock::now() - start >= kDiskWait;
+      return got;
     }
   }
+  return ReadAsUsual(buffer);
+}
+
+long SourceFile::ReadAsUsual(ReadBuffer& buffer) {
   // The end is where read() says so, never at the size the status gave:
   // files under /proc report 0 or a wrong size, and a file may grow while
   // it is read.

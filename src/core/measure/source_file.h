@@ -52,8 +52,8 @@ class SourceFile {
   long Read(ReadBuffer& buffer);
 
   // Makes the next Read take only what is in memory already, and when
-  // nothing of the file is, read it as usual but remember that the disk was
-  // waited for (Waited).
+  // nothing of the file is, read it as usual but remember whether that took
+  // as long as a wait for the disk (Waited).
   void NoticeWaiting() { m_noticeWaiting = true; }
   bool Waited() const { return m_waited; }
 
@@ -67,6 +67,8 @@ class SourceFile {
   void WillRead(int64_t bytes);
 
  private:
+  long ReadAsUsual(ReadBuffer& buffer);
+
   int m_fd = -1;
   bool m_noticeWaiting = false;
   bool m_waited = false;

@@ -53,6 +53,37 @@ TEST(CountFileTest, LargeFileAcrossManyBlocksAndSmallBuffer) {
   EXPECT_EQ(counts, (StepCounts{20001, 13333, 6667}));
 }
 
+// A first read that may not wait for the disk is the file's first real
+// read: whatever the buffer's size, the file counts as it does read as usual,
+// and a file just written (in memory) is not taken for one the disk was
+// waited for.
+TEST(CountFileTest, ReadNoticingWaitsCountsTheSameAndFindsAFileInMemory) {
+  TempDir dir;
+  std::string text;
+  for (int i = 0; i < 20000; ++i) text += i % 3 == 0 ? "// note\n" : "x = 1;\n";
+  const std::string path = dir.Write("w.c", text);
+  StepCounts asUsual;
+  {
+    CStepCounter counter;
+    FileStatus status;
+    ASSERT_EQ(counter.Count(Syntax::kCFamily, path, &status, &asUsual), 0);
+    ASSERT_EQ(asUsual, (StepCounts{20001, 13333, 6667}));
+  }
+  for (const size_t size : {size_t{7}, size_t{4096}, ReadBuffer::kDefaultSize}) {
+    SCOPED_TRACE(size);
+    SourceFile file;
+    FileStatus status;
+    ASSERT_EQ(file.Open(path, &status).failure, CountFailure::kNone);
+    file.NoticeWaiting();
+    CStepCounter counter;
+    StepCounts counts;
+    ReadBuffer buffer(size);
+    ASSERT_EQ(counter.CountOpened(Syntax::kCFamily, file, &counts, nullptr, &buffer), 0);
+    EXPECT_EQ(counts, asUsual);
+    EXPECT_FALSE(file.Waited());
+  }
+}
+
 TEST(CountFileTest, RelativePathGetsAnAbsoluteFullName) {
   TempDir dir;
   dir.Write("r.c", "x\n");
