@@ -226,22 +226,25 @@ class CompiledLanguage {
           opener.notFollowedBy = 0;
           opener.doc = form.docstring;
           opener.prefixLength = static_cast<uint8_t>(form.prefix.size());
-          if (quick.on) std::memcpy(opener.prefix, form.prefix.data(), form.prefix.size());
+          if (quick.on && !form.prefix.empty())
+            std::memcpy(opener.prefix, form.prefix.data(), form.prefix.size());
           open = form.open;
           close = form.close;
         }
         quick.on = quick.on && open.size() <= sizeof opener.open && close.size() <= 8;
         if (quick.on) {
           opener.openLength = static_cast<uint8_t>(open.size());
-          std::memcpy(opener.open, open.data(), open.size());
           char word[4] = {}, mask[4] = {};
-          std::memcpy(word, open.data(), open.size());
+          if (!open.empty()) {
+            std::memcpy(opener.open, open.data(), open.size());
+            std::memcpy(word, open.data(), open.size());
+          }
           std::memset(mask, 0xFF, open.size());
           std::memcpy(&opener.openWord, word, 4);
           std::memcpy(&opener.openMask, mask, 4);
           opener.closeLength = static_cast<uint8_t>(close.size());
           std::memset(opener.close, 0, sizeof opener.close);
-          std::memcpy(opener.close, close.data(), close.size());
+          if (!close.empty()) std::memcpy(opener.close, close.data(), close.size());
         }
       }
     }
