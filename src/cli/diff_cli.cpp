@@ -164,15 +164,15 @@ bool ParseDiffOptions(const std::vector<std::string>& args, DiffCliOptions* o, s
 // what --exclude, --exclude-dir and --gitignore leave out.
 std::unique_ptr<VersionSource> OpenVersion(const std::string& version, const DiffCliOptions& o,
                                            std::string* error) {
-  VersionSpec spec;
-  spec.git = version.rfind("git:", 0) == 0;
-  spec.location = spec.git ? o.repo.value_or(".") : version;
-  if (spec.git) spec.revision = version.substr(4);
+  SideAddress where;
+  where.git = version.rfind("git:", 0) == 0;
+  where.location = where.git ? o.repo.value_or(".") : version;
+  if (where.git) where.revision = version.substr(4);
   ExclusionSettings settings;
   settings.patterns = o.targets.excludes;
   settings.folderNames = o.targets.excludeDirs;
   settings.gitignore = o.targets.gitignore;
-  return OpenComparedVersion(spec, settings, error);
+  return OpenComparedVersion(where, settings, error);
 }
 
 }  // namespace

@@ -73,16 +73,16 @@ std::unique_ptr<VersionSource> ExcludeFromVersion(std::unique_ptr<VersionSource>
 
 namespace quorvix {
 
-std::unique_ptr<VersionSource> OpenComparedVersion(const VersionSpec& spec,
+std::unique_ptr<VersionSource> OpenComparedVersion(const SideAddress& where,
                                                    const ExclusionSettings& exclusion,
                                                    std::string* error) {
-  std::unique_ptr<VersionSource> source = spec.git
-                                              ? OpenGitVersion(spec.location, spec.revision, error)
-                                              : OpenFolderVersion(spec.location, error);
+  std::unique_ptr<VersionSource> source =
+      where.git ? OpenGitVersion(where.location, where.revision, error)
+                : OpenFolderVersion(where.location, error);
   ExclusionSettings settings = exclusion;
-  settings.gitignore = exclusion.gitignore && !spec.git;
+  settings.gitignore = exclusion.gitignore && !where.git;
   if (!source || !settings.Any()) return source;
-  std::unique_ptr<WalkExclusion> rules = WalkExclusion::Make(settings, spec.location, error);
+  std::unique_ptr<WalkExclusion> rules = WalkExclusion::Make(settings, where.location, error);
   if (!rules) return nullptr;
   return ExcludeFromVersion(std::move(source), std::move(rules));
 }

@@ -17,7 +17,7 @@ std::unique_ptr<VersionSource> ExcludeFromVersion(std::unique_ptr<VersionSource>
                                                   std::unique_ptr<WalkExclusion> exclusion);
 
 // One side of a comparison as the user names it.
-struct VersionSpec {
+struct SideAddress {
   bool git = false;      // a revision or the work tree of a repository, else a folder
   std::string location;  // the folder; for git, a folder in the repository
   std::string revision;  // git: the revision, or "" for the work tree
@@ -31,7 +31,7 @@ struct VersionSpec {
 // always leaves out its ignored untracked files (see OpenGitVersion); a
 // revision holds tracked files only, which ignore rules never leave out.
 // nullptr with a reason when the side cannot be opened or a pattern is bad.
-std::unique_ptr<VersionSource> OpenComparedVersion(const VersionSpec& spec,
+std::unique_ptr<VersionSource> OpenComparedVersion(const SideAddress& where,
                                                    const ExclusionSettings& exclusion,
                                                    std::string* error);
 

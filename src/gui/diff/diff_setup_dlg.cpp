@@ -56,19 +56,19 @@ bool OpenDiffVersions(const DiffSetup& setup, const ExclusionSettings& exclusion
   // One side: the version as the message and the window name it, and the
   // version itself or why it cannot be opened.
   const auto open = [&](const QString& folderOrRevision, QString* name) {
-    VersionSpec spec;
-    spec.git = setup.useGit;
-    spec.location = platform::PathBytes(setup.useGit ? setup.repository : folderOrRevision);
+    SideAddress where;
+    where.git = setup.useGit;
+    where.location = platform::PathBytes(setup.useGit ? setup.repository : folderOrRevision);
     QString named = folderOrRevision;
     if (setup.useGit) {
-      spec.revision = folderOrRevision.toStdString();
+      where.revision = folderOrRevision.toStdString();
       *name = folderOrRevision.isEmpty() ? UiText(kWorkTree) : folderOrRevision;
       named = setup.repository + QStringLiteral(" ") + *name;
     } else {
       *name = folderOrRevision;
     }
     std::string error;
-    std::unique_ptr<VersionSource> side = OpenComparedVersion(spec, exclusion, &error);
+    std::unique_ptr<VersionSource> side = OpenComparedVersion(where, exclusion, &error);
     if (!side) *message = UiText(kCannotOpen).arg(named, QString::fromStdString(error));
     return side;
   };
