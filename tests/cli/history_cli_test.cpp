@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "run_tool.h"
+#include "support/shell.h"
 #include "support/temp_dir.h"
 
 namespace quorvix::cli {
@@ -23,15 +24,7 @@ namespace {
 
 using testing::TempDir;
 
-std::string Shell(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return output;
-  char buffer[4096];
-  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-  pclose(pipe);
-  return output;
-}
+using testing::Shell;
 
 // git on its own settings only, in `dir`; commits dated `date` (UTC).
 std::string Git(const std::string& dir, const std::string& args, const std::string& date = "") {

@@ -14,6 +14,7 @@
 
 #include "core/diff/diff_columns.h"
 #include "core/diff/renames.h"
+#include "support/shell.h"
 #include "support/temp_dir.h"
 
 namespace quorvix {
@@ -62,16 +63,7 @@ std::vector<DiffRowTexts> Texts(const Outcome& run) {
   return texts;
 }
 
-std::string Shell(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return output;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-  pclose(pipe);
-  return output;
-}
+using testing::Shell;
 
 // git run on its own settings only: no user or system configuration.
 std::string Git(const TempDir& dir, const std::string& args) {

@@ -12,6 +12,7 @@
 
 #include "core/diff/version_source.h"
 #include "core/git/loose_object_check.h"
+#include "support/shell.h"
 #include "support/temp_dir.h"
 
 namespace quorvix {
@@ -19,15 +20,7 @@ namespace {
 
 using testing::TempDir;
 
-std::string Shell(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return output;
-  char buffer[4096];
-  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-  pclose(pipe);
-  return output;
-}
+using testing::Shell;
 
 // git on its own settings only, in `dir`.
 std::string Git(const std::string& dir, const std::string& args) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/shell.h"
 #include "support/temp_dir.h"
 
 namespace quorvix {
@@ -100,15 +101,7 @@ TEST(BlobCountsTest, TheSettingsKeyFollowsWhatDecidesTheCounts) {
   EXPECT_NE(CountingSettingsKey(a, "1"), CountingSettingsKey(b, "1"));
 }
 
-std::string Shell(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  char buffer[4096];
-  for (size_t n; pipe != nullptr && (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-    output.append(buffer, n);
-  if (pipe != nullptr) pclose(pipe);
-  return output;
-}
+using testing::Shell;
 
 TEST(HistoryRunTest, ProgressIsToldAndACancelStopsBeforeTheNextPoint) {
   TempDir dir;

@@ -28,17 +28,14 @@
 #include "platform/command_ids.h"
 #include "platform/print_dialog.h"
 #include "platform/trigger_action.h"
+#include "support/shell.h"
 
 namespace quorvix::testing {
 namespace {
 
-std::string Shell(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  char buffer[4096];
-  for (size_t n; pipe != nullptr && (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-    output.append(buffer, n);
-  if (pipe != nullptr) pclose(pipe);
+// The command's output without its last line feeds.
+std::string ShellLine(const std::string& command) {
+  std::string output = Shell(command);
   while (!output.empty() && output.back() == '\n') output.pop_back();
   return output;
 }
@@ -70,7 +67,7 @@ class HistoryFrameTest : public AppFixture {
     std::string command = "mkdir -p '" + at + "' && cd '" + at + "' && HOME='" + files.path() +
                           "' GIT_CONFIG_NOSYSTEM=1 " + environment +
                           " git -c user.name=t -c user.email=t@e " + args;
-    return Shell(command.append(" 2>&1"));
+    return ShellLine(command.append(" 2>&1"));
   }
   // A commit of `name` with `text`, authored and committed at `date`.
   void Commit(const std::string& name, const std::string& text, const std::string& subject,
@@ -265,7 +262,7 @@ TEST_F(HistoryFrameTest, WhatCannotBeReadWholeIsSaidAndThePointsSoFarStay) {
   // the second commit brought; a folder that is no repository.
   Git("clone -q --depth 2 file://" + (files / "repo") + " '" + (files / "shallow") + "'",
       files.path());
-  Shell("cp -r '" + (files / "repo") + "' '" + (files / "damaged") + "'");
+  ShellLine("cp -r '" + (files / "repo") + "' '" + (files / "damaged") + "'");
   const std::string blob = Git("rev-parse v1.0:b.c", files / "damaged");
   ASSERT_EQ(
       std::remove(
