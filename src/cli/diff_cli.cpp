@@ -57,6 +57,14 @@ bool ParseDiffOptions(const std::vector<std::string>& args, DiffCliOptions* o, s
     } else if (TakeOptionValue(args, &i, "--summary", &value, error)) {
       if (error->empty() && !ParseSummary(value, &o->targets.summary))
         *error = "--summary takes syntax, ext, folder or folder:DEPTH, not '" + value + "'";
+    } else if (TakeOptionValue(args, &i, "--sort", &value, error)) {
+      // Checked as a snapshot count checks it.
+      std::vector<std::string> probe = {"--sort=" + value, "x"};
+      CliOptions parsed;
+      if (error->empty() && !ParseCliOptions(probe, &parsed, error)) break;
+      o->targets.sort = value;
+    } else if (arg == "--reverse" || arg == "-r") {
+      o->targets.reverse = true;
     } else if (arg == "--ignore-space") {
       o->line.ignoreSpace = true;
     } else if (TakeOptionValue(args, &i, "--repo", &value, error)) {
@@ -140,7 +148,9 @@ bool ParseDiffOptions(const std::vector<std::string>& args, DiffCliOptions* o, s
     }
   }
   if (!error->empty() || o->help) return error->empty();
-  if (!sawDiff)
+  if (o->targets.reverse && !o->targets.sort)
+    *error = "-r goes with --sort";
+  else if (!sawDiff)
     *error = "--diff missing";
   else if (versions.size() != 2)
     *error = "--diff takes two versions, OLD and NEW";
@@ -239,12 +249,18 @@ int RunDiffCli(const std::vector<std::string>& args, std::ostream& out, std::ost
 
   DiffTotals totals;
   bool outputBroken = false;
+  // With --sort the rows wait until all are in; else each goes out as it comes.
+  const bool sorting = options.targets.sort && !style.noRows;
+  std::vector<DiffRow> held;
   const bool complete = RunDiff(
       *oldSide, *newSide, run,
       [&](const DiffRow& row) {
         totals.Add(row);
         if (summarizer) summarizer->Add(row);
-        if (!style.noRows) report->Row(row);
+        if (sorting)
+          held.push_back(row);
+        else if (!style.noRows)
+          report->Row(row);
         if (!out) outputBroken = true;
         return !outputBroken;
       },
@@ -255,6 +271,14 @@ int RunDiffCli(const std::vector<std::string>& args, std::ostream& out, std::ost
         err << problem.reason << '\n';
       });
   if (outputBroken) return kExitBrokenPipe;
+  if (sorting) {
+    SortDiffRows(*options.targets.sort, options.targets.reverse, &held);
+    for (const DiffRow& row : held) {
+      report->Row(row);
+      if (!out) return kExitBrokenPipe;
+    }
+    held = {};
+  }
   const std::vector<DiffGroup> groups = summarizer ? summarizer->Lines() : std::vector<DiffGroup>();
   report->Finish(totals, summarizer ? &groups : nullptr);
   out.flush();
@@ -271,6 +295,7 @@ const char* DiffUsage() {
                    [--diff-algorithm myers|patience|minimal] [--no-renames]
                    [--format table|csv|json|md] [--encoding utf-8|cp932] [--all]
                    [--summary syntax|ext|folder[:DEPTH]] [--no-rows] [--jobs N]
+                   [--sort path|A|B|C|ratio_cb|ratio_ca] [--reverse]
                    [--ext LIST] [--opext LIST] [--mode auto|c|pascal|vbscript]
                    [--languages all|none|NAME,...] [--c-escapes]
                    [--exclude PATTERN] [--exclude-dir NAME] [--gitignore]
@@ -303,6 +328,11 @@ file, and the untracked files its ignore rules do not ignore).
   --summary           a line per syntax, extension or folder (DEPTH levels
                       below the root): files by status and the lines
   --no-rows           leave out the per-file rows (totals and summary only)
+  --sort KEY          rows ordered by the path's bytes, or by A, B, C, C/B or
+                      C/A of the new version (of the old for a deleted
+                      file), smallest first (ties keep their order; a row
+                      without the value last)
+  --reverse, -r       with --sort: largest first
 
   --quiet, -q         no per-file messages (the exit status still tells)
   --no-saved-settings ignore the window's saved settings

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <optional>
 #include <span>
 
 #include "cli/aligned_table.h"
@@ -344,7 +346,42 @@ class CsvReport : public DiffReport {
   std::string m_held;
 };
 
+// The value --sort reads from a row, as SortDiffRows says.
+std::optional<double> SortValue(const DiffRow& row, const std::string& key) {
+  if (!row.counted || (!row.hasNew && !row.hasOld)) return std::nullopt;
+  const StepCounts& c = row.hasNew ? row.newCounts : row.oldCounts;
+  if (key == "A") return c.nAll;
+  if (key == "B") return c.nEffective;
+  if (key == "C") return c.nComment;
+  const std::string text = TrimEnd(CommentRatioText(static_cast<uint32_t>(c.nComment),
+                                                    key == "ratio_cb" ? c.nEffective : c.nAll));
+  double value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
 }  // namespace
+
+void SortDiffRows(const std::string& key, bool reverse, std::vector<DiffRow>* rows) {
+  if (key == "path") {
+    std::stable_sort(rows->begin(), rows->end(), [&](const DiffRow& x, const DiffRow& y) {
+      return reverse ? y.path < x.path : x.path < y.path;
+    });
+    return;
+  }
+  std::vector<std::pair<std::optional<double>, size_t>> keyed;
+  keyed.reserve(rows->size());
+  for (size_t i = 0; i < rows->size(); ++i) keyed.emplace_back(SortValue((*rows)[i], key), i);
+  std::stable_sort(keyed.begin(), keyed.end(), [&](const auto& x, const auto& y) {
+    if (!x.first || !y.first) return x.first.has_value() && !y.first.has_value();
+    return reverse ? *y.first < *x.first : *x.first < *y.first;
+  });
+  std::vector<DiffRow> sorted;
+  sorted.reserve(rows->size());
+  for (const auto& [value, at] : keyed) sorted.push_back(std::move((*rows)[at]));
+  *rows = std::move(sorted);
+}
 
 void DiffSummarizer::Add(const DiffRow& row) {
   RowOrigin origin;

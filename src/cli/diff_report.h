@@ -62,6 +62,13 @@ class DiffReport {
   virtual std::string Problem() const { return {}; }
 };
 
+// --sort KEY (-r: `reverse`): the rows by the path's bytes, or by A, B, C,
+// C÷B or C÷A of the new version (the old version's for a deleted file), the
+// ratios as shown, to one decimal; smallest first, ties in their order. A
+// row without the value (a ratio over no lines, an unchanged file the report
+// left uncounted) comes after every other, either way.
+void SortDiffRows(const std::string& key, bool reverse, std::vector<DiffRow>* rows);
+
 std::unique_ptr<DiffReport> MakeDiffReport(const DiffReportStyle& style, std::ostream& out);
 
 // Whether the report shows every file's unchanged lines and A, B, C: when

@@ -160,6 +160,53 @@ TEST_F(DiffCliTest, BadInputIsNamedOnStandardError) {
   }
 }
 
+// --sort and -r order the rows as for a count, by the new version's counts
+// (the old version's for a deleted file); a ratio over no lines comes last
+// both ways, and ties keep their order.
+TEST_F(DiffCliTest, SortOrdersTheRowsByTheNewVersionsCounts) {
+  dir.Write("new/only_comment.c", "// c\n");  // B = 0: no C/B
+  struct Case {
+    std::vector<std::string> sort;
+    std::vector<std::string> paths;
+  };
+  const Case cases[] = {
+      {{"--sort", "path"},
+       {"a.c", "gone.pas", "only_comment.c", "same.cpp", "sub/機能,new.h"}},
+      {{"--sort=path", "-r"},
+       {"sub/機能,new.h", "same.cpp", "only_comment.c", "gone.pas", "a.c"}},
+      {{"--sort", "A"}, {"only_comment.c", "same.cpp", "sub/機能,new.h", "gone.pas", "a.c"}},
+      {{"--sort", "A", "--reverse"},
+       {"a.c", "gone.pas", "only_comment.c", "same.cpp", "sub/機能,new.h"}},
+      {{"--sort", "C", "-r"}, {"a.c", "gone.pas", "only_comment.c", "same.cpp", "sub/機能,new.h"}},
+      {{"--sort", "ratio_cb"},
+       {"same.cpp", "sub/機能,new.h", "a.c", "gone.pas", "only_comment.c"}},
+      {{"--sort", "ratio_cb", "-r"},
+       {"gone.pas", "a.c", "same.cpp", "sub/機能,new.h", "only_comment.c"}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(::testing::PrintToString(test.sort));
+    std::vector<std::string> args = {"--diff", dir / "old", dir / "new", "--format=json"};
+    args.insert(args.end(), test.sort.begin(), test.sort.end());
+    const Outcome run = RunTool(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const nlohmann::json report = nlohmann::json::parse(run.out);
+    std::vector<std::string> paths;
+    for (const auto& file : report["files"]) paths.push_back(file["path"]);
+    EXPECT_EQ(paths, test.paths);
+  }
+  // The table sorts what it shows; the summary and totals do not move.
+  const Outcome table = RunTool({"--diff", dir / "old", dir / "new", "--sort=B", "-r"});
+  EXPECT_LT(table.out.find("a.c"), table.out.find("gone.pas")) << table.out;
+  EXPECT_NE(table.out.find("ファイル数 計 = 5"), std::string::npos) << table.out;
+
+  const Outcome alone = RunTool({"--diff", dir / "old", dir / "new", "-r"});
+  EXPECT_EQ(alone.status, 2);
+  EXPECT_EQ(alone.err.substr(0, 33), "quorvix-cli: -r goes with --sort\n");
+  const Outcome badKey = RunTool({"--diff", dir / "old", dir / "new", "--sort=D"});
+  EXPECT_EQ(badKey.status, 2);
+  EXPECT_NE(badKey.err.find("--sort takes path, A, B, C, ratio_cb or ratio_ca"), std::string::npos);
+}
+
 // The count's options that mean the same for a comparison are taken.
 TEST_F(DiffCliTest, QuietAndNoSavedSettingsMeanWhatTheyMeanForACount) {
   dir.Write("old/bin.c", std::string("a\0b\n", 4));
