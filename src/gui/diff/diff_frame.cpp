@@ -5,11 +5,9 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPrinter>
-#include <QPushButton>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
@@ -31,6 +29,7 @@
 #include "gui/widgets/default_column_widths.h"
 #include "gui/widgets/list_view_ex.h"
 #include "gui/widgets/result_list_model.h"
+#include "gui/widgets/run_status.h"
 #include "gui/widgets/shown_texts.h"
 #include "platform/file_dialog.h"
 #include "platform/message_box.h"
@@ -56,7 +55,6 @@ constexpr char kPreviewItem[] = QT_TRANSLATE_NOOP("Quorvix", "印刷プレビュ
 constexpr char kCloseItem[] = QT_TRANSLATE_NOOP("Quorvix", "閉じる(&C)");
 constexpr char kSaveCsvTitle[] = QT_TRANSLATE_NOOP("Quorvix", "差分一覧をCSV形式で保存");
 constexpr char kChangedOnly[] = QT_TRANSLATE_NOOP("Quorvix", "変更のあるファイルのみ表示(&H)");
-constexpr char kCancel[] = QT_TRANSLATE_NOOP("Quorvix", "中止");
 constexpr char kRunning[] = QT_TRANSLATE_N_NOOP("Quorvix", "比較しています... %1 ファイル");
 constexpr char kDone[] = QT_TRANSLATE_N_NOOP("Quorvix", "比較が終わりました。%1 ファイル");
 constexpr char kCancelled[] = QT_TRANSLATE_N_NOOP("Quorvix", "比較を中止しました。%1 ファイル");
@@ -254,14 +252,7 @@ CDiffFrame::CDiffFrame(QWidget* parent) : QMainWindow(parent, Qt::Window) {
   file->addSeparator();
   file->addAction(UiText(kCloseItem), this, &CDiffFrame::close);
 
-  m_message = new QLabel(statusBar());
-  m_message->setObjectName(QString::fromLatin1(kMessageName));
-  statusBar()->addWidget(m_message, 1);
-  m_cancelButton = new QPushButton(UiText(kCancel), statusBar());
-  m_cancelButton->setObjectName(QString::fromLatin1(kCancelName));
-  m_cancelButton->hide();
-  statusBar()->addPermanentWidget(m_cancelButton);
-  connect(m_cancelButton, &QPushButton::clicked, this, &CDiffFrame::Cancel);
+  m_status = new CRunStatus(this, kMessageName, kCancelName, [this] { Cancel(); });
 
   m_drainTimer = new QTimer(this);
   m_drainTimer->setInterval(kDrainMilliseconds);
@@ -301,8 +292,8 @@ void CDiffFrame::Start(DiffVersions versions, const DiffSetup& setup, const Diff
   m_options.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   m_options.cancel = &m_cancel;
 
-  m_message->setText(UiText(kRunning, 0).arg(0));
-  m_cancelButton->show();
+  m_status->SetMessage(UiText(kRunning, 0).arg(0));
+  m_status->Started();
   m_drainTimer->start();
   m_worker = std::thread([this] {
     RunDiff(
@@ -396,7 +387,7 @@ void CDiffFrame::Drain() {
   if (done) {
     Finish();
   } else {
-    m_message->setText(UiText(kRunning, m_totals.files).arg(m_totals.files));
+    m_status->SetMessage(UiText(kRunning, m_totals.files).arg(m_totals.files));
   }
 }
 
@@ -405,8 +396,9 @@ void CDiffFrame::Finish() {
   if (m_worker.joinable()) m_worker.join();
   m_oldSide.reset();
   m_newSide.reset();
-  m_cancelButton->hide();
-  m_message->setText(UiText(m_cancelled ? kCancelled : kDone, m_totals.files).arg(m_totals.files));
+  m_status->Ended();
+  m_status->SetMessage(
+      UiText(m_cancelled ? kCancelled : kDone, m_totals.files).arg(m_totals.files));
   m_totalsLabel->setText(TotalsText());
   if (!m_problems.empty()) {
     QStringList named;
@@ -501,16 +493,6 @@ void CDiffFrame::SaveWidths() {
 void CDiffFrame::closeEvent(QCloseEvent* event) {
   StopWorker();
   QMainWindow::closeEvent(event);
-}
-
-void CDiffFrame::keyPressEvent(QKeyEvent* event) {
-  // Esc stops a running comparison, as it stops a walk in the main window.
-  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && IsRunning()) {
-    Cancel();
-    event->accept();
-    return;
-  }
-  QMainWindow::keyPressEvent(event);
 }
 
 }  // namespace quorvix

@@ -31,13 +31,13 @@
 
 class QCheckBox;
 class QLabel;
-class QPushButton;
 class QPrinter;
 class QTimer;
 
 namespace quorvix {
 
 class CListViewEx;
+class CRunStatus;
 class Profile;
 
 // What decides which files take part: the main window's mode and lists.
@@ -97,7 +97,6 @@ class CDiffFrame : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   // Moves the rows and problems the worker has produced into the list.
@@ -119,8 +118,7 @@ class CDiffFrame : public QMainWindow {
   CListViewEx* m_summary;
   QCheckBox* m_changedOnly;
   QLabel* m_totalsLabel;
-  QLabel* m_message;
-  QPushButton* m_cancelButton;
+  CRunStatus* m_status;  // the message, 中止 and Esc
   QTimer* m_drainTimer;
   QString m_title;  // the document's name: the two versions
 

@@ -2,12 +2,9 @@
 
 #include <QBuffer>
 #include <QCloseEvent>
-#include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPrinter>
-#include <QPushButton>
-#include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QSvgGenerator>
@@ -23,6 +20,7 @@
 #include "gui/history/history_table.h"
 #include "gui/widgets/list_view_ex.h"
 #include "gui/widgets/result_list_model.h"
+#include "gui/widgets/run_status.h"
 #include "platform/file_dialog.h"
 #include "platform/message_box.h"
 #include "platform/path_text.h"
@@ -47,7 +45,6 @@ constexpr char kCloseItem[] = QT_TRANSLATE_NOOP("Quorvix", "閉じる(&C)");
 constexpr char kSavePngTitle[] = QT_TRANSLATE_NOOP("Quorvix", "グラフをPNG形式で保存");
 constexpr char kSaveSvgTitle[] = QT_TRANSLATE_NOOP("Quorvix", "グラフをSVG形式で保存");
 constexpr char kSaveCsvTitle[] = QT_TRANSLATE_NOOP("Quorvix", "計測点の一覧をCSV形式で保存");
-constexpr char kCancel[] = QT_TRANSLATE_NOOP("Quorvix", "中止");
 constexpr char kHead[] = QT_TRANSLATE_NOOP("Quorvix", "HEAD までのすべて");
 constexpr char kStarting[] = QT_TRANSLATE_NOOP("Quorvix", "履歴を読んでいます...");
 constexpr char kRunning[] = QT_TRANSLATE_NOOP("Quorvix", "計測しています... %1 / %2 点");
@@ -99,17 +96,7 @@ CHistoryFrame::CHistoryFrame(QWidget* parent) : QMainWindow(parent, Qt::Window) 
   file->addSeparator();
   file->addAction(UiText(kCloseItem), this, &CHistoryFrame::close);
 
-  m_message = new QLabel(statusBar());
-  m_message->setObjectName(QString::fromLatin1(kMessageName));
-  statusBar()->addWidget(m_message, 1);
-  m_cancelButton = new QPushButton(UiText(kCancel), statusBar());
-  m_cancelButton->setObjectName(QString::fromLatin1(kCancelName));
-  m_cancelButton->hide();
-  statusBar()->addPermanentWidget(m_cancelButton);
-  connect(m_cancelButton, &QPushButton::clicked, this, &CHistoryFrame::Cancel);
-  // Esc stops a run as 中止 does; once it has ended, Esc does nothing.
-  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-  connect(escape, &QShortcut::activated, this, &CHistoryFrame::Cancel);
+  m_status = new CRunStatus(this, kMessageName, kCancelName, [this] { Cancel(); });
 
   m_drainTimer = new QTimer(this);
   m_drainTimer->setInterval(kDrainMilliseconds);
@@ -137,8 +124,8 @@ void CHistoryFrame::Start(const HistorySetup& setup, const TargetSelection& targ
     m_doneCount.store(done);
   };
 
-  m_message->setText(UiText(kStarting));
-  m_cancelButton->show();
+  m_status->SetMessage(UiText(kStarting));
+  m_status->Started();
   m_drainTimer->start();
   m_worker = std::thread([this] {
     HistoryOutcome outcome;
@@ -187,7 +174,7 @@ void CHistoryFrame::Drain() {
   if (done) {
     Finish();
   } else if (m_totalCount.load() > 0) {
-    m_message->setText(UiText(kRunning)
+    m_status->SetMessage(UiText(kRunning)
                            .arg(static_cast<qulonglong>(m_doneCount.load()))
                            .arg(static_cast<qulonglong>(m_totalCount.load())));
   }
@@ -200,17 +187,17 @@ void CHistoryFrame::Finish() {
     std::lock_guard lock(m_mutex);
     m_outcome = m_workerOutcome;
   }
-  m_cancelButton->hide();
+  m_status->Ended();
   const int64_t count = static_cast<int64_t>(m_points.size());
   const QString detail = QString::fromStdString(m_outcome.message);
   QString message;
   switch (m_outcome.stop) {
     case HistoryStop::kNone:
     case HistoryStop::kStoppedByCaller:
-      m_message->setText(UiText(kDone, count).arg(count));
+      m_status->SetMessage(UiText(kDone, count).arg(count));
       break;
     case HistoryStop::kCancelled:
-      m_message->setText(UiText(kCancelled, count).arg(count));
+      m_status->SetMessage(UiText(kCancelled, count).arg(count));
       break;
     case HistoryStop::kNoRepository:
       message = UiText(kNoRepository).arg(detail);
@@ -229,7 +216,7 @@ void CHistoryFrame::Finish() {
       break;
   }
   if (!message.isEmpty()) {
-    m_message->setText(UiText(kStoppedEarly, count).arg(count) + QStringLiteral(" ") + detail);
+    m_status->SetMessage(UiText(kStoppedEarly, count).arg(count) + QStringLiteral(" ") + detail);
     platform::ShowMessage(message, this);
   }
   emit finished();

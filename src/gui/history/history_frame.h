@@ -23,8 +23,6 @@
 #include "gui/widgets/list_printer.h"
 #include "platform/preview_pages.h"
 
-class QLabel;
-class QPushButton;
 class QPrinter;
 class QTimer;
 
@@ -32,6 +30,7 @@ namespace quorvix {
 
 class CHistoryChart;
 class CListViewEx;
+class CRunStatus;
 struct HistorySetup;
 
 class CHistoryFrame : public QMainWindow {
@@ -91,8 +90,7 @@ class CHistoryFrame : public QMainWindow {
 
   CHistoryChart* m_chart;
   CListViewEx* m_list;
-  QLabel* m_message;
-  QPushButton* m_cancelButton;
+  CRunStatus* m_status;  // the message, 中止 and Esc
   QTimer* m_drainTimer;
   QString m_title;  // the repository and the range
 
