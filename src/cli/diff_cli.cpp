@@ -30,6 +30,26 @@ struct DiffCliOptions {
   bool help = false;
 };
 
+// The options of a count that mean nothing for a comparison, and why.
+const char* NoMeaningForDiff(const std::string& arg) {
+  const std::string name = arg.substr(0, arg.find('='));
+  static const std::pair<const char*, const char*> kReasons[] = {
+      {"--save-list", "a list file holds a count's rows"},
+      {"--read-list", "a list file holds a count's rows"},
+      {"--files-from", "a comparison takes two versions, each whole"},
+      {"--null", "a comparison takes two versions, each whole"},
+      {"-0", "a comparison takes two versions, each whole"},
+      {"--verbose", "it names the files --files-from skips"},
+      {"-v", "it names the files --files-from skips"},
+      {"--absolute-paths", "a comparison pairs paths relative to the two versions' roots"},
+      {"--list-languages", "the languages list is printed on its own"},
+      {"--version", "the version is printed on its own"},
+  };
+  for (const auto& [option, why] : kReasons)
+    if (name == option) return why;
+  return nullptr;
+}
+
 bool ParseDiffOptions(const std::vector<std::string>& args, DiffCliOptions* o, std::string* error) {
   std::vector<std::string> versions;
   bool onlyVersions = false, sawDiff = false;
@@ -143,6 +163,8 @@ bool ParseDiffOptions(const std::vector<std::string>& args, DiffCliOptions* o, s
           (ec != std::errc() || end != value.data() + value.size() || jobs < 1 || jobs > 256))
         *error = "--jobs takes a number from 1 to 256, not '" + value + "'";
       o->targets.jobs = jobs;
+    } else if (const char* why = NoMeaningForDiff(arg); why && error->empty()) {
+      *error = arg.substr(0, arg.find('=')) + " does not go with --diff: " + why;
     } else if (error->empty()) {
       *error = "unknown option for --diff '" + arg + "'";
     }
