@@ -6,17 +6,17 @@
 #include <vector>
 
 #include "core/measure/dispatch.h"
+#include "core/measure/summary_group.h"
 
 namespace quorvix::cli {
 
 enum class OutputFormat { kTable, kCsv, kJson, kMarkdown };
 
-// --summary: how rows are grouped into summary lines.
-enum class SummaryKind { kNone, kSyntax, kExtension, kFolder };
-struct SummaryChoice {
-  SummaryKind kind = SummaryKind::kNone;
-  int depth = -1;  // folder:DEPTH, levels below the named folder; -1: the row's own folder
-};
+// --summary: how rows are grouped into summary lines, by the rules every
+// summary shares (core/measure/summary_group.h); folder:DEPTH keeps DEPTH
+// levels below the named folder.
+using quorvix::SummaryChoice;
+using quorvix::SummaryKind;
 enum class OutputEncoding { kUtf8, kCp932 };
 
 struct CliOptions {

@@ -20,6 +20,7 @@
 #include "cli/language_list.h"
 #include "cli/progress.h"
 #include "cli/report.h"
+#include "cli/run_checks.h"
 #include "cli/summary.h"
 #include "cli/terminal_text.h"
 #include "core/listfile/list_file_io.h"
@@ -365,27 +366,6 @@ void SortRows(const std::string& key, bool reverse,
   });
 }
 
-// --min-ratio: exit status 3 when the totals' C÷B, as the report shows it,
-// is below the given percentage or cannot be computed (B is 0).
-int CheckMinRatio(const CliOptions& options, const Tally& totals, Messages& messages) {
-  if (!options.minRatio) return kExitOk;
-  const std::optional<double> ratio = totals.ShownRatioCb();
-  char wanted[32];
-  std::snprintf(wanted, sizeof wanted, "%g", *options.minRatio);
-  if (!ratio) {
-    messages.AboutRun(
-        std::string("comment ratio C/B cannot be computed (no code lines), minimum ") + wanted +
-        "%");
-    return kExitBelowMinRatio;
-  }
-  if (*ratio < *options.minRatio) {
-    messages.AboutRun("comment ratio C/B " + totals.RatioCbText() + "% is below the minimum " +
-                      wanted + "%");
-    return kExitBelowMinRatio;
-  }
-  return kExitOk;
-}
-
 // Why --save-list failed. A named pipe opened with nobody reading it gives
 // ENXIO, whose text ("No such device or address") misleads.
 std::string SaveFailureText(const std::string& path, const SaveResult& result) {
@@ -507,7 +487,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       status = kExitSomeUnread;
     }
   }
-  const int gate = CheckMinRatio(options, totals, messages);
+  const int gate = CheckMinRatio(options, totals,
+                                 [&](const std::string& text) { messages.AboutRun(text); });
   return status != kExitOk ? status : gate;
 }
 

@@ -9,6 +9,7 @@
 #include "cli/cli_options.h"
 #include "cli/tally.h"
 #include "core/measure/step_counter.h"
+#include "core/measure/summary_group.h"
 
 namespace quorvix::cli {
 
@@ -25,10 +26,11 @@ struct RowOrigin {
   std::optional<int64_t> mtime;  // the last-write time, when the row was measured now
 };
 
-// "c-family", "object-pascal", or a language's id ("python").
-std::string SyntaxName(Syntax syntax);
+using quorvix::SyntaxName;
 
-// The group a row at `path` falls in, as Summarizer::Add groups it.
+// The group a row at `path` falls in, as Summarizer::Add groups it: by
+// SummaryGroupOf (core/measure/summary_group.h) with the row's syntax and
+// the length of its named folder's part as the base.
 std::string SummaryGroupOf(const SummaryChoice& choice, const std::string& path,
                            const RowOrigin& origin);
 
@@ -42,7 +44,7 @@ class Summarizer {
   //   ext:    the extension with its dot, ASCII letters in lower case (".cpp")
   //   folder: the folder part of the path; with DEPTH, the named folder and at
   //           most DEPTH levels below it (for a named file, the first DEPTH
-  //           components of its folder)
+  //           components of its folder; "." or "/" when that is none)
   void Add(const RowTexts& row, const RowOrigin& origin);
 
   // One line per group, ordered by the group's bytes.
