@@ -13,7 +13,7 @@ _quorvix_cli() {
     local diff_opts="--diff --repo --ignore-space --diff-algorithm --no-renames --format
         --all --summary --no-rows --encoding --jobs --ext --opext --mode --languages
         --c-escapes --exclude --exclude-dir --gitignore --no-saved-settings --quiet -q
-        --sort --reverse -r --help -h"
+        --sort --reverse -r --min-ratio --show-settings --help -h"
     local history_opts="--history --repo --tags --every --by-month --by-week --since
         --until --cache --format --encoding --summary --ext --opext --mode --languages
         --c-escapes --exclude --exclude-dir --gitignore --no-saved-settings --quiet -q

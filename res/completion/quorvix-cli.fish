@@ -48,7 +48,7 @@ complete -c quorvix-cli -l no-rows -d 'Totals and summary only'
 # A count.
 complete -c quorvix-cli -n $count -l files-from -r -F -d 'Measure the paths listed in FILE'
 complete -c quorvix-cli -n $count -s 0 -l null -d '--files-from paths end in NUL'
-complete -c quorvix-cli -n $count -l min-ratio -x -d 'Exit status 3 below this C/B percentage'
+complete -c quorvix-cli -n "$count; or $diff" -l min-ratio -x -d 'Exit status 3 below this C/B percentage'
 complete -c quorvix-cli -n "$count; or $diff" -l sort -x -a 'path A B C ratio_cb ratio_ca' -d 'Order the rows by a column'
 complete -c quorvix-cli -n "$count; or $diff" -s r -l reverse -d 'With --sort: largest first'
 complete -c quorvix-cli -n $count -l absolute-paths -d 'A walked folder\'s files as full paths'
@@ -56,7 +56,7 @@ complete -c quorvix-cli -n $count -s v -l verbose -d 'Name every skipped file of
 complete -c quorvix-cli -n $count -l save-list -r -F -d 'Also save the rows as a list file'
 complete -c quorvix-cli -n $count -l read-list -r -F -d 'Print the rows of a saved list file'
 complete -c quorvix-cli -n $count -l list-languages -d 'List the languages'
-complete -c quorvix-cli -n $count -l show-settings -d 'Print the lists and mode in force'
+complete -c quorvix-cli -n "$count; or $diff" -l show-settings -d 'Print the lists and mode in force'
 complete -c quorvix-cli -n $count -l version -d 'Print the version'
 
 # A comparison.

@@ -8,6 +8,8 @@
 
 #include "cli/diff_report.h"
 #include "cli/interface_texts.h"
+#include "cli/run_checks.h"
+#include "cli/run_cli.h"
 #include "core/diff/diff_run.h"
 #include "core/diff/excluded_version.h"
 
@@ -15,7 +17,6 @@ namespace quorvix::cli {
 namespace {
 
 constexpr const char* kProgram = "quorvix-cli";
-constexpr int kExitOk = 0, kExitSomeUnread = 1, kExitUsage = 2, kExitBrokenPipe = 141;
 
 struct DiffCliOptions {
   std::string oldVersion, newVersion;
@@ -85,6 +86,14 @@ bool ParseDiffOptions(const std::vector<std::string>& args, DiffCliOptions* o, s
       o->targets.sort = value;
     } else if (arg == "--reverse" || arg == "-r") {
       o->targets.reverse = true;
+    } else if (TakeOptionValue(args, &i, "--min-ratio", &value, error)) {
+      // Checked as a snapshot count checks it.
+      std::vector<std::string> probe = {"--min-ratio=" + value, "x"};
+      CliOptions parsed;
+      if (error->empty() && !ParseCliOptions(probe, &parsed, error)) break;
+      o->targets.minRatio = parsed.minRatio;
+    } else if (arg == "--show-settings") {
+      o->targets.showSettings = true;
     } else if (arg == "--ignore-space") {
       o->line.ignoreSpace = true;
     } else if (TakeOptionValue(args, &i, "--repo", &value, error)) {
@@ -169,7 +178,7 @@ bool ParseDiffOptions(const std::vector<std::string>& args, DiffCliOptions* o, s
       *error = "unknown option for --diff '" + arg + "'";
     }
   }
-  if (!error->empty() || o->help) return error->empty();
+  if (!error->empty() || o->help || o->targets.showSettings) return error->empty();
   if (o->targets.reverse && !o->targets.sort)
     *error = "-r goes with --sort";
   else if (!sawDiff)
@@ -229,6 +238,11 @@ int RunDiffCli(const std::vector<std::string>& args, std::ostream& out, std::ost
     out << DiffUsage();
     return out.flush() ? kExitOk : kExitBrokenPipe;
   }
+  const SavedTargets inForce = options.targets.noSavedSettings ? SavedTargets{} : saved;
+  if (options.targets.showSettings) {
+    out << DescribeTargets(options.targets, inForce, SavedSettingsFile());
+    return out.flush() ? kExitOk : kExitBrokenPipe;
+  }
 
   int status = kExitOk;
   std::unique_ptr<VersionSource> oldSide = OpenVersion(options.oldVersion, options, &error);
@@ -245,8 +259,7 @@ int RunDiffCli(const std::vector<std::string>& args, std::ostream& out, std::ost
   // Without both versions every row would be a false "added" or "deleted".
   if (status != kExitOk) return status;
 
-  const MeasureTargets targets =
-      ChooseTargets(options.targets, options.targets.noSavedSettings ? SavedTargets{} : saved);
+  const MeasureTargets targets = ChooseTargets(options.targets, inForce);
   DiffRunOptions run;
   run.line = options.line;
   run.targets = targets;
@@ -261,15 +274,16 @@ int RunDiffCli(const std::vector<std::string>& args, std::ostream& out, std::ost
   style.all = options.all;
   style.noRows = options.targets.noRows;
   style.escapeControls = outIsTerminal;
-  style.english =
-      EnglishInterface(options.targets.noSavedSettings ? std::nullopt : saved.language);
+  style.english = EnglishInterface(inForce.language);
   run.renames = options.renames;
-  run.countEqual = ReportCountsEqualFiles(style);
+  // --min-ratio reads the new version's totals, unchanged files included.
+  run.countEqual = ReportCountsEqualFiles(style) || options.targets.minRatio.has_value();
   std::unique_ptr<DiffReport> report = MakeDiffReport(style, out);
   std::optional<DiffSummarizer> summarizer;
   if (style.summary.kind != SummaryKind::kNone) summarizer.emplace(style.summary);
 
   DiffTotals totals;
+  Tally newTotals;  // the new version's files, A, B and C, for --min-ratio
   bool outputBroken = false;
   // With --sort the rows wait until all are in; else each goes out as it comes.
   const bool sorting = options.targets.sort && !style.noRows;
@@ -278,6 +292,12 @@ int RunDiffCli(const std::vector<std::string>& args, std::ostream& out, std::ost
       *oldSide, *newSide, run,
       [&](const DiffRow& row) {
         totals.Add(row);
+        if (row.hasNew) {
+          ++newTotals.files;
+          newTotals.all += row.newCounts.nAll;
+          newTotals.effective += row.newCounts.nEffective;
+          newTotals.comment += row.newCounts.nComment;
+        }
         if (summarizer) summarizer->Add(row);
         if (sorting)
           held.push_back(row);
@@ -309,7 +329,10 @@ int RunDiffCli(const std::vector<std::string>& args, std::ostream& out, std::ost
     err << kProgram << ": " << problem << '\n';
     return kExitSomeUnread;
   }
-  return complete ? kExitOk : kExitSomeUnread;
+  const int gate = CheckMinRatio(options.targets, newTotals, [&](const std::string& text) {
+    err << kProgram << ": " << text << " (the new version)\n";
+  });
+  return !complete ? kExitSomeUnread : gate;
 }
 
 const char* DiffUsage() {
@@ -318,6 +341,7 @@ const char* DiffUsage() {
                    [--format table|csv|json|md] [--encoding utf-8|cp932] [--all]
                    [--summary syntax|ext|folder[:DEPTH]] [--no-rows] [--jobs N]
                    [--sort path|A|B|C|ratio_cb|ratio_ca] [--reverse]
+                   [--min-ratio PCT] [--show-settings]
                    [--ext LIST] [--opext LIST] [--mode auto|c|pascal|vbscript]
                    [--languages all|none|NAME,...] [--c-escapes]
                    [--exclude PATTERN] [--exclude-dir NAME] [--gitignore]
@@ -355,6 +379,11 @@ file, and the untracked files its ignore rules do not ignore).
                       file), smallest first (ties keep their order; a row
                       without the value last)
   --reverse, -r       with --sort: largest first
+  --min-ratio PCT     exit status 3 when the new version's C/B (every file
+                      of it, changed or not) is below PCT percent, or cannot
+                      be computed
+  --show-settings     print the extension lists and mode in force and where
+                      they come from, then exit
 
   --quiet, -q         no per-file messages (the exit status still tells)
   --no-saved-settings ignore the window's saved settings
@@ -367,7 +396,8 @@ git applies them, which never leave out a tracked file, so a revision keeps
 all its files); --repo needs a git: version. Exit status: 0 when every file
 was compared, 1 when a version or a file could not be read or a file is
 binary (each one is named on standard error; the rest is still compared),
-2 for bad usage.
+2 for bad usage, 3 when --min-ratio is not met (1 comes first when both
+hold).
 )";
 }
 

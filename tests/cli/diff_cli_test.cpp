@@ -213,6 +213,43 @@ TEST_F(DiffCliTest, SortOrdersTheRowsByTheNewVersionsCounts) {
   EXPECT_NE(badKey.err.find("--sort takes path, A, B, C, ratio_cb or ratio_ca"), std::string::npos);
 }
 
+// --min-ratio gates on the new version's C/B over all its files, the
+// unchanged ones too (which the table would not read otherwise); 1 comes
+// before 3. --show-settings prints what a count prints.
+TEST_F(DiffCliTest, MinRatioReadsTheNewVersionAndShowSettingsIsACounts) {
+  // New version: a.c B 3 C 1, same.cpp B 1, 機能,new.h B 1: C/B 20.0 %.
+  struct Case {
+    std::vector<std::string> extra;
+    int status;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"--min-ratio", "20"}, 0, ""},
+      {{"--min-ratio=21"}, 3, "quorvix-cli: comment ratio C/B 20.0% is below the minimum 21% (the new version)\n"},
+      {{"--min-ratio", "21", "--format=json"}, 3, "quorvix-cli: comment ratio C/B 20.0%"},
+      {{"--min-ratio", "21", "--no-rows", "--summary=ext"}, 3, "quorvix-cli: comment ratio C/B 20.0%"},
+      {{"--min-ratio", "x"}, 2, "quorvix-cli: --min-ratio takes"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(::testing::PrintToString(test.extra));
+    std::vector<std::string> args = {"--diff", dir / "old", dir / "new"};
+    args.insert(args.end(), test.extra.begin(), test.extra.end());
+    const Outcome run = RunTool(args);
+    EXPECT_EQ(run.status, test.status);
+    EXPECT_EQ(run.err.substr(0, test.err.size()), test.err);
+  }
+  dir.Write("old/bin.c", std::string("a\0b\n", 4));  // a pair that cannot be compared
+  dir.Write("new/bin.c", std::string("a\0c\n", 4));
+  EXPECT_EQ(RunTool({"--diff", dir / "old", dir / "new", "--min-ratio=50", "-q"}).status, 1);
+
+  const SavedTargets onlyH{"h,", "", kLangCFamily, {}, {}, {}};
+  const Outcome count = RunTool({"--show-settings", "--ext=c,h"}, onlyH);
+  const Outcome diff = RunTool({"--diff", "--show-settings", "--ext=c,h"}, onlyH);
+  EXPECT_EQ(diff.status, 0) << diff.err;
+  EXPECT_EQ(diff.out, count.out);
+  EXPECT_NE(diff.out.find("c,h"), std::string::npos) << diff.out;
+}
+
 // The count's options that mean the same for a comparison are taken.
 TEST_F(DiffCliTest, QuietAndNoSavedSettingsMeanWhatTheyMeanForACount) {
   dir.Write("old/bin.c", std::string("a\0b\n", 4));
