@@ -22,13 +22,6 @@
 namespace quorvix::cli {
 namespace {
 
-// The statuses in the order the reports list them.
-constexpr std::array<DiffStatus, kDiffStatusCount> kStatusOrder = {
-    DiffStatus::kChanged, DiffStatus::kAdded, DiffStatus::kDeleted, DiffStatus::kRenamed,
-    DiffStatus::kUnchanged};
-
-constexpr std::array<LineClass, 3> kClasses = {LineClass::kEffective, LineClass::kComment,
-                                               LineClass::kBlank};
 
 // The status words as a table shows them; marked here for the English
 // translation (the texts themselves are the core's).
@@ -63,7 +56,7 @@ CompactTexts CompactTitles(bool english) {
 
 void PutLines(const DiffCounts& counts, std::span<std::string> texts) {
   size_t column = 0;
-  for (LineClass k : kClasses) {
+  for (LineClass k : kDiffClassOrder) {
     texts[column++] = CountText(counts[k].added);
     texts[column++] = CountText(counts[k].changed);
     texts[column++] = CountText(counts[k].deleted);
@@ -92,7 +85,7 @@ std::string FilesLine(const DiffTotals& totals, bool english) {
   std::string line =
       Shown(QT_TRANSLATE_NOOP("Quorvix", "ファイル数 計 = "), english) + CountText(totals.files);
   std::string parts;
-  for (DiffStatus status : kStatusOrder) {
+  for (DiffStatus status : kDiffStatusOrder) {
     if (totals.Files(status) == 0) continue;
     if (!parts.empty()) parts += english ? ", " : "、";
     parts.append(StatusWord(status, english)).append(" ").append(CountText(totals.Files(status)));
@@ -108,25 +101,16 @@ std::vector<ColumnAlign> CompactAligns() {
 }
 
 // The summary's columns: group, files by status, then the compact line columns.
-constexpr size_t kSummaryColumns = 1 + kDiffStatusCount + 9;
-using SummaryTexts = std::array<std::string, kSummaryColumns>;
+constexpr size_t kSummaryColumns = kDiffSummaryColumnCount;
+using SummaryTexts = DiffSummaryTexts;
 
 SummaryTexts CompactSummaryTitles(SummaryKind kind, bool english) {
   SummaryTexts texts;
   texts[0] = Shown(SummaryGroupTitle(kind), english);
-  for (size_t i = 0; i < kStatusOrder.size(); ++i)
-    texts[1 + i] = StatusWord(kStatusOrder[i], english);
+  for (size_t i = 0; i < kDiffStatusOrder.size(); ++i)
+    texts[1 + i] = StatusWord(kDiffStatusOrder[i], english);
   const CompactTexts titles = CompactTitles(english);
   std::copy(titles.begin() + 2, titles.end(), texts.begin() + 1 + kDiffStatusCount);
-  return texts;
-}
-
-SummaryTexts CompactSummaryLine(const DiffGroup& group) {
-  SummaryTexts texts;
-  texts[0] = group.group;
-  for (size_t i = 0; i < kStatusOrder.size(); ++i)
-    texts[1 + i] = CountText(group.totals.Files(kStatusOrder[i]));
-  PutLines(group.totals.counts, std::span(texts).subspan(1 + kDiffStatusCount));
   return texts;
 }
 
@@ -160,7 +144,7 @@ class TableReport : public DiffReport {
     if (summary != nullptr) {
       lines.push_back(CompactSummaryTitles(m_style.summary.kind, m_style.english));
       for (const DiffGroup& group : *summary) {
-        lines.push_back(CompactSummaryLine(group));
+        lines.push_back(MakeDiffSummaryTexts(group));
         if (m_style.escapeControls) lines.back()[0] = EscapeControls(lines.back()[0]);
       }
       for (const SummaryTexts& line : lines) {
@@ -201,7 +185,7 @@ class MarkdownReport : public DiffReport {
     m_out << '\n'
           << MarkdownLine(CompactSummaryTitles(m_style.summary.kind, m_style.english))
           << MarkdownRule(SummaryAligns());
-    for (const DiffGroup& group : *summary) m_out << MarkdownLine(CompactSummaryLine(group));
+    for (const DiffGroup& group : *summary) m_out << MarkdownLine(MakeDiffSummaryTexts(group));
   }
 
  private:
@@ -229,10 +213,10 @@ void AppendJsonCounts(const DiffCounts& counts, std::string* out) {
 
 void AppendJsonStatuses(const DiffTotals& totals, std::string* out) {
   out->append(",\"files_by_status\":{");
-  for (size_t i = 0; i < kStatusOrder.size(); ++i) {
+  for (size_t i = 0; i < kDiffStatusOrder.size(); ++i) {
     if (i > 0) out->push_back(',');
-    out->append("\"").append(DiffStatusName(kStatusOrder[i])).append("\":");
-    out->append(std::to_string(totals.Files(kStatusOrder[i])));
+    out->append("\"").append(DiffStatusName(kDiffStatusOrder[i])).append("\":");
+    out->append(std::to_string(totals.Files(kDiffStatusOrder[i])));
   }
   out->push_back('}');
 }
@@ -296,7 +280,7 @@ std::string CsvSummaryText(SummaryKind kind, const std::vector<DiffGroup>& group
   DiffRowTexts titles;
   for (size_t i = 0; i < kDiffColumnCount; ++i) titles[i] = std::string(kDiffColumns[i].title);
   std::vector<std::string> header = {SummaryGroupTitle(kind)};
-  for (DiffStatus status : kStatusOrder) header.emplace_back(DiffStatusText(status));
+  for (DiffStatus status : kDiffStatusOrder) header.emplace_back(DiffStatusText(status));
   header.insert(header.end(), titles.begin() + 2, titles.begin() + 15);
   std::string text(kCsvLineEnd);
   const auto put = [&](const std::vector<std::string>& fields) {
@@ -309,7 +293,7 @@ std::string CsvSummaryText(SummaryKind kind, const std::vector<DiffGroup>& group
   put(header);
   for (const DiffGroup& group : groups) {
     std::vector<std::string> fields = {group.group};
-    for (DiffStatus status : kStatusOrder) fields.push_back(CountText(group.totals.Files(status)));
+    for (DiffStatus status : kDiffStatusOrder) fields.push_back(CountText(group.totals.Files(status)));
     const DiffRowTexts counts = MakeDiffTotalsTexts(group.totals);
     fields.insert(fields.end(), counts.begin() + 2, counts.begin() + 15);
     put(fields);
@@ -381,19 +365,6 @@ void SortDiffRows(const std::string& key, bool reverse, std::vector<DiffRow>* ro
   sorted.reserve(rows->size());
   for (const auto& [value, at] : keyed) sorted.push_back(std::move((*rows)[at]));
   *rows = std::move(sorted);
-}
-
-void DiffSummarizer::Add(const DiffRow& row) {
-  RowOrigin origin;
-  origin.syntax = row.syntax;
-  m_groups[SummaryGroupOf(m_choice, row.path, origin)].Add(row);
-}
-
-std::vector<DiffGroup> DiffSummarizer::Lines() const {
-  std::vector<DiffGroup> lines;
-  lines.reserve(m_groups.size());
-  for (const auto& [group, totals] : m_groups) lines.push_back({group, totals});
-  return lines;
 }
 
 std::unique_ptr<DiffReport> MakeDiffReport(const DiffReportStyle& style, std::ostream& out) {

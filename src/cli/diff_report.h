@@ -10,7 +10,6 @@
 // extension, folder[:DEPTH]) with the same columns per group.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -18,6 +17,7 @@
 
 #include "cli/cli_options.h"
 #include "core/diff/diff_run.h"
+#include "core/diff/diff_summary.h"
 
 namespace quorvix::cli {
 
@@ -29,26 +29,6 @@ struct DiffReportStyle {
   bool noRows = false;          // no per-file rows (csv then gives its totals as a row)
   bool escapeControls = false;  // table to a terminal: names' control characters escaped
   bool english = false;         // table, md: titles and words in English
-};
-
-// One summary line: a group and the sums of its files.
-struct DiffGroup {
-  std::string group;
-  DiffTotals totals;
-};
-
-// Groups rows as a count's --summary groups them (paths relative to the
-// versions' roots; folder:DEPTH keeps DEPTH levels below the root).
-class DiffSummarizer {
- public:
-  explicit DiffSummarizer(SummaryChoice choice) : m_choice(choice) {}
-  void Add(const DiffRow& row);
-  // One line per group, ordered by the group's bytes.
-  std::vector<DiffGroup> Lines() const;
-
- private:
-  SummaryChoice m_choice;
-  std::map<std::string, DiffTotals> m_groups;
 };
 
 class DiffReport {

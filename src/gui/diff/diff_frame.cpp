@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "core/diff/diff_columns.h"
+#include "core/diff/diff_summary.h"
 #include "core/diff/version_source.h"
 #include "core/frame/persisted_settings.h"
 #include "core/frame/settings_names.h"
@@ -82,18 +83,9 @@ constexpr int kSummaryFolderWidth = 160;
 // The summary pane's height at first, in lines.
 constexpr int kSummaryLines = 5;
 
-// The statuses in the order the summary counts them (as the command line's
-// reports do).
-constexpr std::array<DiffStatus, kDiffStatusCount> kStatusOrder = {
-    DiffStatus::kChanged, DiffStatus::kAdded, DiffStatus::kDeleted, DiffStatus::kRenamed,
-    DiffStatus::kUnchanged};
-constexpr std::array<LineClass, 3> kClasses = {LineClass::kEffective, LineClass::kComment,
-                                               LineClass::kBlank};
-
 // The summary's columns: the folder, the files by status, then the lines
 // added, changed and deleted of each class (titled as the rows' columns).
-constexpr size_t kSummaryColumnCount = 1 + kDiffStatusCount + 9;
-using SummaryTexts = std::array<std::string, kSummaryColumnCount>;
+constexpr size_t kSummaryColumnCount = kDiffSummaryColumnCount;
 constexpr std::array<size_t, 9> kSummaryLineTitles = {2, 3, 4, 6, 7, 8, 10, 11, 12};
 
 std::string EntryName(size_t column) {
@@ -113,7 +105,7 @@ std::vector<ListColumn> DiffListColumns() {
 
 std::vector<ListColumn> SummaryColumns() {
   std::vector<ListColumn> columns = {{UiText(kFolderTitle), false}};
-  for (DiffStatus status : kStatusOrder) columns.push_back({StatusText(status), true});
+  for (DiffStatus status : kDiffStatusOrder) columns.push_back({StatusText(status), true});
   for (size_t title : kSummaryLineTitles)
     columns.push_back({ShownCoreText(kDiffColumns[title].title), true});
   return columns;
@@ -143,7 +135,7 @@ std::vector<int32_t> FittingWidths(const CListViewEx& list, std::vector<int32_t>
 // A column stored at 0 stays hidden.
 std::vector<int32_t> StoredWidths(const CListViewEx& list) {
   std::vector<std::pair<size_t, QString>> statusWords;
-  for (DiffStatus status : kStatusOrder) statusWords.emplace_back(1, StatusText(status));
+  for (DiffStatus status : kDiffStatusOrder) statusWords.emplace_back(1, StatusText(status));
   const std::vector<int32_t> fitting =
       FittingWidths(list, std::vector<int32_t>(kDiffColumnCount, 0), statusWords);
 
@@ -170,27 +162,6 @@ std::vector<int32_t> SummaryWidths(const CListViewEx& list) {
   for (size_t i = 1; i < kSummaryColumnCount; ++i)
     widths.push_back(static_cast<int32_t>(std::lround(50 * ratio)));
   return FittingWidths(list, std::move(widths));
-}
-
-// The folder a row is summed under: the first level below the root, "."
-// for a file at the root. A renamed file counts where it is now.
-std::string SummaryFolder(const std::string& path) {
-  const size_t slash = path.find('/');
-  return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-}
-
-SummaryTexts SummaryLine(const std::string& folder, const DiffTotals& totals) {
-  SummaryTexts texts;
-  size_t column = 0;
-  texts[column++] = folder;
-  for (DiffStatus status : kStatusOrder) texts[column++] = CountText(totals.Files(status));
-  for (LineClass k : kClasses) {
-    const ClassDelta& d = totals.counts[k];
-    texts[column++] = CountText(d.added);
-    texts[column++] = CountText(d.changed);
-    texts[column++] = CountText(d.deleted);
-  }
-  return texts;
 }
 
 QString Number(int64_t n) { return QString::number(n); }
@@ -340,9 +311,8 @@ void CDiffFrame::Refill() {
 }
 
 void CDiffFrame::UpdateSummary() {
-  std::vector<SummaryTexts> lines;
-  lines.reserve(m_groups.size());
-  for (const auto& [folder, totals] : m_groups) lines.push_back(SummaryLine(folder, totals));
+  std::vector<DiffSummaryTexts> lines;
+  for (const DiffGroup& group : m_groups.Lines()) lines.push_back(MakeDiffSummaryTexts(group));
   // Filled anew as lines come (a new folder may fall between two others);
   // where the pane was scrolled to stays.
   const int scrolled = m_summary->verticalScrollBar()->value();
@@ -375,7 +345,7 @@ void CDiffFrame::Drain() {
     texts.reserve(rows.size());
     for (DiffRow& row : rows) {
       m_totals.Add(row);
-      m_groups[SummaryFolder(row.path)].Add(row);
+      m_groups.Add(row);
       if (Shows(row)) texts.push_back(ShownTexts(row));
       m_rows.push_back(std::move(row));
     }

@@ -17,7 +17,6 @@
 #include <QMainWindow>
 #include <QString>
 #include <atomic>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -25,6 +24,7 @@
 
 #include "core/diff/diff_columns.h"
 #include "core/diff/diff_run.h"
+#include "core/diff/diff_summary.h"
 #include "core/measure/walk_exclusion.h"
 #include "gui/diff/diff_setup_dlg.h"
 #include "gui/widgets/list_printer.h"
@@ -137,7 +137,9 @@ class CDiffFrame : public QMainWindow {
   // Every row so far, in order, whether the list shows it or not.
   std::vector<DiffRow> m_rows;
   DiffTotals m_totals;
-  std::map<std::string, DiffTotals> m_groups;  // the summary's lines, by folder
+  // The summary's lines: the folders of the first level ("." for the root's
+  // files); a renamed file counts where it is now.
+  DiffSummarizer m_groups{SummaryChoice{SummaryKind::kFolder, 1}};
   std::vector<DiffProblem> m_problems;
   bool m_cancelled = false;
 
