@@ -515,11 +515,13 @@ const char* HistoryUsage() {
   return R"(Usage: quorvix-cli --history [RANGE] [--repo DIR]
                    [--tags | --every N | --by-month | --by-week]
                    [--since DATE] [--until DATE] [--cache]
+                   [--sort A|B|C|ratio_cb|ratio_ca] [-r] [--min-ratio PCT]
                    [--format table|csv|json|md] [--encoding utf-8|cp932]
-                   [--summary syntax] [--ext LIST] [--opext LIST]
+                   [--summary syntax|ext|folder[:DEPTH]] [--ext LIST] [--opext LIST]
                    [--mode auto|c|pascal|vbscript] [--languages all|none|NAME,...]
                    [--c-escapes] [--exclude PATTERN] [--exclude-dir NAME]
-                   [--gitignore] [--no-saved-settings] [--quiet]
+                   [--gitignore] [--jobs N] [--no-saved-settings] [--quiet]
+                   [--show-settings]
 Counts the tree of a git repository at each commit of a history: one line
 per commit, oldest first, with the commit, its date, its subject, its tags,
 and the totals of its tree (files, A, B, C, blank lines, C/B, C/A) as a
@@ -543,20 +545,39 @@ RANGE is REV (its first-parent line down to the first commit) or FROM..TO
                       folder ($XDG_CACHE_HOME or ~/.cache, then quorvix/), so
                       that a later run under the same settings counts only
                       what is new; a damaged cache file is ignored
-  --summary syntax    also the totals per syntax: json "by_syntax", else one
-                      column group per syntax after the totals
+  --summary syntax|ext|folder[:DEPTH]
+                      also the totals per syntax, extension or folder, grouped
+                      as a count groups them (a folder relative to the
+                      repository's root, "." for the root; DEPTH: levels
+                      below the root): json "by_syntax", "by_ext" or
+                      "by_folder", else one column group per group after the
+                      totals
+  --sort A|B|C|ratio_cb|ratio_ca
+                      the points ordered by their tree's totals, smallest
+                      first (ties keep the commit order; 計測不能 last)
+  --reverse, -r       with --sort: largest first; alone: the newest first
+  --min-ratio PCT     exit status 3 when the newest point's C/B is below PCT
+                      percent (or cannot be computed), as for a count
+  --jobs N            counting threads (default: one per core); the output
+                      never depends on N
+  --show-settings     print the extension lists and mode in force and where
+                      they come from, then exit
 
 --format, --encoding, --ext, --opext, --mode, --languages, --c-escapes,
 --exclude, --exclude-dir (relative to the repository's root), --quiet and
 --no-saved-settings are as for a count. Every file of a revision is tracked,
 so --gitignore leaves out nothing there, as in a fresh checkout. The table
-and md show the first 12 digits of a commit id, csv and json all 40.
+and md show the first 12 digits of a commit id, csv and json all 40; the
+table's last row is the line under its body. --save-list, --read-list,
+--files-from, -0, --no-rows, --absolute-paths, --verbose and
+--list-languages have no meaning for a history and are refused.
 
 Exit status: 0 when every chosen commit was counted; 1 when DIR is in no
 repository, RANGE names nothing or holds no commit, or the history ends
 early (a shallow clone's boundary, an object that cannot be read): the
 commits counted before are printed, and standard error says where and why;
-2 for bad usage.
+2 for bad usage; 3 when --min-ratio is not met (1 comes first when both
+hold).
 )";
 }
 
