@@ -270,15 +270,18 @@ struct CountBatch {
 
 // The counts of the blobs the points bring, each blob counted once.
 //
-// With one thread, a blob is counted when the totals first need it, on the
-// totals' thread. With N, the blobs each point adds that are new to the run
-// are put in a batch as the tree walk finds them (CountBatch), and counted
-// by the totals' thread when it reaches the point, helped by N - 1 counting
-// threads: they are woken when the tasks not taken yet pile up (the totals
-// fall behind the walk), so that a history whose walk is the slower part
-// pays for no waking, and keep taking tasks, oldest batch first, until none
-// is left. Each thread has a repository handle of its own (a libgit2
-// repository is not shared between threads).
+// A blob is counted when the totals first need it, on the totals' thread.
+// With N threads, a point that adds many blobs (the first point's whole
+// tree, or the points of --tags, --every and --by-month, far apart) is
+// shared: the blobs it adds that are new to the run are put in a batch as
+// the tree walk finds them (CountBatch), N - 1 counting threads are woken
+// to take them a few at a time, oldest batch first, and the totals' thread
+// counts what is left of the batch when it reaches the point. A point that
+// adds a few blobs is counted by the totals' thread alone: waking a thread
+// and handing it the work costs more than counting a few blobs, and the
+// threads would meet on libgit2's own locks for reading the pack. Each
+// thread has a repository handle of its own (a libgit2 repository is not
+// shared between threads).
 //
 // A blob's count depends on its bytes and the settings only, and a blob
 // that cannot be read is told when the totals reach it, so the points are
@@ -329,11 +332,13 @@ class BlobCountPool {
   }
 
   // The tree walk's thread: the blobs `changes` add that are new to the run,
-  // in a batch; null when there are none or no counting threads.
+  // in a batch for the counting threads when they are many; else null.
   std::shared_ptr<CountBatch> Ask(const std::vector<FileChange>& changes) {
     if (m_threads.empty()) return nullptr;
+    size_t added = 0;
+    for (const FileChange& change : changes) added += change.sign > 0 ? 1 : 0;
+    if (added < kShareFrom) return nullptr;
     auto batch = std::make_shared<CountBatch>();
-    bool wake = false;
     {
       std::lock_guard<std::mutex> lock(m_mutex);
       for (const FileChange& change : changes) {
@@ -349,10 +354,8 @@ class BlobCountPool {
       batch->states.resize(n, CountBatch::State::kLeft);
       batch->why.resize(n);
       m_open.push_back(batch);
-      m_untaken += n;
-      wake = m_untaken >= kWakeBacklog && m_idle > 0;
     }
-    if (wake) m_work.notify_all();
+    m_work.notify_all();
     return batch;
   }
 
@@ -406,9 +409,9 @@ class BlobCountPool {
   }
 
  private:
-  // The tasks not taken yet that wake the counting threads: below it the
-  // totals' thread keeps up by itself.
-  static constexpr size_t kWakeBacklog = 16;
+  // The blobs a point adds from which it is shared with the counting
+  // threads.
+  static constexpr size_t kShareFrom = 16;
 
   struct Key {
     BlobId blob;
@@ -428,7 +431,6 @@ class BlobCountPool {
     const size_t left = batch.tasks.size() - batch.taken;
     const size_t n = std::min({left, std::max<size_t>(1, left / m_chunkShare), size_t{64}});
     batch.taken += n;
-    m_untaken -= n;
     if (batch.taken == batch.tasks.size()) {
       const auto at = std::find_if(m_open.begin(), m_open.end(),
                                    [&](const auto& open) { return open.get() == &batch; });
@@ -459,9 +461,7 @@ class BlobCountPool {
     CStepCounter counter;
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
-      ++m_idle;
       m_work.wait(lock, [&] { return m_stopping || !m_open.empty(); });
-      --m_idle;
       if (m_stopping) return;
       const std::shared_ptr<CountBatch> batch = m_open.front();
       const size_t first = batch->taken;
@@ -484,8 +484,6 @@ class BlobCountPool {
   std::mutex m_mutex;
   std::condition_variable m_work, m_done;
   std::deque<std::shared_ptr<CountBatch>> m_open;  // batches with tasks not taken yet
-  size_t m_untaken = 0;                            // their tasks not taken
-  size_t m_idle = 0;                               // counting threads waiting for tasks
   std::unordered_set<Key, KeyHash> m_asked;        // in a batch not kept by the totals yet
   std::unordered_map<Key, std::string, KeyHash> m_unreadable;  // the totals' thread's: why
   bool m_stopping = false;
