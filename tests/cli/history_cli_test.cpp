@@ -490,6 +490,35 @@ TEST_F(HistoryCliTest, ExtensionAndFolderGroupsAreColumnGroupsByName) {
   }
 }
 
+// A folder's name is a path's: escaped in a table on a terminal, and its
+// exact bytes in json when it is not UTF-8.
+TEST(HistoryGroupNamesTest, AFolderIsNamedAsAPathIsNamed) {
+  TempDir dir;
+  const std::string repo = dir.MakeDir("repo");
+  Git(repo, "init -q");
+  dir.Write("repo/e\x1bx/a.c", "int a;\n");
+  dir.Write("repo/b\xff/b.c", "int b;\n");
+  Git(repo, "add -A");
+  Git(repo, "commit -q -m one");
+  CliStreams terminal;
+  terminal.outIsTerminal = true;
+  const std::vector<std::string> args = {"--history", "--repo", repo, "--no-saved-settings",
+                                         "--summary=folder"};
+  const Outcome table = RunTool(args, terminal);
+  EXPECT_EQ(table.status, 0) << table.err;
+  EXPECT_NE(table.out.find("  e\\ex ファイル数"), std::string::npos) << table.out;
+  EXPECT_EQ(table.out.find('\x1b'), std::string::npos);
+  std::vector<std::string> json = args;
+  json.push_back("--format=json");
+  const nlohmann::json groups =
+      nlohmann::json::parse(RunTool(json).out).at("points")[0].at("by_folder");
+  ASSERT_EQ(groups.size(), 2u) << groups.dump();
+  EXPECT_EQ(groups[0].at("folder"), "b\xEF\xBF\xBD");  // U+FFFD
+  EXPECT_EQ(groups[0].at("folder_base64"), "Yv8=");
+  EXPECT_EQ(groups[1].at("folder"), "e\x1bx");
+  EXPECT_FALSE(groups[1].contains("folder_base64"));
+}
+
 // A history generated for its size: 48 files in nested folders at its first
 // commit (a batch large enough for the counting threads to be woken), then
 // commits that change, add, copy, move and delete files and folders; among
