@@ -104,8 +104,9 @@ struct HistoryRequest {
   // worked out once, the first time the path is met.
   SummaryChoice groupBy;
   // Threads that count the blobs: 1 counts each blob when the totals need
-  // it; more count the blobs a point brings ahead of the totals, on threads
-  // of their own; 0 is one per core. The points never depend on it.
+  // it; with more, a point that brings many blobs (a whole tree, points far
+  // apart) has them counted by all of them, as the walk finds them; 0 is
+  // one per core. The points never depend on it.
   int jobs = 1;
   // Counts kept from earlier runs and given to later ones; null: the run
   // keeps its own. Its settings key must be CountingSettingsKey(targets, ...).
