@@ -15,9 +15,9 @@ _quorvix_cli() {
         --c-escapes --exclude --exclude-dir --gitignore --no-saved-settings --quiet -q
         --sort --reverse -r --min-ratio --show-settings --help -h"
     local history_opts="--history --repo --tags --every --by-month --by-week --since
-        --until --cache --format --encoding --summary --ext --opext --mode --languages
-        --c-escapes --exclude --exclude-dir --gitignore --no-saved-settings --quiet -q
-        --help -h"
+        --until --cache --sort --reverse -r --min-ratio --format --encoding --summary
+        --ext --opext --mode --languages --c-escapes --exclude --exclude-dir --gitignore
+        --jobs --show-settings --no-saved-settings --quiet -q --help -h"
 
     local diff=0 history=0 w
     for w in "${words[@]:1:cword-1}"; do
@@ -39,9 +39,6 @@ _quorvix_cli() {
         --format)
             COMPREPLY=($(compgen -W 'table csv json md' -- "$cur")); return ;;
         --summary)
-            if ((history)); then
-                COMPREPLY=($(compgen -W 'syntax' -- "$cur")); return
-            fi
             COMPREPLY=($(compgen -W 'syntax ext folder folder:' -- "$cur"))
             [[ ${COMPREPLY-} == *: ]] && compopt -o nospace
             return ;;
@@ -50,6 +47,10 @@ _quorvix_cli() {
         --diff-algorithm)
             COMPREPLY=($(compgen -W 'myers patience minimal' -- "$cur")); return ;;
         --sort)
+            if ((history)); then
+                # A point has no path.
+                COMPREPLY=($(compgen -W 'A B C ratio_cb ratio_ca' -- "$cur")); return
+            fi
             COMPREPLY=($(compgen -W 'path A B C ratio_cb ratio_ca' -- "$cur")); return ;;
         --languages)
             # A comma-separated list: complete the name after the last comma.

@@ -43,7 +43,7 @@ complete -c quorvix-cli -l history -d 'The totals at each commit of a git histor
 
 complete -c quorvix-cli -l format -x -a 'table csv json md' -d 'Output format'
 complete -c quorvix-cli -l summary -x -a 'syntax ext folder folder:' -d 'Also one line per group'
-complete -c quorvix-cli -l no-rows -d 'Totals and summary only'
+complete -c quorvix-cli -n 'not __quorvix_cli_history' -l no-rows -d 'Totals and summary only'
 
 # A count.
 complete -c quorvix-cli -n $count -l files-from -r -F -d 'Measure the paths listed in FILE'
@@ -68,7 +68,6 @@ complete -c quorvix-cli -n $diff -l diff-algorithm -x -a 'myers patience minimal
 
 # A history.
 complete -c quorvix-cli -n $history -l format -x -a 'table csv json md' -d 'Output format'
-complete -c quorvix-cli -n $history -l summary -x -a 'syntax' -d 'Also the totals per syntax'
 complete -c quorvix-cli -n $history -l repo -x -a '(__fish_complete_directories)' -d 'A folder in the git repository'
 complete -c quorvix-cli -n $history -l tags -d 'Only the tagged commits'
 complete -c quorvix-cli -n $history -l every -x -d 'Every Nth commit'
@@ -77,3 +76,7 @@ complete -c quorvix-cli -n $history -l by-week -d 'The last commit of each week'
 complete -c quorvix-cli -n $history -l since -x -d 'Only commits from DATE on'
 complete -c quorvix-cli -n $history -l until -x -d 'Only commits up to DATE'
 complete -c quorvix-cli -n $history -l cache -d 'Keep the counts of file contents in the cache folder'
+complete -c quorvix-cli -n $history -l sort -x -a 'A B C ratio_cb ratio_ca' -d 'Order the points by their totals'
+complete -c quorvix-cli -n $history -s r -l reverse -d 'With --sort: largest first; alone: newest first'
+complete -c quorvix-cli -n $history -l min-ratio -x -d 'Exit status 3 when the newest point is below this C/B percentage'
+complete -c quorvix-cli -n $history -l show-settings -d 'Print the lists and mode in force'

@@ -1,15 +1,19 @@
 #include "cli/history_cli.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <ctime>
+#include <iterator>
 #include <memory>
+#include <optional>
 
 #include "cli/aligned_table.h"
 #include "cli/interface_texts.h"
 #include "cli/json_text.h"
 #include "cli/progress.h"
 #include "cli/report.h"
+#include "cli/run_checks.h"
 #include "cli/summary.h"
 #include "cli/terminal_text.h"
 #include "core/history/history_columns.h"
@@ -27,6 +31,8 @@ struct HistoryCliOptions {
   std::string range;
   PointSelection points;
   bool cache = false;
+  std::optional<std::string> sort;  // --sort A|B|C|ratio_cb|ratio_ca
+  bool reverse = false;  // -r: with --sort the largest first, alone the newest first
   bool help = false;
 };
 
@@ -57,21 +63,18 @@ bool ParseDate(const std::string& text, bool endOfDay, int64_t* when) {
   return true;
 }
 
-// The options of the other modes that a history has no use for.
+// The options of a count that mean nothing for a history: lists of files
+// and of rows, and the way a row's path is shown. Every other option of a
+// count means here what it means there.
 std::string RefusedOption(const CliOptions& o) {
   if (o.saveList) return "--save-list";
   if (o.readList) return "--read-list";
   if (o.filesFrom) return "--files-from";
   if (o.nulSeparated) return "-0";
-  if (o.minRatio) return "--min-ratio";
-  if (o.sort) return "--sort";
-  if (o.reverse) return "-r";
   if (o.noRows) return "--no-rows";
   if (o.absolutePaths) return "--absolute-paths";
   if (o.verbose) return "--verbose";
-  if (o.showSettings) return "--show-settings";
   if (o.listLanguages) return "--list-languages";
-  if (o.jobs != 0) return "--jobs";
   return {};
 }
 
@@ -91,6 +94,16 @@ bool ParseHistoryOptions(const std::vector<std::string>& args, HistoryCliOptions
       o->help = true;
     } else if (arg == "--cache") {
       o->cache = true;
+    } else if (TakeOptionValue(args, &i, "--sort", &value, error)) {
+      // A point's keys: its tree's totals, and no path.
+      static const char* const kKeys[] = {"A", "B", "C", "ratio_cb", "ratio_ca"};
+      if (error->empty() && std::find(std::begin(kKeys), std::end(kKeys), value) == std::end(kKeys))
+        *error = "--sort takes A, B, C, ratio_cb or ratio_ca with --history" +
+                 std::string(value == "path" ? " (a point has no path)" : "") + ", not '" + value +
+                 "'";
+      o->sort = value;
+    } else if (arg == "--reverse" || arg == "-r") {
+      o->reverse = true;  // taken here: a count's parser wants it with --sort
     } else if (arg == "--tags" || arg == "--by-month" || arg == "--by-week") {
       ++choices;
       o->points.choice = arg == "--tags"       ? PointChoice::kTags
@@ -130,7 +143,13 @@ bool ParseHistoryOptions(const std::vector<std::string>& args, HistoryCliOptions
   const bool ended = std::find(rest.begin(), rest.end(), "--") != rest.end();
   if (!ended) rest.push_back("--");
   rest.push_back("");
-  if (!ParseCliOptions(rest, &o->common, error)) return false;
+  if (!ParseCliOptions(rest, &o->common, error)) {
+    // The shared parser's checks between options (--read-list takes no
+    // PATH) would name the range: an option the history refuses is named so.
+    if (const std::string refused = RefusedOption(o->common); !refused.empty())
+      *error = refused + " does not go with --history";
+    return false;
+  }
   o->common.paths.pop_back();
   if (o->common.paths.size() > 1) {
     *error = "--history takes one RANGE (REV or FROM..TO)";
@@ -141,11 +160,6 @@ bool ParseHistoryOptions(const std::vector<std::string>& args, HistoryCliOptions
     *error = refused + " does not go with --history";
     return false;
   }
-  const SummaryKind summary = o->common.summary.kind;
-  if (summary != SummaryKind::kNone && summary != SummaryKind::kSyntax) {
-    *error = "--history takes --summary syntax only";
-    return false;
-  }
   if (o->points.since && o->points.until && *o->points.since > *o->points.until) {
     *error = "--since is after --until";
     return false;
@@ -153,8 +167,39 @@ bool ParseHistoryOptions(const std::vector<std::string>& args, HistoryCliOptions
   return true;
 }
 
-// The syntaxes that measured a file at some point, by name.
-using SyntaxOrder = std::vector<std::pair<std::string, Syntax>>;
+// --sort: the points by a count or ratio of their tree's totals, as the
+// report shows it (計測不能 after every number), stable, so that ties keep
+// the commit order; backwards with -r. -r alone: the newest first.
+void OrderPoints(const std::optional<std::string>& key, bool reverse,
+                 std::vector<HistoryPoint>* points) {
+  if (!key) {
+    if (reverse) std::reverse(points->begin(), points->end());
+    return;
+  }
+  const auto value = [&](const HistoryTotals& t) -> std::optional<double> {
+    if (*key == "A") return static_cast<double>(t.all);
+    if (*key == "B") return static_cast<double>(t.effective);
+    if (*key == "C") return static_cast<double>(t.comment);
+    const std::string shown = HistoryRatioText(t.comment, *key == "ratio_cb" ? t.effective : t.all);
+    double number = 0;
+    const auto [end, ec] = std::from_chars(shown.data(), shown.data() + shown.size(), number);
+    if (ec != std::errc() || end != shown.data() + shown.size()) return std::nullopt;
+    return number;
+  };
+  std::vector<std::pair<std::optional<double>, size_t>> keys;
+  keys.reserve(points->size());
+  for (size_t i = 0; i < points->size(); ++i) keys.emplace_back(value((*points)[i].totals), i);
+  std::stable_sort(keys.begin(), keys.end(), [&](const auto& x, const auto& y) {
+    const std::optional<double>& a = (reverse ? y : x).first;
+    const std::optional<double>& b = (reverse ? x : y).first;
+    if (!a || !b) return a.has_value() != b.has_value() && (reverse ? !a : a.has_value());
+    return *a < *b;
+  });
+  std::vector<HistoryPoint> ordered;
+  ordered.reserve(points->size());
+  for (const auto& [ignored, at] : keys) ordered.push_back(std::move((*points)[at]));
+  *points = std::move(ordered);
+}
 
 // ---- reports ---------------------------------------------------------------
 
@@ -166,25 +211,24 @@ class HistoryReport {
   virtual std::string Problem() const { return {}; }
 };
 
-// csv, table and md: one row of texts per point. With --summary syntax the
-// column groups are known only at the end, so the points wait in memory.
+// csv, table and md: one row of texts per point. With --summary the column
+// groups (one per syntax, extension or folder that held a file at some
+// point, by name) are known only at the end, so the points wait in memory.
 class TextReport : public HistoryReport {
  public:
   TextReport(std::ostream& out, const HistoryCliOptions& o, bool escape, bool english)
       : m_out(out),
         m_format(o.common.format),
         m_encoding(o.common.encoding),
-        m_bySyntax(o.common.summary.kind == SummaryKind::kSyntax),
+        m_grouped(o.common.summary.kind != SummaryKind::kNone),
         m_escape(escape),
         m_english(m_format != OutputFormat::kCsv && english) {}
 
   void Point(const HistoryPoint& point) override {
-    if (m_bySyntax) {
-      for (const SyntaxTotals& s : point.bySyntax) {
-        const std::string name = SyntaxName(s.syntax);
-        const auto at =
-            std::lower_bound(m_order.begin(), m_order.end(), std::make_pair(name, s.syntax));
-        if (at == m_order.end() || at->first != name) m_order.insert(at, {name, s.syntax});
+    if (m_grouped) {
+      for (const GroupTotals& group : point.groups) {
+        const auto at = std::lower_bound(m_order.begin(), m_order.end(), group.group);
+        if (at == m_order.end() || *at != group.group) m_order.insert(at, group.group);
       }
       m_held.push_back(point);
       return;
@@ -213,9 +257,12 @@ class TextReport : public HistoryReport {
   std::string Problem() const override { return m_table ? m_table->problem() : std::string(); }
 
  private:
-  std::vector<std::string> Titles(const SyntaxOrder& order) const {
-    std::vector<std::string> names;
-    for (const auto& [name, syntax] : order) names.push_back(name);
+  std::vector<std::string> Titles(const std::vector<std::string>& order) const {
+    std::vector<std::string> names = order;
+    // A folder's name is a path's: in a table on a terminal its control
+    // characters are escaped, as the rows' subjects are.
+    if (m_escape && m_format == OutputFormat::kTable)
+      for (std::string& name : names) name = EscapeControls(name);
     return HistoryTitles(names, [this](std::string_view title) { return Shown(title, m_english); });
   }
 
@@ -234,17 +281,16 @@ class TextReport : public HistoryReport {
   }
 
   void Row(const HistoryPoint& p) {
-    std::vector<Syntax> syntaxes;
-    for (const auto& [name, syntax] : m_order) syntaxes.push_back(syntax);
     std::vector<std::string> texts = MakeHistoryTexts(
         p, m_format == OutputFormat::kCsv ? kHistoryFullCommitDigits : kHistoryShortCommitDigits,
-        syntaxes);
+        m_order);
     if (m_table) {
       if (m_escape) {
         texts[2] = EscapeControls(texts[2]);
         texts[3] = EscapeControls(texts[3]);
       }
-      // The newest point is written last, as the line under the body.
+      // The last row (the newest point, unless --sort or -r order them
+      // otherwise) is written as the line under the body.
       if (!m_last.empty()) m_table->AddRow(m_last);
       m_table->Widen(texts);
       m_last = std::move(texts);
@@ -266,13 +312,13 @@ class TextReport : public HistoryReport {
   std::ostream& m_out;
   OutputFormat m_format;
   OutputEncoding m_encoding;
-  bool m_bySyntax;
+  bool m_grouped;
   bool m_escape;
   bool m_english;
   std::unique_ptr<AlignedTable> m_table;
   std::vector<std::string> m_titles;
   std::vector<std::string> m_last;  // table: the row written under the body
-  SyntaxOrder m_order;
+  std::vector<std::string> m_order;  // the groups' names, by their bytes
   std::vector<HistoryPoint> m_held;
   std::string m_csv;
 };
@@ -289,10 +335,13 @@ void AppendJsonTotals(std::string* out, const HistoryTotals& t) {
   AppendJsonNumber(out, HistoryRatioText(t.comment, t.all));
 }
 
-// {"points":[{...}, ...]}, each point written as it comes.
+// {"points":[{...}, ...]}, each point written as it comes. With --summary
+// each point has its groups as "by_syntax", "by_ext" or "by_folder": a list
+// of objects, each the group's name under "syntax", "ext" or "folder" and
+// its totals, in the order of HistoryPoint::groups.
 class JsonReport : public HistoryReport {
  public:
-  JsonReport(std::ostream& out, bool bySyntax) : m_out(out), m_bySyntax(bySyntax) {}
+  JsonReport(std::ostream& out, SummaryKind groupBy) : m_out(out), m_groupBy(groupBy) {}
   void Point(const HistoryPoint& p) override {
     m_text.assign(m_first ? "{\"points\":[\n{\"commit\":\"" : ",\n{\"commit\":\"");
     m_first = false;
@@ -306,13 +355,23 @@ class JsonReport : public HistoryReport {
     }
     m_text.append("],");
     AppendJsonTotals(&m_text, p.totals);
-    if (m_bySyntax) {
-      m_text.append(",\"by_syntax\":[");
-      for (size_t i = 0; i < p.bySyntax.size(); ++i) {
-        m_text.append(i > 0 ? ",{\"syntax\":" : "{\"syntax\":");
-        AppendJsonString(&m_text, SyntaxName(p.bySyntax[i].syntax));
+    if (m_groupBy != SummaryKind::kNone) {
+      const char* name = m_groupBy == SummaryKind::kSyntax      ? "syntax"
+                         : m_groupBy == SummaryKind::kExtension ? "ext"
+                                                                : "folder";
+      m_text.append(",\"by_").append(name).append("\":[");
+      for (size_t i = 0; i < p.groups.size(); ++i) {
+        m_text.append(i > 0 ? ",{" : "{");
+        // An extension or folder is part of a path, and is named as a path
+        // is: a name that is not UTF-8 has its bytes in "..._base64".
+        if (m_groupBy == SummaryKind::kSyntax) {
+          m_text.append("\"syntax\":");
+          AppendJsonString(&m_text, p.groups[i].group);
+        } else {
+          AppendJsonPath(&m_text, name, p.groups[i].group);
+        }
         m_text.push_back(',');
-        AppendJsonTotals(&m_text, p.bySyntax[i].totals);
+        AppendJsonTotals(&m_text, p.groups[i].totals);
         m_text.push_back('}');
       }
       m_text.push_back(']');
@@ -324,7 +383,7 @@ class JsonReport : public HistoryReport {
 
  private:
   std::ostream& m_out;
-  bool m_bySyntax;
+  SummaryKind m_groupBy;
   std::string m_text;
   bool m_first = true;
 };
@@ -352,7 +411,10 @@ int RunHistoryCli(const std::vector<std::string>& args, std::ostream& out, std::
     return out.flush() ? kExitOk : kExitBrokenPipe;
   }
   const SavedTargets inForce = options.common.noSavedSettings ? SavedTargets{} : saved;
-  const bool bySyntax = options.common.summary.kind == SummaryKind::kSyntax;
+  if (options.common.showSettings) {
+    out << DescribeTargets(options.common, inForce, SavedSettingsFile());
+    return out.flush() ? kExitOk : kExitBrokenPipe;
+  }
 
   HistoryRequest request;
   request.repoDir = options.repo;
@@ -362,7 +424,8 @@ int RunHistoryCli(const std::vector<std::string>& args, std::ostream& out, std::
   request.exclusion.patterns = options.common.excludes;
   request.exclusion.folderNames = options.common.excludeDirs;
   request.exclusion.gitignore = options.common.gitignore;
-  request.bySyntax = bySyntax;
+  request.groupBy = options.common.summary;
+  request.jobs = options.common.jobs;  // 0: one per core, as a count
 
   // --cache: the counts of earlier runs under the same settings.
   const uint64_t key = CountingSettingsKey(request.targets, QUORVIX_VERSION);
@@ -386,17 +449,35 @@ int RunHistoryCli(const std::vector<std::string>& args, std::ostream& out, std::
 
   std::unique_ptr<HistoryReport> report;
   if (options.common.format == OutputFormat::kJson)
-    report = std::make_unique<JsonReport>(out, bySyntax);
+    report = std::make_unique<JsonReport>(out, options.common.summary.kind);
   else
     report = std::make_unique<TextReport>(out, options, streams.outIsTerminal,
                                           EnglishInterface(inForce.language));
+  // With --sort or -r the points wait until all are in; else each goes out
+  // as it comes.
+  const bool ordered = options.sort.has_value() || options.reverse;
+  std::vector<HistoryPoint> held;
+  std::optional<HistoryTotals> newest;  // --min-ratio: the last point in commit order
   bool outputBroken = false;
   const HistoryOutcome outcome = RunHistory(request, [&](const HistoryPoint& point) {
+    newest = point.totals;
+    if (ordered) {
+      held.push_back(point);
+      return true;
+    }
     report->Point(point);
     outputBroken = !out;
     return !outputBroken;
   });
   progress.Clear();
+  if (ordered) {
+    OrderPoints(options.sort, options.reverse, &held);
+    for (const HistoryPoint& point : held) {
+      report->Point(point);
+      if ((outputBroken = !out)) break;
+    }
+    held = {};
+  }
   if (outputBroken) return kExitBrokenPipe;
   int status = kExitOk;
   // A run that counted nothing and says why prints nothing, as --diff does.
@@ -416,18 +497,31 @@ int RunHistoryCli(const std::vector<std::string>& args, std::ostream& out, std::
     if (!counts.Save(cacheFile, &error) && !options.common.quiet)
       err << kProgram << ": --cache: " << error << '\n';
   }
-  return status;
+  // --min-ratio: the newest point's tree, as a count of it would be judged.
+  int gate = kExitOk;
+  if (newest) {
+    Tally totals;
+    totals.files = newest->files;
+    totals.all = newest->all;
+    totals.effective = newest->effective;
+    totals.comment = newest->comment;
+    gate = CheckMinRatio(options.common, totals,
+                         [&](const std::string& text) { err << kProgram << ": " << text << '\n'; });
+  }
+  return status != kExitOk ? status : gate;
 }
 
 const char* HistoryUsage() {
   return R"(Usage: quorvix-cli --history [RANGE] [--repo DIR]
                    [--tags | --every N | --by-month | --by-week]
                    [--since DATE] [--until DATE] [--cache]
+                   [--sort A|B|C|ratio_cb|ratio_ca] [-r] [--min-ratio PCT]
                    [--format table|csv|json|md] [--encoding utf-8|cp932]
-                   [--summary syntax] [--ext LIST] [--opext LIST]
+                   [--summary syntax|ext|folder[:DEPTH]] [--ext LIST] [--opext LIST]
                    [--mode auto|c|pascal|vbscript] [--languages all|none|NAME,...]
                    [--c-escapes] [--exclude PATTERN] [--exclude-dir NAME]
-                   [--gitignore] [--no-saved-settings] [--quiet]
+                   [--gitignore] [--jobs N] [--no-saved-settings] [--quiet]
+                   [--show-settings]
 Counts the tree of a git repository at each commit of a history: one line
 per commit, oldest first, with the commit, its date, its subject, its tags,
 and the totals of its tree (files, A, B, C, blank lines, C/B, C/A) as a
@@ -451,20 +545,39 @@ RANGE is REV (its first-parent line down to the first commit) or FROM..TO
                       folder ($XDG_CACHE_HOME or ~/.cache, then quorvix/), so
                       that a later run under the same settings counts only
                       what is new; a damaged cache file is ignored
-  --summary syntax    also the totals per syntax: json "by_syntax", else one
-                      column group per syntax after the totals
+  --summary syntax|ext|folder[:DEPTH]
+                      also the totals per syntax, extension or folder, grouped
+                      as a count groups them (a folder relative to the
+                      repository's root, "." for the root; DEPTH: levels
+                      below the root): json "by_syntax", "by_ext" or
+                      "by_folder", else one column group per group after the
+                      totals
+  --sort A|B|C|ratio_cb|ratio_ca
+                      the points ordered by their tree's totals, smallest
+                      first (ties keep the commit order; 計測不能 last)
+  --reverse, -r       with --sort: largest first; alone: the newest first
+  --min-ratio PCT     exit status 3 when the newest point's C/B is below PCT
+                      percent (or cannot be computed), as for a count
+  --jobs N            counting threads (default: one per core); the output
+                      never depends on N
+  --show-settings     print the extension lists and mode in force and where
+                      they come from, then exit
 
 --format, --encoding, --ext, --opext, --mode, --languages, --c-escapes,
 --exclude, --exclude-dir (relative to the repository's root), --quiet and
 --no-saved-settings are as for a count. Every file of a revision is tracked,
 so --gitignore leaves out nothing there, as in a fresh checkout. The table
-and md show the first 12 digits of a commit id, csv and json all 40.
+and md show the first 12 digits of a commit id, csv and json all 40; the
+table's last row is the line under its body. --save-list, --read-list,
+--files-from, -0, --no-rows, --absolute-paths, --verbose and
+--list-languages have no meaning for a history and are refused.
 
 Exit status: 0 when every chosen commit was counted; 1 when DIR is in no
 repository, RANGE names nothing or holds no commit, or the history ends
 early (a shallow clone's boundary, an object that cannot be read): the
 commits counted before are printed, and standard error says where and why;
-2 for bad usage.
+2 for bad usage; 3 when --min-ratio is not met (1 comes first when both
+hold).
 )";
 }
 

@@ -7,9 +7,11 @@
 #include <sys/stat.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <map>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -271,10 +273,36 @@ TEST_F(HistoryCliTest, BadInputIsNamedAndTheStatusIsThatOfDiff) {
       {{"--history", "--tags", "--every", "2"}, 2, "quorvix-cli: --tags, --every, --by-month"},
       {{"--history", "--every", "0"}, 2, "quorvix-cli: --every takes a number of 1 or more"},
       {{"--history", "--since", "2024-02-31"}, 2, "quorvix-cli: --since takes a date"},
-      {{"--history", "--sort", "A"}, 2, "quorvix-cli: --sort does not go with --history\n"},
-      {{"--history", "--summary", "ext"},
+      // What means nothing for a history: lists of files and rows, and how
+      // a row's path is shown.
+      {{"--history", "--save-list", dir / "l.qvl"},
        2,
-       "quorvix-cli: --history takes --summary syntax only\n"},
+       "quorvix-cli: --save-list does not go with --history\n"},
+      {{"--history", "--read-list", dir / "l.qvl"},
+       2,
+       "quorvix-cli: --read-list does not go with --history\n"},
+      {{"--history", "--files-from", "-"},
+       2,
+       "quorvix-cli: --files-from does not go with --history\n"},
+      {{"--history", "--files-from", "-", "-0"}, 2, "quorvix-cli: --files-from does not go"},
+      {{"--history", "--no-rows"}, 2, "quorvix-cli: --no-rows does not go with --history\n"},
+      {{"--history", "--absolute-paths"},
+       2,
+       "quorvix-cli: --absolute-paths does not go with --history\n"},
+      {{"--history", "-v"}, 2, "quorvix-cli: --verbose does not go with --history\n"},
+      {{"--history", "--list-languages"},
+       2,
+       "quorvix-cli: --list-languages does not go with --history\n"},
+      {{"--history", "--sort", "path"},
+       2,
+       "quorvix-cli: --sort takes A, B, C, ratio_cb or ratio_ca with --history (a point has "
+       "no path), not 'path'\n"},
+      {{"--history", "--sort=D"},
+       2,
+       "quorvix-cli: --sort takes A, B, C, ratio_cb or ratio_ca with --history, not 'D'\n"},
+      {{"--history", "--jobs", "0"}, 2, "quorvix-cli: --jobs takes a number from 1 to 256"},
+      {{"--history", "--min-ratio", "-1"}, 2, "quorvix-cli: --min-ratio takes a percentage"},
+      {{"--history", "--summary", "folder:x"}, 2, "quorvix-cli: --summary takes syntax, ext"},
       {{"--history", "a", "b"}, 2, "quorvix-cli: --history takes one RANGE"},
       {{"--history", "--ext", ".c"}, 2, "quorvix-cli: --ext takes extensions without a dot"},
   };
@@ -316,6 +344,342 @@ TEST_F(HistoryCliTest, ACorruptObjectKeepsThePointsBeforeIt) {
   const std::string named = "quorvix-cli: the repository is damaged: blob " + blob + " (src/a.c)";
   EXPECT_EQ(run.err.substr(0, named.size()), named) << run.err;
   EXPECT_NE(run.err.find("is corrupt"), std::string::npos) << run.err;
+}
+
+TEST_F(HistoryCliTest, SortAndReverseOrderThePointsByTheirTotals) {
+  const struct {
+    std::vector<std::string> args;
+    std::vector<std::string> subjects;
+  } cases[] = {
+      // A 8 8 10 10 11 6, B 3 3 4 5 5 3, C 2 2 2 2 3 1: ties keep the commit
+      // order, with -r too.
+      {{"--sort", "A"}, {"c6 gone", "c1", "c2 notes only", "c3 moved", "c4", "c5 merge"}},
+      {{"--sort", "A", "-r"}, {"c5 merge", "c3 moved", "c4", "c1", "c2 notes only", "c6 gone"}},
+      {{"--sort=B"}, {"c1", "c2 notes only", "c6 gone", "c3 moved", "c4", "c5 merge"}},
+      {{"--sort", "C", "--reverse"}, {"c5 merge", "c1", "c2 notes only", "c3 moved", "c4", "c6 gone"}},
+      // C÷B 66.7 66.7 50.0 40.0 60.0 33.3; C÷A 25.0 25.0 20.0 20.0 27.3 16.7.
+      {{"--sort", "ratio_cb"}, {"c6 gone", "c4", "c3 moved", "c5 merge", "c1", "c2 notes only"}},
+      {{"--sort", "ratio_ca"}, {"c6 gone", "c3 moved", "c4", "c1", "c2 notes only", "c5 merge"}},
+      // -r alone: the newest first.
+      {{"-r"}, {"c6 gone", "c5 merge", "c4", "c3 moved", "c2 notes only", "c1"}},
+      {{"-r", "v1..v2~3"}, {"c3 moved", "c2 notes only"}},
+      {{"-r", "--tags"}, {"c6 gone", "s1 side", "c1"}},
+      // 計測不能 (c6 has no Pascal file) after every number, either way.
+      {{"--mode", "pascal", "--sort", "ratio_cb"},
+       {"c1", "c2 notes only", "c3 moved", "c4", "c5 merge", "c6 gone"}},
+      {{"--mode", "pascal", "--sort", "ratio_cb", "-r"},
+       {"c5 merge", "c1", "c2 notes only", "c3 moved", "c4", "c6 gone"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    std::vector<std::string> args = c.args;
+    args.push_back("--format=json");
+    const Outcome run = History(args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Subjects(run), c.subjects);
+  }
+  // The table's last row, whichever point it is, is the line under the body;
+  // csv keeps the same order.
+  const struct {
+    std::vector<std::string> args;
+    std::string first, last;  // revisions
+  } tables[] = {
+      {{}, "v1", "v2^{commit}"},
+      {{"-r"}, "v2^{commit}", "v1"},
+      {{"--sort", "A", "-r"}, "v2~1", "v2^{commit}"},
+      {{"--sort", "ratio_cb", "--summary", "syntax"}, "v2^{commit}", "v2~4"},
+  };
+  for (const auto& t : tables) {
+    SCOPED_TRACE(::testing::PrintToString(t.args));
+    const Outcome table = History(t.args);
+    EXPECT_EQ(table.status, 0) << table.err;
+    const size_t second = table.out.find('\n') + 1;
+    EXPECT_EQ(table.out.substr(second, 12), Id(t.first).substr(0, 12)) << table.out;
+    const size_t lastLine = table.out.rfind('\n', table.out.size() - 2) + 1;
+    EXPECT_EQ(table.out.substr(lastLine, 12), Id(t.last).substr(0, 12)) << table.out;
+    std::vector<std::string> csvArgs = t.args;
+    csvArgs.push_back("--format=csv");
+    const std::string csv = History(csvArgs).out;
+    EXPECT_EQ(csv.substr(csv.find("\r\n") + 2, 40), Id(t.first));
+    EXPECT_EQ(csv.substr(csv.rfind("\r\n", csv.size() - 3) + 2, 40), Id(t.last));
+  }
+}
+
+// --min-ratio judges the newest point's tree as a count of that tree is
+// judged, in the same words, whatever order the points are shown in.
+TEST_F(HistoryCliTest, MinRatioJudgesTheNewestPointAsACountJudgesItsTree) {
+  const std::string head = dir.MakeDir("head");
+  Git(repo, "archive HEAD | tar -x -C '" + head + "'");
+  const struct {
+    std::vector<std::string> args;  // the newest point's tree: HEAD's unless named
+    int status;
+  } cases[] = {
+      {{"--min-ratio", "30"}, 0},  // C÷B 33.3
+      {{"--min-ratio", "33.3"}, 0},
+      {{"--min-ratio", "33.4"}, 3},
+      {{"--min-ratio=40", "--sort", "ratio_cb", "-r"}, 3},
+      {{"--min-ratio=40", "-r"}, 3},
+      {{"--min-ratio", "0", "--mode", "pascal"}, 3},  // no code lines: cannot be computed
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    std::vector<std::string> args = c.args;
+    args.push_back("--format=csv");
+    const Outcome run = History(args);
+    EXPECT_EQ(run.status, c.status);
+    std::vector<std::string> countArgs = {head, "--no-saved-settings", "-q", "--format=csv"};
+    for (const std::string& arg : c.args)
+      if (arg != "--sort" && arg != "ratio_cb" && arg != "-r") countArgs.push_back(arg);
+    const Outcome count = RunTool(countArgs);
+    EXPECT_EQ(count.status, c.status);
+    EXPECT_EQ(run.err, count.err);
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 7);  // every point printed
+  }
+  EXPECT_EQ(History({"--min-ratio", "40", "v1"}).status, 0);  // c1: 66.7
+  // A history that ends early is status 1, which comes before 3.
+  Git(dir.path(), "clone -q --depth 2 file://" + repo + " shallow");
+  const Outcome shallow =
+      RunTool({"--history", "--repo", dir / "shallow", "--min-ratio", "90", "--format=csv"});
+  EXPECT_EQ(shallow.status, 1);
+  EXPECT_NE(shallow.err.find("is below the minimum 90%"), std::string::npos) << shallow.err;
+}
+
+TEST_F(HistoryCliTest, ShowSettingsPrintsWhatACountPrints) {
+  for (const std::vector<std::string>& extra :
+       {std::vector<std::string>{}, {"--ext", "c,h", "--mode", "c", "--languages", "python"}}) {
+    std::vector<std::string> count = {"--show-settings", "--no-saved-settings"};
+    count.insert(count.end(), extra.begin(), extra.end());
+    std::vector<std::string> history = {"--history", "--repo", dir / "nowhere", "--summary=ext"};
+    history.insert(history.end(), count.begin(), count.end());
+    const Outcome shown = RunTool(history);
+    EXPECT_EQ(shown.status, 0) << shown.err;
+    EXPECT_EQ(shown.err, "");
+    EXPECT_EQ(shown.out, RunTool(count).out);
+    EXPECT_NE(shown.out.find("mode:"), std::string::npos);
+  }
+}
+
+TEST_F(HistoryCliTest, ExtensionAndFolderGroupsAreColumnGroupsByName) {
+  // v1: a.c and b.pas at the root, as --summary syntax's c-family and
+  // object-pascal.
+  const Outcome byExt = History({"--summary", "ext", "--format=csv", "v1"});
+  EXPECT_EQ(byExt.status, 0) << byExt.err;
+  EXPECT_NE(byExt.out.find(",.c ファイル数,"), std::string::npos) << byExt.out;
+  EXPECT_NE(byExt.out.find(",.pas コメント含有率(%)=C÷A\r\n"), std::string::npos) << byExt.out;
+  EXPECT_NE(byExt.out.find(",1,4,1,1,1,100.0,25.0,1,4,2,1,0,50.0,25.0\r\n"), std::string::npos)
+      << byExt.out;
+  // The root's group, then src's, zero where a group holds no file.
+  const Outcome byFolder = History({"--summary", "folder", "--format=md", "v2"});
+  const std::string header = byFolder.out.substr(0, byFolder.out.find('\n'));
+  EXPECT_NE(header.find("| . ファイル数 |"), std::string::npos) << header;
+  EXPECT_LT(header.find(". コメント含有率(%)=C÷A"), header.find("src ファイル数"));
+  EXPECT_NE(byFolder.out.find("| c1 | v1 | 2 | 8 | 3 | 2 | 1 | 66.7 | 25.0 | 2 | 8 | 3 | 2 | 1 | "
+                              "66.7 | 25.0 | 0 | 0 | 0 | 0 | 0 | 計測不能 | 計測不能 |"),
+            std::string::npos)
+      << byFolder.out;
+  EXPECT_NE(byFolder.out.find("| c6 gone | v2 | 2 | 6 | 3 | 1 | 0 | 33.3 | 16.7 | 0 | 0 | 0 | 0 | "
+                              "0 | 計測不能 | 計測不能 | 2 | 6 | 3 | 1 | 0 | 33.3 | 16.7 |"),
+            std::string::npos)
+      << byFolder.out;
+  const nlohmann::json points =
+      nlohmann::json::parse(History({"--summary=folder:0", "--format=json"}).out).at("points");
+  for (const auto& point : points) {
+    ASSERT_EQ(point.at("by_folder").size(), 1u) << point.dump();
+    EXPECT_EQ(point.at("by_folder")[0].at("folder"), ".");
+    EXPECT_EQ(point.at("by_folder")[0].at("files"), point.at("files"));
+  }
+}
+
+// A folder's name is a path's: escaped in a table on a terminal, and its
+// exact bytes in json when it is not UTF-8.
+TEST(HistoryGroupNamesTest, AFolderIsNamedAsAPathIsNamed) {
+  TempDir dir;
+  const std::string repo = dir.MakeDir("repo");
+  Git(repo, "init -q");
+  dir.Write("repo/e\x1bx/a.c", "int a;\n");
+  dir.Write("repo/b\xff/b.c", "int b;\n");
+  Git(repo, "add -A");
+  Git(repo, "commit -q -m one");
+  CliStreams terminal;
+  terminal.outIsTerminal = true;
+  const std::vector<std::string> args = {"--history", "--repo", repo, "--no-saved-settings",
+                                         "--summary=folder"};
+  const Outcome table = RunTool(args, terminal);
+  EXPECT_EQ(table.status, 0) << table.err;
+  EXPECT_NE(table.out.find("  e\\ex ファイル数"), std::string::npos) << table.out;
+  EXPECT_EQ(table.out.find('\x1b'), std::string::npos);
+  std::vector<std::string> json = args;
+  json.push_back("--format=json");
+  const nlohmann::json groups =
+      nlohmann::json::parse(RunTool(json).out).at("points")[0].at("by_folder");
+  ASSERT_EQ(groups.size(), 2u) << groups.dump();
+  EXPECT_EQ(groups[0].at("folder"), "b\xEF\xBF\xBD");  // U+FFFD
+  EXPECT_EQ(groups[0].at("folder_base64"), "Yv8=");
+  EXPECT_EQ(groups[1].at("folder"), "e\x1bx");
+  EXPECT_FALSE(groups[1].contains("folder_base64"));
+}
+
+// A history generated for its size: 48 files in nested folders at its first
+// commit (a batch large enough for the counting threads to be woken), then
+// commits that change, add, copy, move and delete files and folders; among
+// them a file that only its #! line places and extensions in capitals.
+class GeneratedHistoryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    repo = dir.MakeDir("repo");
+    Git(repo, "init -q");
+    for (int i = 0; i < 48; ++i) Source(Folder(i) + "f" + std::to_string(i) + Ext(i), i);
+    dir.Write("repo/tools/run", "#!/usr/bin/env python3\n# run it\nprint(1)\n\n");
+    dir.Write("repo/notes.txt", "not counted\n");
+    Commit();
+    for (int i = 0; i < 48; i += 5) Source(Folder(i) + "f" + std::to_string(i) + Ext(i), i + 100);
+    Source("src/new/x.cpp", 7);
+    Commit();
+    Git(repo, "mv src/core/deep src/moved");
+    Git(repo, "mv src/f1.h src/f1.HPP");
+    Commit();
+    Git(repo, "rm -r -q lib");
+    dir.Write("repo/tools/run", "#!/usr/bin/env python3\n# run it\n# twice\nprint(2)\n");
+    Commit();
+    // A copy: the same blob at another path, in another folder.
+    dir.Write("repo/doc/copy.c", testing::ReadWholeFile(repo + "/src/f1.HPP"));
+    Source("f0.c", 300);
+    Commit();
+    for (int i = 2; i < 48; i += 3) Source(Folder(i) + "f" + std::to_string(i) + Ext(i), i + 200);
+    Commit();
+    Git(repo, "rm -r -q src");
+    Commit();
+  }
+
+  static std::string Folder(int i) {
+    static const char* const kFolders[] = {"", "src/", "src/core/", "src/core/deep/", "lib/", "doc/"};
+    return kFolders[i % 6];
+  }
+  static std::string Ext(int i) {
+    static const char* const kExts[] = {".c", ".h", ".C", ".cpp", ".pas", ".py", ".Pas"};
+    return kExts[(i / 6 + i) % 7];
+  }
+  // A source of a few lines of code, comments and blanks chosen by `seed`,
+  // in the comment form of its extension.
+  void Source(const std::string& path, int seed) {
+    const std::string ext = path.substr(path.rfind('.'));
+    const std::string comment = ext == ".py"                    ? "# note"
+                                : ext == ".pas" || ext == ".Pas" ? "{ note }"
+                                                                 : "/* note */";
+    std::string text;
+    for (int line = 0; line < 3 + seed % 9; ++line) {
+      const int kind = (seed * 7 + line * 3) % 5;
+      text += kind == 0 ? comment : kind == 1 ? "" : "x = " + std::to_string(seed + line) + ";";
+      text += '\n';
+    }
+    dir.Write("repo/" + path, text);
+  }
+  void Commit() {
+    Git(repo, "add -A");
+    const std::string date = "2024-01-0" + std::to_string(++m_commits) + " 10:00:00";
+    Git(repo, "commit -q -m 'commit " + std::to_string(m_commits) + "'", date);
+  }
+
+  Outcome History(std::vector<std::string> extra) {
+    std::vector<std::string> args = {"--history", "--repo", repo, "--no-saved-settings",
+                                     "--languages", "all"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return RunTool(args);
+  }
+
+  TempDir dir;
+  std::string repo;
+  int m_commits = 0;
+};
+
+// Each point's groups are those of a count of its tree checked out, with
+// the same --summary: the same names (a folder relative to the root, "."
+// for the root itself) and the same totals.
+TEST_F(GeneratedHistoryTest, GroupTotalsAreThoseOfCountingEachCheckedOutTree) {
+  std::map<std::string, std::string> trees;  // by commit
+  for (const std::string kind : {"syntax", "ext", "folder", "folder:0", "folder:1", "folder:2"}) {
+    SCOPED_TRACE(kind);
+    const Outcome run = History({"--format=json", "--summary", kind});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string field = kind.substr(0, kind.find(':'));
+    const nlohmann::json points = nlohmann::json::parse(run.out).at("points");
+    ASSERT_EQ(points.size(), 7u);
+    for (const nlohmann::json& point : points) {
+      const std::string commit = point.at("commit");
+      SCOPED_TRACE(point.at("subject").get<std::string>());
+      std::string& tree = trees[commit];
+      if (tree.empty()) {
+        tree = dir.MakeDir("trees/" + commit);
+        Git(repo, "archive " + commit + " | tar -x -C '" + tree + "'");
+      }
+      const Outcome count = RunTool({tree, "--no-saved-settings", "--languages", "all", "-q",
+                                     "--format=json", "--summary", kind});
+      ASSERT_EQ(count.status, 0) << count.err;
+      std::map<std::string, nlohmann::json> expected;
+      const nlohmann::json counted = nlohmann::json::parse(count.out);
+      for (const nlohmann::json& group : counted.at("summary")) {
+        std::string name = group.at("group");
+        if (field == "folder") {
+          ASSERT_EQ(name.rfind(tree, 0), 0u) << name;
+          name = name == tree ? "." : name.substr(tree.size() + 1);
+        }
+        expected[name] = group;
+      }
+      std::vector<std::string> names;
+      for (const nlohmann::json& group : point.at("by_" + field)) {
+        const std::string name = group.at(field);
+        names.push_back(name);
+        ASSERT_TRUE(expected.count(name)) << name;
+        for (const char* key : {"files", "A", "B", "C", "blank", "ratio_cb", "ratio_ca"})
+          EXPECT_EQ(group.at(key), expected[name].at(key)) << name << " " << key;
+        expected.erase(name);
+      }
+      EXPECT_TRUE(expected.empty()) << "groups not in the point: " << expected.begin()->first;
+      if (field != "syntax") {
+        EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+      }
+    }
+  }
+}
+
+TEST_F(GeneratedHistoryTest, TheOutputNeverDependsOnTheJobs) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--format=csv"},
+      {"--format=json", "--summary=folder:1"},
+      {"--summary=syntax", "--sort", "B", "-r"},
+      {"--format=md", "--summary=ext", "--every", "3"},
+      {"--format=json", "--summary=folder", "--cache"},
+  };
+  setenv("XDG_CACHE_HOME", (dir / "cache").c_str(), 1);
+  const auto same = [&](std::vector<std::string> args, int status) {
+    const bool printed = status == 0;
+    SCOPED_TRACE(::testing::PrintToString(args));
+    args.insert(args.end(), {"--jobs", "1"});
+    const Outcome one = History(args);
+    args.back() = "3";
+    const Outcome three = History(args);
+    EXPECT_EQ(one.status, status) << one.err;
+    EXPECT_EQ(three.status, one.status);
+    EXPECT_EQ(three.out, one.out);
+    EXPECT_EQ(three.err, one.err);
+    EXPECT_EQ(one.out.empty(), !printed);
+    return one;
+  };
+  for (const std::vector<std::string>& args : cases) same(args, 0);
+  unsetenv("XDG_CACHE_HOME");
+
+  // Two blobs of the first commit cannot be read: the one the totals reach
+  // first is named, as when one thread counts, and no point is made.
+  for (const std::string path : {"src/core/f2.C", "doc/f5.py"}) {
+    const std::string blob = Trim(Git(repo, "rev-parse HEAD~6:" + path));
+    const std::string object = repo + "/.git/objects/" + blob.substr(0, 2) + "/" + blob.substr(2);
+    chmod(object.c_str(), 0644);
+    const std::string bytes = testing::ReadWholeFile(object);
+    ASSERT_FALSE(bytes.empty()) << path;
+    std::ofstream(object, std::ios::binary | std::ios::trunc) << bytes.substr(0, bytes.size() / 2);
+  }
+  const Outcome damaged = same({"--format=json"}, 1);
+  EXPECT_NE(damaged.err.find("(doc/f5.py) cannot be read"), std::string::npos) << damaged.err;
 }
 
 TEST(HistoryHelpTest, HelpListsItsOwnOptions) {

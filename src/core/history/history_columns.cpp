@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <unordered_map>
 
 #include "core/list/row_text.h"
 #include "core/listfile/csv_export.h"
@@ -91,17 +92,20 @@ std::vector<std::string> HistoryTitles(std::span<const std::string> groupNames,
 }
 
 std::vector<std::string> MakeHistoryTexts(const HistoryPoint& point, size_t commitDigits,
-                                          std::span<const Syntax> syntaxes) {
-  std::vector<std::string> texts(kHistoryColumnCount + syntaxes.size() * kHistoryGroupColumnCount);
+                                          std::span<const std::string> groupNames) {
+  std::vector<std::string> texts(kHistoryColumnCount +
+                                 groupNames.size() * kHistoryGroupColumnCount);
   PutLead(point, commitDigits, &texts);
   PutTotals(point.totals, &texts, kHistoryLeadColumnCount);
+  // A folder grouping may have thousands of groups: each is found once.
+  std::unordered_map<std::string_view, const HistoryTotals*> byName;
+  byName.reserve(point.groups.size());
+  for (const GroupTotals& group : point.groups) byName.emplace(group.group, &group.totals);
+  static const HistoryTotals kNone;
   size_t at = kHistoryColumnCount;
-  for (const Syntax syntax : syntaxes) {
-    static const HistoryTotals kNone;
-    const HistoryTotals* totals = &kNone;
-    for (const SyntaxTotals& s : point.bySyntax)
-      if (s.syntax == syntax) totals = &s.totals;
-    PutTotals(*totals, &texts, at);
+  for (const std::string& name : groupNames) {
+    const auto found = byName.find(name);
+    PutTotals(found != byName.end() ? *found->second : kNone, &texts, at);
     at += kHistoryGroupColumnCount;
   }
   return texts;

@@ -2,8 +2,8 @@
 // the command line's table, csv, md and json, and the window's table,
 // tooltip and CSV export. A point's row is its commit, date, subject and
 // tags, then a group of its tree's totals: files, A, B, C, blank lines, C÷B
-// and C÷A. The command line's --summary syntax adds one such group per
-// syntax.
+// and C÷A. The command line's --summary adds one such group per syntax,
+// extension or folder (HistoryPoint::groups).
 //
 // The titles are fixed Japanese texts: what is exported never depends on
 // the interface language; a table that is shown translates them where it
@@ -74,11 +74,11 @@ std::vector<std::string> HistoryTitles(
     std::span<const std::string> groupNames,
     const std::function<std::string(std::string_view)>& shown = nullptr);
 
-// The texts of one point with a totals' group per syntax of `syntaxes`
-// after its own totals: that syntax's totals, zero where it measured no
-// file at this point.
+// The texts of one point with a totals' group per name of `groupNames`
+// after its own totals: that group's totals (HistoryPoint::groups), zero
+// where the group holds no file at this point.
 std::vector<std::string> MakeHistoryTexts(const HistoryPoint& point, size_t commitDigits,
-                                          std::span<const Syntax> syntaxes);
+                                          std::span<const std::string> groupNames);
 
 // One CSV line of `texts`, ended by CR LF, quoted as the list's CSV export
 // quotes. UTF-8: the caller converts, as EncodeCsvText does.

@@ -14,8 +14,10 @@
 // a point's totals are the previous point's totals plus the files that
 // differ between the two trees, found by comparing tree ids from the root
 // down (a folder whose id did not change is never opened), and each blob is
-// counted once (BlobCounts). Points are handed out as they are made; what
-// is held is the line's commit ids and the blob counts, never the points.
+// counted once (BlobCounts). A group's totals move with the same changed
+// files. Points are handed out as they are made; what is held is the line's
+// commit ids, the blob counts and the groups of the paths met, never the
+// points.
 //
 // A range that git cannot read whole is counted as far as it can be: at a
 // shallow boundary or a commit that cannot be read, the line starts at the
@@ -32,6 +34,7 @@
 
 #include "core/history/blob_counts.h"
 #include "core/lang/syntax_chooser.h"
+#include "core/measure/summary_group.h"
 #include "core/measure/walk_exclusion.h"
 
 namespace quorvix {
@@ -51,10 +54,11 @@ struct HistoryTotals {
   bool operator==(const HistoryTotals&) const = default;
 };
 
-struct SyntaxTotals {
-  Syntax syntax;
+// The totals of one group of a tree's files (HistoryRequest::groupBy).
+struct GroupTotals {
+  std::string group;  // the group's name, as a count's --summary names it
   HistoryTotals totals;
-  bool operator==(const SyntaxTotals&) const = default;
+  bool operator==(const GroupTotals&) const = default;
 };
 
 struct HistoryPoint {
@@ -64,9 +68,10 @@ struct HistoryPoint {
   std::string subject;            // the message's first paragraph on one line
   std::vector<std::string> tags;  // tag names that point at the commit, by name
   HistoryTotals totals;
-  // With HistoryRequest::bySyntax: the totals per syntax that measured at
-  // least one file, by syntax number.
-  std::vector<SyntaxTotals> bySyntax;
+  // With HistoryRequest::groupBy: the totals of each group that holds at
+  // least one file of the tree; syntaxes by syntax number, extensions and
+  // folders by the bytes of their names.
+  std::vector<GroupTotals> groups;
 };
 
 enum class PointChoice : uint8_t {
@@ -92,7 +97,17 @@ struct HistoryRequest {
   // Patterns and folder names relative to the repository's root; the
   // gitignore switch adds nothing in a revision (see above).
   ExclusionSettings exclusion;
-  bool bySyntax = false;  // fill HistoryPoint::bySyntax
+  // Fill HistoryPoint::groups, grouping the files as a count's --summary
+  // does (core/measure/summary_group.h): by the syntax that counted a file,
+  // by its extension, or by its folder relative to the repository's root
+  // ("." for the root; folder:DEPTH keeps DEPTH levels). A path's group is
+  // worked out once, the first time the path is met.
+  SummaryChoice groupBy;
+  // Threads that count the blobs: 1 counts each blob when the totals need
+  // it; with more, a point that brings many blobs (a whole tree, points far
+  // apart) has them counted by all of them, as the walk finds them; 0 is
+  // one per core. The points never depend on it.
+  int jobs = 1;
   // Counts kept from earlier runs and given to later ones; null: the run
   // keeps its own. Its settings key must be CountingSettingsKey(targets, ...).
   BlobCounts* counts = nullptr;

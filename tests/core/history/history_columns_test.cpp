@@ -67,13 +67,13 @@ TEST(HistoryColumnsTest, TheExportQuotesSubjectsAndTagsAndKeepsTheWholeId) {
   EXPECT_EQ(MakeHistoryRowTexts(point, kHistoryShortCommitDigits)[0], id.substr(0, 12));
 }
 
-TEST(HistoryColumnsTest, ASyntaxGroupFollowsTheTotalsAndIsZeroWhereTheSyntaxIsAbsent) {
+TEST(HistoryColumnsTest, AGroupFollowsTheTotalsAndIsZeroWhereTheGroupIsAbsent) {
   HistoryPoint point = Point(1704448800, 0);
   point.totals = {2, 8, 3, 2, 1};
-  point.bySyntax = {{Syntax::kCFamily, {1, 4, 1, 1, 1}}};
-  const std::vector<Syntax> syntaxes = {Syntax::kCFamily, Syntax::kObjectPascal};
+  point.groups = {{"c-family", {1, 4, 1, 1, 1}}};
+  const std::vector<std::string> groupNames = {"c-family", "object-pascal"};
   const std::vector<std::string> texts =
-      MakeHistoryTexts(point, kHistoryFullCommitDigits, syntaxes);
+      MakeHistoryTexts(point, kHistoryFullCommitDigits, groupNames);
   ASSERT_EQ(texts.size(), kHistoryColumnCount + 2 * kHistoryGroupColumnCount);
   const auto group = [&](size_t first) {
     return std::vector<std::string>(texts.begin() + static_cast<ptrdiff_t>(first),

@@ -113,33 +113,38 @@ TEST(HistoryRunTest, ProgressIsToldAndACancelStopsBeforeTheNextPoint) {
     dir.Write(std::string("a").append(n).append(".c"), "int x;\n");
     Shell(std::string(git).append("add -A && ").append(git).append("commit -q -m c").append(n));
   }
-  HistoryRequest request;
-  request.repoDir = dir.path();
-  request.targets.lang = 0;
-  request.targets.cFamily = {"c"};
-  std::vector<std::pair<size_t, size_t>> told;
-  request.progress = [&](size_t done, size_t total) { told.emplace_back(done, total); };
-  std::vector<HistoryTotals> totals;
-  HistoryOutcome outcome = RunHistory(request, [&](const HistoryPoint& point) {
-    totals.push_back(point.totals);
-    return true;
-  });
-  EXPECT_EQ(outcome.stop, HistoryStop::kNone) << outcome.message;
-  EXPECT_EQ(told, (std::vector<std::pair<size_t, size_t>>{{1, 3}, {2, 3}, {3, 3}}));
-  ASSERT_EQ(totals.size(), 3u);
-  EXPECT_EQ(totals[2], (HistoryTotals{3, 6, 3, 0, 0}));
+  // Counted on the totals' thread, or on counting threads too: the same.
+  for (const int jobs : {1, 3}) {
+    SCOPED_TRACE(jobs);
+    HistoryRequest request;
+    request.jobs = jobs;
+    request.repoDir = dir.path();
+    request.targets.lang = 0;
+    request.targets.cFamily = {"c"};
+    std::vector<std::pair<size_t, size_t>> told;
+    request.progress = [&](size_t done, size_t total) { told.emplace_back(done, total); };
+    std::vector<HistoryTotals> totals;
+    HistoryOutcome outcome = RunHistory(request, [&](const HistoryPoint& point) {
+      totals.push_back(point.totals);
+      return true;
+    });
+    EXPECT_EQ(outcome.stop, HistoryStop::kNone) << outcome.message;
+    EXPECT_EQ(told, (std::vector<std::pair<size_t, size_t>>{{1, 3}, {2, 3}, {3, 3}}));
+    ASSERT_EQ(totals.size(), 3u);
+    EXPECT_EQ(totals[2], (HistoryTotals{3, 6, 3, 0, 0}));
 
-  std::atomic<bool> cancel{false};
-  request.cancel = &cancel;
-  request.progress = nullptr;
-  size_t points = 0;
-  outcome = RunHistory(request, [&](const HistoryPoint&) {
-    cancel = ++points == 1;
-    return true;
-  });
-  EXPECT_EQ(outcome.stop, HistoryStop::kCancelled);
-  EXPECT_EQ(outcome.points, 1u);
-  EXPECT_EQ(points, 1u);
+    std::atomic<bool> cancel{false};
+    request.cancel = &cancel;
+    request.progress = nullptr;
+    size_t points = 0;
+    outcome = RunHistory(request, [&](const HistoryPoint&) {
+      cancel = ++points == 1;
+      return true;
+    });
+    EXPECT_EQ(outcome.stop, HistoryStop::kCancelled);
+    EXPECT_EQ(outcome.points, 1u);
+    EXPECT_EQ(points, 1u);
+  }
 }
 
 }  // namespace
