@@ -118,6 +118,7 @@ void CHistoryFrame::Start(const HistorySetup& setup, const TargetSelection& targ
   m_request.points = setup.Points();
   m_request.targets = targets;
   m_request.exclusion = exclusion;
+  m_request.jobs = 0;  // one counting thread per core, as a count has
   m_request.cancel = &m_cancel;
   m_request.progress = [this](size_t done, size_t total) {
     m_totalCount.store(total);
