@@ -364,14 +364,8 @@ class BlobCountPool {
   void Take(const std::shared_ptr<CountBatch>& batch) {
     if (!batch) return;
     std::unique_lock<std::mutex> lock(m_mutex);
-    while (batch->taken < batch->tasks.size()) {
-      const size_t first = batch->taken;
-      const size_t n = TakeTasks(*batch);
-      lock.unlock();
-      CountTasks(m_repo, m_chooser, m_counter, *batch, first, n);
-      lock.lock();
-      batch->finished += n;
-    }
+    while (batch->taken < batch->tasks.size())
+      CountNext(*batch, lock, m_repo, m_chooser, m_counter);
     m_done.wait(lock, [&] { return batch->finished == batch->tasks.size(); });
     for (size_t i = 0; i < batch->tasks.size(); ++i) {
       const CountBatch::Task& task = batch->tasks[i];
@@ -439,6 +433,18 @@ class BlobCountPool {
     return n;
   }
 
+  // Takes the next tasks of `batch`, counts them with `lock` (on m_mutex)
+  // let go, and marks them finished.
+  void CountNext(CountBatch& batch, std::unique_lock<std::mutex>& lock, git_repository* repo,
+                 const SyntaxChooser& chooser, CStepCounter& counter) {
+    const size_t first = batch.taken;
+    const size_t n = TakeTasks(batch);
+    lock.unlock();
+    CountTasks(repo, chooser, counter, batch, first, n);
+    lock.lock();
+    batch.finished += n;
+  }
+
   // Counts the tasks [first, first + n) of `batch` into their slots.
   static void CountTasks(git_repository* repo, const SyntaxChooser& chooser,
                          CStepCounter& counter, CountBatch& batch, size_t first, size_t n) {
@@ -464,12 +470,7 @@ class BlobCountPool {
       m_work.wait(lock, [&] { return m_stopping || !m_open.empty(); });
       if (m_stopping) return;
       const std::shared_ptr<CountBatch> batch = m_open.front();
-      const size_t first = batch->taken;
-      const size_t n = TakeTasks(*batch);
-      lock.unlock();
-      CountTasks(repo, chooser, counter, *batch, first, n);
-      lock.lock();
-      batch->finished += n;
+      CountNext(*batch, lock, repo, chooser, counter);
       if (batch->finished == batch->tasks.size()) m_done.notify_one();
     }
   }
