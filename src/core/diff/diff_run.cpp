@@ -82,10 +82,9 @@ void Load(Job& job, const SyntaxChooser& chooser) {
   }
 }
 
-// Counts one job. Runs on a worker thread.
-void Compute(Job& job, const LineDiffOptions& options, ClassifiedText& oldText,
-             ClassifiedText& newText) {
-  if (!job.problem.empty() || job.dropped) return;
+// The row of a job, its counts left to Compute; an uncounted job's row is
+// whole.
+void StartRow(Job& job) {
   DiffRow& row = job.row;
   row.path = job.path;
   row.oldPath = job.oldPath;
@@ -95,8 +94,25 @@ void Compute(Job& job, const LineDiffOptions& options, ClassifiedText& oldText,
   if (job.uncounted) {
     row.status = DiffStatus::kUnchanged;
     row.counted = false;
-    return;
   }
+}
+
+// Whether a job needs no worker: a problem to report, or an unchanged file
+// left uncounted. Its row (if any) is settled where it is made.
+bool SettledAtOnce(Job& job) {
+  if (!job.problem.empty()) return true;
+  if (!job.uncounted) return false;
+  StartRow(job);
+  return true;
+}
+
+// Counts one job. Runs on a worker thread.
+void Compute(Job& job, const LineDiffOptions& options, ClassifiedText& oldText,
+             ClassifiedText& newText) {
+  if (!job.problem.empty() || job.dropped) return;
+  StartRow(job);
+  DiffRow& row = job.row;
+  if (job.uncounted) return;
   const bool renamed = !job.oldPath.empty();
   CStepCounter counter;
   // The old side of a pair that differs is counted by its classification
@@ -163,13 +179,20 @@ class Pipeline {
     for (std::thread& worker : m_workers) worker.join();
   }
 
-  // Producer. Returns false once the consumer stopped.
+  // Producer. Returns false once the consumer stopped. A job that needs no
+  // worker (SettledAtOnce) goes in done, and wakes no worker.
   bool Add(std::unique_ptr<Job> job) {
+    const bool settled = SettledAtOnce(*job);
     std::unique_lock lock(m_mutex);
     m_roomFree.wait(lock, [&] { return m_stopped || m_jobs.size() < kWindow; });
     if (m_stopped) return false;
+    job->done = settled;
+    const bool first = m_jobs.empty();
     m_jobs.push_back(std::move(job));
-    m_jobReady.notify_one();
+    if (!settled)
+      m_jobReady.notify_one();
+    else if (first)
+      m_done.notify_all();  // the consumer may wait for this very job
     return true;
   }
   void Close() {
@@ -193,7 +216,7 @@ class Pipeline {
     if (m_jobs.empty()) return nullptr;
     std::unique_ptr<Job> job = std::move(m_jobs.front());
     m_jobs.pop_front();
-    --m_next;
+    if (m_next > 0) --m_next;  // 0: the job came in done, no worker took it
     m_roomFree.notify_one();
     return job;
   }
@@ -203,7 +226,11 @@ class Pipeline {
     ClassifiedText oldText, newText;  // reused from file to file
     std::unique_lock lock(m_mutex);
     for (;;) {
-      m_jobReady.wait(lock, [&] { return m_stopped || m_next < m_jobs.size(); });
+      m_jobReady.wait(lock, [&] {
+        // Jobs that came in done are not a worker's.
+        while (m_next < m_jobs.size() && m_jobs[m_next]->done) ++m_next;
+        return m_stopped || m_next < m_jobs.size();
+      });
       if (m_stopped) return;
       Job* job = m_jobs[m_next++].get();
       lock.unlock();
