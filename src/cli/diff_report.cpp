@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <optional>
 #include <span>
 
@@ -13,6 +12,7 @@
 #include "cli/interface_texts.h"
 #include "cli/json_text.h"
 #include "cli/report.h"
+#include "cli/sort_order.h"
 #include "cli/summary.h"
 #include "cli/terminal_text.h"
 #include "core/diff/diff_columns.h"
@@ -337,12 +337,8 @@ std::optional<double> SortValue(const DiffRow& row, const std::string& key) {
   if (key == "A") return c.nAll;
   if (key == "B") return c.nEffective;
   if (key == "C") return c.nComment;
-  const std::string text = TrimEnd(CommentRatioText(static_cast<uint32_t>(c.nComment),
-                                                    key == "ratio_cb" ? c.nEffective : c.nAll));
-  double value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
+  return ShownNumber(CommentRatioText(static_cast<uint32_t>(c.nComment),
+                                     key == "ratio_cb" ? c.nEffective : c.nAll));
 }
 
 }  // namespace
@@ -354,17 +350,7 @@ void SortDiffRows(const std::string& key, bool reverse, std::vector<DiffRow>* ro
     });
     return;
   }
-  std::vector<std::pair<std::optional<double>, size_t>> keyed;
-  keyed.reserve(rows->size());
-  for (size_t i = 0; i < rows->size(); ++i) keyed.emplace_back(SortValue((*rows)[i], key), i);
-  std::stable_sort(keyed.begin(), keyed.end(), [&](const auto& x, const auto& y) {
-    if (!x.first || !y.first) return x.first.has_value() && !y.first.has_value();
-    return reverse ? *y.first < *x.first : *x.first < *y.first;
-  });
-  std::vector<DiffRow> sorted;
-  sorted.reserve(rows->size());
-  for (const auto& [value, at] : keyed) sorted.push_back(std::move((*rows)[at]));
-  *rows = std::move(sorted);
+  SortByNumber(rows, reverse, [&](const DiffRow& row) { return SortValue(row, key); });
 }
 
 std::unique_ptr<DiffReport> MakeDiffReport(const DiffReportStyle& style, std::ostream& out) {

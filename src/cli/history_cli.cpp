@@ -14,6 +14,7 @@
 #include "cli/progress.h"
 #include "cli/report.h"
 #include "cli/run_checks.h"
+#include "cli/sort_order.h"
 #include "cli/summary.h"
 #include "cli/terminal_text.h"
 #include "core/history/history_columns.h"
@@ -176,29 +177,13 @@ void OrderPoints(const std::optional<std::string>& key, bool reverse,
     if (reverse) std::reverse(points->begin(), points->end());
     return;
   }
-  const auto value = [&](const HistoryTotals& t) -> std::optional<double> {
+  SortByNumber(points, reverse, [&](const HistoryPoint& point) -> std::optional<double> {
+    const HistoryTotals& t = point.totals;
     if (*key == "A") return static_cast<double>(t.all);
     if (*key == "B") return static_cast<double>(t.effective);
     if (*key == "C") return static_cast<double>(t.comment);
-    const std::string shown = HistoryRatioText(t.comment, *key == "ratio_cb" ? t.effective : t.all);
-    double number = 0;
-    const auto [end, ec] = std::from_chars(shown.data(), shown.data() + shown.size(), number);
-    if (ec != std::errc() || end != shown.data() + shown.size()) return std::nullopt;
-    return number;
-  };
-  std::vector<std::pair<std::optional<double>, size_t>> keys;
-  keys.reserve(points->size());
-  for (size_t i = 0; i < points->size(); ++i) keys.emplace_back(value((*points)[i].totals), i);
-  std::stable_sort(keys.begin(), keys.end(), [&](const auto& x, const auto& y) {
-    const std::optional<double>& a = (reverse ? y : x).first;
-    const std::optional<double>& b = (reverse ? x : y).first;
-    if (!a || !b) return a.has_value() != b.has_value() && (reverse ? !a : a.has_value());
-    return *a < *b;
+    return ShownNumber(HistoryRatioText(t.comment, *key == "ratio_cb" ? t.effective : t.all));
   });
-  std::vector<HistoryPoint> ordered;
-  ordered.reserve(points->size());
-  for (const auto& [ignored, at] : keys) ordered.push_back(std::move((*points)[at]));
-  *points = std::move(ordered);
 }
 
 // ---- reports ---------------------------------------------------------------

@@ -21,6 +21,7 @@
 #include "cli/progress.h"
 #include "cli/report.h"
 #include "cli/run_checks.h"
+#include "cli/sort_order.h"
 #include "cli/summary.h"
 #include "cli/terminal_text.h"
 #include "core/listfile/list_file_io.h"
@@ -337,33 +338,21 @@ bool ReadFilesFrom(const CliOptions& options, const CliStreams& streams,
 }
 
 // --sort: the rows by the path's bytes or by a count or ratio read as a
-// number (a text that is none, 計測不能, after every number), stable, and
-// backwards with -r.
+// number (SortByNumber), stable, and backwards with -r.
 void SortRows(const std::string& key, bool reverse,
               std::vector<std::pair<RowTexts, RowOrigin>>* rows) {
-  const size_t column = key == "path"       ? 0
-                        : key == "A"        ? 3
+  if (key == "path") {
+    std::stable_sort(rows->begin(), rows->end(), [&](const auto& x, const auto& y) {
+      return reverse ? y.first[0] < x.first[0] : x.first[0] < y.first[0];
+    });
+    return;
+  }
+  const size_t column = key == "A"          ? 3
                         : key == "B"        ? 4
                         : key == "C"        ? 5
                         : key == "ratio_cb" ? 6
                                             : 7;
-  const auto number = [](const std::string& text) -> std::optional<double> {
-    const std::string trimmed = TrimEnd(text);
-    double value = 0;
-    const auto [end, ec] =
-        std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), value);
-    if (ec != std::errc() || end != trimmed.data() + trimmed.size() || trimmed.empty())
-      return std::nullopt;
-    return value;
-  };
-  std::stable_sort(rows->begin(), rows->end(), [&](const auto& x, const auto& y) {
-    const std::string& a = (reverse ? y : x).first[column];
-    const std::string& b = (reverse ? x : y).first[column];
-    if (column == 0) return a < b;
-    const std::optional<double> na = number(a), nb = number(b);
-    if (!na || !nb) return na.has_value() != nb.has_value() && (reverse ? !na : na.has_value());
-    return *na < *nb;
-  });
+  SortByNumber(rows, reverse, [&](const auto& row) { return ShownNumber(row.first[column]); });
 }
 
 // Why --save-list failed. A named pipe opened with nobody reading it gives
