@@ -94,6 +94,14 @@ class HistoryCliTest : public ::testing::Test {
     return RunTool(args);
   }
 
+  // A run's arguments and the subjects of its points, in order.
+  struct SubjectCase {
+    std::vector<std::string> args;
+    std::vector<std::string> subjects;
+  };
+  // Each case, as JSON, succeeds with those points.
+  void ExpectSubjects(const std::vector<SubjectCase>& cases);
+
   TempDir dir;
   std::string repo;
 };
@@ -105,6 +113,17 @@ std::vector<std::string> Subjects(const Outcome& run) {
   const nlohmann::json doc = nlohmann::json::parse(run.out);
   for (const auto& point : doc.at("points")) subjects.push_back(point.at("subject"));
   return subjects;
+}
+
+void HistoryCliTest::ExpectSubjects(const std::vector<SubjectCase>& cases) {
+  for (const SubjectCase& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    std::vector<std::string> args = c.args;
+    args.push_back("--format=json");
+    const Outcome run = History(args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Subjects(run), c.subjects);
+  }
 }
 
 TEST_F(HistoryCliTest, TotalsAtEachCommitAreThoseOfTheCheckedOutTree) {
@@ -140,10 +159,7 @@ TEST_F(HistoryCliTest, TotalsAtEachCommitAreThoseOfTheCheckedOutTree) {
 }
 
 TEST_F(HistoryCliTest, PointsAreChosenByTagsCountDateAndRange) {
-  const struct {
-    std::vector<std::string> args;
-    std::vector<std::string> subjects;
-  } cases[] = {
+  ExpectSubjects({
       {{"--tags"}, {"c1", "s1 side", "c6 gone"}},
       {{"--every", "2"}, {"c1", "c3 moved", "c5 merge", "c6 gone"}},
       {{"--by-month"}, {"c2 notes only", "c4", "c6 gone"}},
@@ -153,15 +169,7 @@ TEST_F(HistoryCliTest, PointsAreChosenByTagsCountDateAndRange) {
       {{"v1..v2"}, {"c2 notes only", "c3 moved", "c4", "c5 merge", "c6 gone"}},
       {{"side-t"}, {"c1", "c2 notes only", "c3 moved", "s1 side"}},
       {{"v2~2..", "--by-week"}, {"c5 merge", "c6 gone"}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(::testing::PrintToString(c.args));
-    std::vector<std::string> args = c.args;
-    args.push_back("--format=json");
-    const Outcome run = History(args);
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(Subjects(run), c.subjects);
-  }
+  });
 }
 
 TEST_F(HistoryCliTest, FormatsShareTheCountsWriters) {
@@ -347,10 +355,7 @@ TEST_F(HistoryCliTest, ACorruptObjectKeepsThePointsBeforeIt) {
 }
 
 TEST_F(HistoryCliTest, SortAndReverseOrderThePointsByTheirTotals) {
-  const struct {
-    std::vector<std::string> args;
-    std::vector<std::string> subjects;
-  } cases[] = {
+  ExpectSubjects({
       // A 8 8 10 10 11 6, B 3 3 4 5 5 3, C 2 2 2 2 3 1: ties keep the commit
       // order, with -r too.
       {{"--sort", "A"}, {"c6 gone", "c1", "c2 notes only", "c3 moved", "c4", "c5 merge"}},
@@ -369,15 +374,7 @@ TEST_F(HistoryCliTest, SortAndReverseOrderThePointsByTheirTotals) {
        {"c1", "c2 notes only", "c3 moved", "c4", "c5 merge", "c6 gone"}},
       {{"--mode", "pascal", "--sort", "ratio_cb", "-r"},
        {"c5 merge", "c1", "c2 notes only", "c3 moved", "c4", "c6 gone"}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(::testing::PrintToString(c.args));
-    std::vector<std::string> args = c.args;
-    args.push_back("--format=json");
-    const Outcome run = History(args);
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(Subjects(run), c.subjects);
-  }
+  });
   // The table's last row, whichever point it is, is the line under the body;
   // csv keeps the same order.
   const struct {
