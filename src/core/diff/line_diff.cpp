@@ -168,6 +168,12 @@ int OnBlockHunk(const git_diff_delta*, const git_diff_hunk* hunk, void* payload)
   return 0;
 }
 
+// The path blobs are aligned under. libgit2 names a pathless pair "file" and
+// looks up that name's diff attributes in the repository (a dozen failing
+// file-system calls a pair); an empty name skips the lookup. The alignment is
+// plain text in every case: the counts follow no diff driver.
+constexpr const char* kNoPath = "";
+
 bool Failed(int rc, std::string* error) {
   if (rc == 0) return false;
   const git_error* e = git_error_last();
@@ -244,7 +250,7 @@ class Aligner {
     };
     const int rc =
         whole(m_old, oldText) && whole(m_new, newText)
-            ? git_diff_blobs(m_old.blob, nullptr, m_new.blob, nullptr, &m_git, nullptr, nullptr,
+            ? git_diff_blobs(m_old.blob, kNoPath, m_new.blob, kNoPath, &m_git, nullptr, nullptr,
                              OnLineHunk, nullptr, &m_walk)
             : git_diff_buffers(oldText.data(), oldText.size(), nullptr, newText.data(),
                                newText.size(), nullptr, &m_git, nullptr, nullptr, OnLineHunk,
@@ -347,19 +353,8 @@ void ClassifyText(Syntax syntax, std::string_view bytes, ClassifiedText* out) {
   out->lengths.clear();
   out->classes.clear();
   out->lineTooLong = false;
-  // One line per line feed, and one more: the arrays are made at their size.
-  size_t lines = 1;
-  for (const char* p = bytes.data(); p != nullptr;) {
-    const size_t rest = static_cast<size_t>(bytes.data() + bytes.size() - p);
-    p = static_cast<const char*>(std::memchr(p, '\n', rest));
-    if (p != nullptr) {
-      ++lines;
-      ++p;
-    }
-  }
-  out->offsets.reserve(lines);
-  out->lengths.reserve(lines);
-  out->classes.reserve(lines);
+  // The tables keep their room from file to file (the caller reuses them),
+  // so they grow only for a file longer than any before.
   LineRecorder recorder(out);
   CStepCounter counter;
   out->counts = counter.ClassifyLines(syntax, bytes.data(), bytes.size(), recorder);

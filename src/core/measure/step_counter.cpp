@@ -20,6 +20,64 @@ inline uint64_t Range(unsigned from, unsigned to) {
   return below & (~uint64_t{0} << from);
 }
 
+// What can change a line's state when the line starts in a given one: up to
+// two bytes wherever they stand, and up to two pairs of bytes side by side
+// (a comment marker such as "//" or "*/"). A NUL, which cuts a line's text
+// short, always can. An unused slot holds a NUL.
+struct StateBytes {
+  bool known = false;  // false: the state has no quick answer
+  std::array<char, 2> singles{};
+  std::array<std::array<char, 2>, 2> pairs{};
+};
+
+// What one line holds: whether nothing in it is one of `state` (`plain`),
+// and whether any of its bytes is neither blank nor tab.
+struct LineScan {
+  bool plain = false;
+  bool nonBlank = false;
+};
+
+// Scans the line [begin, end) of data[0, size); data[end] is not of the line.
+inline LineScan ScanPlainLine(const StateBytes& state, const char* data, size_t begin,
+                              size_t end, [[maybe_unused]] size_t size) {
+  LineScan scan;
+  if (!state.known) return scan;
+  size_t i = begin;
+#ifdef QUORVIX_X86_MASKS
+  // 16 bytes at a time (and the byte after them, for the pairs) while they
+  // lie in the buffer; the bits past the line's end are dropped.
+  const __m128i blank = _mm_set1_epi8(' '), tab = _mm_set1_epi8('\t');
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i single0 = _mm_set1_epi8(state.singles[0]);
+  const __m128i single1 = _mm_set1_epi8(state.singles[1]);
+  const __m128i first0 = _mm_set1_epi8(state.pairs[0][0]), second0 = _mm_set1_epi8(state.pairs[0][1]);
+  const __m128i first1 = _mm_set1_epi8(state.pairs[1][0]), second1 = _mm_set1_epi8(state.pairs[1][1]);
+  for (; i < end && i + 17 <= size; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 1));
+    const __m128i special = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(v, zero),
+                     _mm_or_si128(_mm_cmpeq_epi8(v, single0), _mm_cmpeq_epi8(v, single1))),
+        _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi8(v, first0), _mm_cmpeq_epi8(next, second0)),
+                     _mm_and_si128(_mm_cmpeq_epi8(v, first1), _mm_cmpeq_epi8(next, second1))));
+    const uint32_t keep = end - i >= 16 ? 0xFFFFu : (1u << (end - i)) - 1;
+    if ((static_cast<uint32_t>(_mm_movemask_epi8(special)) & keep) != 0) return scan;
+    const uint32_t blanks = static_cast<uint32_t>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, blank), _mm_cmpeq_epi8(v, tab))));
+    if ((~blanks & keep) != 0) scan.nonBlank = true;
+  }
+#endif
+  for (; i < end; ++i) {
+    const char b = data[i];
+    if (b == 0 || b == state.singles[0] || b == state.singles[1]) return scan;
+    for (const std::array<char, 2>& pair : state.pairs)
+      if (b == pair[0] && i + 1 < end && data[i + 1] == pair[1] && pair[1] != 0) return scan;
+    if (b != ' ' && b != '\t') scan.nonBlank = true;
+  }
+  scan.plain = true;
+  return scan;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -739,17 +797,41 @@ StepCounts CStepCounter::ClassifyLinesOf(const char* data, size_t size, LineSink
   // 0x1A ends the file: nothing after it is read.
   if (const void* sub = std::memchr(data, kSub, size))
     size = static_cast<size_t>(static_cast<const char*>(sub) - data);
+  // What can change a line's state, by the state it starts in. With
+  // nothing open: a quote, "//" and "/*" (C family); a quote, "{", "(*" and
+  // "//" (ObjectPascal). Inside a comment only what closes it. A "//"
+  // comment carried on by a backslash and a literal open from the line
+  // before are left to the byte-by-byte rules.
+  std::array<StateBytes, 6> stateBytes{};
+  if constexpr (S == Syntax::kCFamily) {
+    stateBytes[kNothing] = {true, {'\'', '"'}, {{{'/', '/'}, {'/', '*'}}}};
+    stateBytes[kBlockComment] = {true, {}, {{{'*', '/'}, {}}}};
+  } else {
+    stateBytes[kNothing] = {true, {'\'', '{'}, {{{'(', '*'}, {'/', '/'}}}};
+    stateBytes[kBlockComment] = {true, {}, {{{'*', ')'}, {}}}};
+    stateBytes[kBraceComment] = {true, {'}', 0}, {}};
+  }
   size_t pos = 0;
   while (pos < size) {
     const char* lf = static_cast<const char*>(std::memchr(data + pos, '\n', size - pos));
     const size_t end = lf != nullptr ? static_cast<size_t>(lf - data) : size;
     size_t textEnd = end;
     if (lf != nullptr && textEnd > pos && data[textEnd - 1] == '\r') --textEnd;  // CR LF
-    if (const void* nul = std::memchr(data + pos, 0, textEnd - pos))
-      textEnd = static_cast<size_t>(static_cast<const char*>(nul) - data);
-    for (size_t i = pos; i < textEnd; ++i) Byte<S>(s, static_cast<unsigned char>(data[i]));
     const uint32_t effective = s.m_nEffectiveCount, comment = s.m_nCommentCount;
-    EndOfLine<S>(s);
+    const LineScan scan = ScanPlainLine(stateBytes[s.m_open], data, pos, textEnd, size);
+    if (scan.plain) {
+      // No byte of the line opens or closes anything: each one that is not
+      // blank adds to the open comment or to the code, as Byte would add it.
+      s.m_nCodeBytes = !s.CommentOpen() && scan.nonBlank ? 1 : 0;
+      s.m_nCommentBytes = s.CommentOpen() && scan.nonBlank ? 1 : 0;
+      s.m_chPrev = 0;
+      EndOfLine<S>(s);
+    } else {
+      if (const void* nul = std::memchr(data + pos, 0, textEnd - pos))
+        textEnd = static_cast<size_t>(static_cast<const char*>(nul) - data);
+      for (size_t i = pos; i < textEnd; ++i) Byte<S>(s, static_cast<unsigned char>(data[i]));
+      EndOfLine<S>(s);
+    }
     const LineClass lineClass = s.m_nEffectiveCount != effective ? LineClass::kEffective
                                 : s.m_nCommentCount != comment   ? LineClass::kComment
                                                                  : LineClass::kBlank;

@@ -80,6 +80,16 @@ TEST(LineClassesTest, EachLineGetsTheCountersClass) {
       {"pascal braces and parens", p, "{\n  c\n}\n(* x *) y;\nbegin\n", "CCCEE"},
       {"pascal string with brace", p, "x := 'a { b';\ny;\n", "EE"},
       {"pascal // ignores backslash", p, "// a\\\nnext\n", "CE"},
+      // Lines longer than 16 bytes, closed or left open on a later line.
+      {"long lines in and out of comments", c,
+       "int a = b / c * d; /* first\n  still a comment line\t here\n    and * then / it */ "
+       "x = 1;\n  int long_name_of_a_variable;\n",
+       "ECEE"},
+      {"pascal comments over long lines", p,
+       "(* open here\n  a long line of comment text ) *\n end *) x := (a * b);\n"
+       "{ brace comment\n  a long line ) of *) text }  y := 'a';\n",
+       "CCECE"},
+
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
@@ -92,17 +102,45 @@ TEST(LineClassesTest, EachLineGetsTheCountersClass) {
   }
 }
 
-// Random text from the bytes the rules care about: the sums always match.
-TEST(LineClassesTest, RandomInputSumsToTheCounts) {
-  const std::string alphabet = "ab /*\"'\\{}()\n\n\r\t\x1A";
+// Each line's class as the reference counter gives it: the change in B and
+// C between the text up to the line's end and the text before the line.
+std::string ReferenceClasses(Syntax syntax, std::string_view bytes) {
+  std::string classes;
+  StepCounts before = ReferenceCount(syntax, "");
+  for (size_t pos = 0; pos < bytes.size();) {
+    const size_t lf = bytes.find('\n', pos);
+    const size_t end = lf == std::string_view::npos ? bytes.size() : lf + 1;
+    const StepCounts after = ReferenceCount(syntax, bytes.substr(0, end));
+    if (after.nAll == before.nAll) break;  // 0x1A: no more lines
+    classes.push_back(after.nEffective != before.nEffective ? 'E'
+                      : after.nComment != before.nComment   ? 'C'
+                                                            : 'B');
+    before = after;
+    pos = end;
+  }
+  return classes;
+}
+
+// Random text from the bytes the rules care about, some with long runs of
+// bytes that only count (the quick path for such lines, taken 16 bytes at a
+// time): every line's class is the reference's, and the sums match.
+TEST(LineClassesTest, RandomInputClassesEveryLineAsTheReference) {
+  const std::string rules = "ab /*\"'\\{}()\n\n\r\t\x1A";
+  const std::string plain = "abcdefgh  \t;=";
   std::mt19937 random(14);
   for (int round = 0; round < 3000; ++round) {
-    std::string bytes(random() % 200, ' ');
-    for (char& ch : bytes) ch = alphabet[random() % alphabet.size()];
+    // Every other text is mostly bytes that only count, a byte the rules
+    // look at one in six.
+    const bool runs = round % 2 == 1;
+    std::string bytes(random() % (runs ? 400 : 200), ' ');
+    for (char& ch : bytes)
+      ch = runs && random() % 6 != 0 ? plain[random() % plain.size()]
+                                     : rules[random() % rules.size()];
     if (round % 7 == 0 && !bytes.empty()) bytes[random() % bytes.size()] = '\0';
     for (Syntax syntax : {Syntax::kCFamily, Syntax::kObjectPascal}) {
       SCOPED_TRACE(::testing::PrintToString(bytes));
       ExpectSumsMatch(syntax, bytes);
+      EXPECT_EQ(Classify(syntax, bytes).classes, ReferenceClasses(syntax, bytes));
       if (::testing::Test::HasFailure()) return;
     }
   }
