@@ -18,6 +18,8 @@ namespace {
 
 // Files waiting between the reader and the consumer: bounds memory.
 constexpr size_t kWindow = 64;
+// Jobs that need no worker, handed over together.
+constexpr size_t kBatch = 64;
 // Where a NUL byte marks a file as binary, as git looks for one.
 constexpr size_t kBinaryProbe = 8000;
 // A worker keeps the line tables of files up to this many lines for the
@@ -180,22 +182,18 @@ class Pipeline {
   }
 
   // Producer. Returns false once the consumer stopped. A job that needs no
-  // worker (SettledAtOnce) goes in done, and wakes no worker.
+  // worker (SettledAtOnce) waits with the producer and goes in done with
+  // the next job that does, or with a batch of its kind: most files of a
+  // comparison are unchanged, and one hand-over each would cost more than
+  // settling them.
   bool Add(std::unique_ptr<Job> job) {
-    const bool settled = SettledAtOnce(*job);
-    std::unique_lock lock(m_mutex);
-    m_roomFree.wait(lock, [&] { return m_stopped || m_jobs.size() < kWindow; });
-    if (m_stopped) return false;
-    job->done = settled;
-    const bool first = m_jobs.empty();
-    m_jobs.push_back(std::move(job));
-    if (!settled)
-      m_jobReady.notify_one();
-    else if (first)
-      m_done.notify_all();  // the consumer may wait for this very job
-    return true;
+    job->done = SettledAtOnce(*job);
+    const bool settled = job->done;
+    m_batch.push_back(std::move(job));
+    return (settled && m_batch.size() < kBatch) || Flush();
   }
   void Close() {
+    Flush();
     std::lock_guard lock(m_mutex);
     m_closed = true;
     m_done.notify_all();
@@ -207,21 +205,48 @@ class Pipeline {
     m_jobReady.notify_all();
   }
 
-  // Consumer: the next job in order, counted.
+  // Consumer: the next job in order, counted. Takes every counted job at
+  // the front at once.
   std::unique_ptr<Job> Next() {
-    std::unique_lock lock(m_mutex);
-    m_done.wait(lock, [&] {
-      return (!m_jobs.empty() && m_jobs.front()->done) || (m_closed && m_jobs.empty());
-    });
-    if (m_jobs.empty()) return nullptr;
-    std::unique_ptr<Job> job = std::move(m_jobs.front());
-    m_jobs.pop_front();
-    if (m_next > 0) --m_next;  // 0: the job came in done, no worker took it
-    m_roomFree.notify_one();
+    if (m_ready.empty()) {
+      std::unique_lock lock(m_mutex);
+      m_done.wait(lock, [&] {
+        return (!m_jobs.empty() && m_jobs.front()->done) || (m_closed && m_jobs.empty());
+      });
+      size_t taken = 0;
+      for (; !m_jobs.empty() && m_jobs.front()->done; ++taken) {
+        m_ready.push_back(std::move(m_jobs.front()));
+        m_jobs.pop_front();
+      }
+      // Jobs that came in done were no worker's: m_next may stand before them.
+      m_next = m_next > taken ? m_next - taken : 0;
+      if (taken > 0) m_roomFree.notify_one();
+      if (m_ready.empty()) return nullptr;
+    }
+    std::unique_ptr<Job> job = std::move(m_ready.front());
+    m_ready.pop_front();
     return job;
   }
 
  private:
+  // Hands the producer's waiting jobs over. False once the consumer stopped.
+  bool Flush() {
+    if (m_batch.empty()) return true;
+    std::unique_lock lock(m_mutex);
+    m_roomFree.wait(lock, [&] { return m_stopped || m_jobs.size() < kWindow; });
+    if (m_stopped) return false;
+    const bool wasEmpty = m_jobs.empty();
+    bool forWorkers = false;
+    for (std::unique_ptr<Job>& waiting : m_batch) {
+      forWorkers = forWorkers || !waiting->done;
+      m_jobs.push_back(std::move(waiting));
+    }
+    m_batch.clear();
+    if (forWorkers) m_jobReady.notify_one();  // a batch holds one such job at most, its last
+    if (wasEmpty && m_jobs.front()->done) m_done.notify_all();  // the consumer may wait for it
+    return true;
+  }
+
   void Work() {
     ClassifiedText oldText, newText;  // reused from file to file
     std::unique_lock lock(m_mutex);
@@ -253,6 +278,8 @@ class Pipeline {
   std::mutex m_mutex;
   std::condition_variable m_jobReady, m_done, m_roomFree;
   std::deque<std::unique_ptr<Job>> m_jobs;  // front: the next to deliver
+  std::vector<std::unique_ptr<Job>> m_batch;  // the producer's, not handed over yet
+  std::deque<std::unique_ptr<Job>> m_ready;   // the consumer's, handed over and counted
   size_t m_next = 0;                        // the first job no worker took
   bool m_closed = false;
   bool m_stopped = false;
