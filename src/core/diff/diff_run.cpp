@@ -16,8 +16,13 @@
 namespace quorvix {
 namespace {
 
-// Files waiting between the reader and the consumer: bounds memory.
+// Files waiting between the reader and the consumer for a worker, or
+// counted and not delivered yet: bounds the bytes read ahead. Files that
+// need no worker hold no bytes and are bounded apart, far higher: most files
+// of a comparison are unchanged, and were they counted here, the workers
+// would wait for a consumer held up by one large file.
 constexpr size_t kWindow = 64;
+constexpr size_t kWindowOfSettled = 8192;
 // Jobs that need no worker, handed over together.
 constexpr size_t kBatch = 64;
 // Where a NUL byte marks a file as binary, as git looks for one.
@@ -26,6 +31,88 @@ constexpr size_t kBinaryProbe = 8000;
 // next file; a larger file's tables are given back when it is done.
 constexpr size_t kKeptLines = size_t{1} << 16;
 
+// The files found renamed: the old file each new path comes from, and the
+// old paths that went.
+struct Renames {
+  std::unordered_map<std::string, VersionFile> from;
+  std::unordered_set<std::string> gone;
+};
+
+// Whether `path` takes part, and with which counter (Syntax::kByFirstLine:
+// its bytes will tell).
+bool Measured(const std::string& path, const SyntaxChooser& chooser, Syntax* syntax) {
+  const std::optional<Syntax> chosen = chooser.ForFile(path);
+  if (chosen) *syntax = *chosen;
+  return chosen.has_value();
+}
+
+// git's renames between two revisions of one repository that leave nothing
+// out, found on a thread of their own while the files are paired: only a
+// file one revision alone holds has to wait for them. The thread reads
+// through a repository handle of its own.
+class RenamesApart {
+ public:
+  // The repository two versions are revisions of, when nothing is left out
+  // of either; else "".
+  static std::string RepositoryOf(const VersionSource& oldSide, const VersionSource& newSide) {
+    if (!oldSide.LeavesOutNothing() || !newSide.LeavesOutNothing()) return {};
+    return SharedRepositoryPath(oldSide, newSide);
+  }
+  RenamesApart(const std::string& repository, const VersionSource& oldSide,
+               const VersionSource& newSide, const SyntaxChooser& chooser)
+      : m_chooser(chooser),
+        m_repository(repository),
+        m_oldTree(oldSide.AsRevision()->treeId),
+        m_newTree(newSide.AsRevision()->treeId) {
+    m_thread = std::thread([this] { Find(); });
+  }
+  ~RenamesApart() { m_thread.join(); }
+
+  // The renames, once found (an empty set when libgit2 failed; Error says why).
+  const Renames& Wait() {
+    std::unique_lock lock(m_mutex);
+    m_found.wait(lock, [&] { return m_ready; });
+    return m_renames;
+  }
+  std::string Error() {
+    Wait();
+    return m_error;
+  }
+
+ private:
+  void Find() {
+    std::vector<std::pair<VersionFile, std::string>> pairs;
+    std::string error;
+    const bool found = FindRevisionRenamesApart(m_repository, m_oldTree, m_newTree, &pairs, &error);
+    Renames renames;
+    // Pairs of files both revisions let take part: with nothing left out,
+    // those a counter takes by name.
+    const auto takesPart = [&](const std::string& path) {
+      Syntax syntax = Syntax::kByFirstLine;
+      return Measured(path, m_chooser, &syntax) && syntax != Syntax::kByFirstLine;
+    };
+    for (auto& [from, to] : pairs) {
+      if (!takesPart(from.path) || !takesPart(to)) continue;
+      renames.gone.insert(from.path);
+      renames.from.emplace(to, std::move(from));
+    }
+    std::lock_guard lock(m_mutex);
+    if (!found) m_error = error;
+    m_renames = std::move(renames);
+    m_ready = true;
+    m_found.notify_all();
+  }
+
+  const SyntaxChooser& m_chooser;
+  const std::string m_repository, m_oldTree, m_newTree;
+  std::mutex m_mutex;
+  std::condition_variable m_found;
+  bool m_ready = false;
+  Renames m_renames;
+  std::string m_error;
+  std::thread m_thread;
+};
+
 struct Job {
   std::string path;
   std::string oldPath;  // a renamed file's old path
@@ -33,6 +120,11 @@ struct Job {
   Syntax oldSyntax = Syntax::kCFamily;  // differs from syntax only for a renamed file
   bool hasOld = false, hasNew = false;
   bool knownEqual = false;  // the versions say the bytes are equal
+  bool sameKeys = false;    // the versions' keys name contents: equal keys, equal bytes
+  // A file one version alone holds, while the renames are still being
+  // found: the old version, and where they will be.
+  VersionSource* oldVersion = nullptr;
+  RenamesApart* renamesApart = nullptr;
   bool uncounted = false;   // known equal and not to be counted: nothing is read
   // What a worker reads: the sides and their files (read when set).
   VersionSource* oldSide = nullptr;
@@ -43,6 +135,7 @@ struct Job {
   std::string_view oldBytes, newBytes;  // views of the data
   std::string problem;  // not empty: reported instead of a row
   bool done = false;
+  bool forWorker = false;  // not settled where it was made
   DiffRow row;
 };
 
@@ -59,10 +152,31 @@ bool AnyLineChanged(const DiffCounts& counts) {
   return false;
 }
 
+// A file only one version holds may be one file renamed: an old path that
+// went takes no row (the new path's row is its), a new path is paired with
+// the file it comes from.
+void ApplyRenames(Job& job, const Renames& renames, const SyntaxChooser& chooser) {
+  if (job.hasOld == job.hasNew || !job.problem.empty()) return;
+  if (job.hasOld) {
+    job.dropped = renames.gone.count(job.path) != 0;
+    return;
+  }
+  const auto renamed = renames.from.find(job.path);
+  if (renamed == renames.from.end()) return;
+  const VersionFile& oldOne = renamed->second;
+  job.oldPath = oldOne.path;
+  job.hasOld = true;
+  Measured(oldOne.path, chooser, &job.oldSyntax);
+  job.knownEqual = job.sameKeys && oldOne.key == job.newFile.key;
+  job.oldSide = job.oldVersion;
+  job.oldFile = oldOne;
+}
+
 // Reads the bytes of one job and settles a syntax only the first line can
 // tell. Runs on a worker thread: the versions read from several at once.
 void Load(Job& job, const SyntaxChooser& chooser) {
-  if (!job.problem.empty() || job.uncounted) return;
+  if (job.renamesApart != nullptr) ApplyRenames(job, job.renamesApart->Wait(), chooser);
+  if (!job.problem.empty() || job.uncounted || job.dropped) return;
   std::string error;
   if (job.oldSide != nullptr && !job.oldSide->ReadBytes(job.oldFile, &job.oldData, &error)) {
     job.problem = "cannot read the old version: " + error;
@@ -215,6 +329,7 @@ class Pipeline {
       });
       size_t taken = 0;
       for (; !m_jobs.empty() && m_jobs.front()->done; ++taken) {
+        m_forWorkers -= m_jobs.front()->forWorker ? 1 : 0;
         m_ready.push_back(std::move(m_jobs.front()));
         m_jobs.pop_front();
       }
@@ -233,12 +348,16 @@ class Pipeline {
   bool Flush() {
     if (m_batch.empty()) return true;
     std::unique_lock lock(m_mutex);
-    m_roomFree.wait(lock, [&] { return m_stopped || m_jobs.size() < kWindow; });
+    m_roomFree.wait(lock, [&] {
+      return m_stopped || (m_forWorkers < kWindow && m_jobs.size() < kWindowOfSettled);
+    });
     if (m_stopped) return false;
     const bool wasEmpty = m_jobs.empty();
     bool forWorkers = false;
     for (std::unique_ptr<Job>& waiting : m_batch) {
-      forWorkers = forWorkers || !waiting->done;
+      waiting->forWorker = !waiting->done;
+      forWorkers = forWorkers || waiting->forWorker;
+      m_forWorkers += waiting->forWorker ? 1 : 0;
       m_jobs.push_back(std::move(waiting));
     }
     m_batch.clear();
@@ -281,24 +400,10 @@ class Pipeline {
   std::vector<std::unique_ptr<Job>> m_batch;  // the producer's, not handed over yet
   std::deque<std::unique_ptr<Job>> m_ready;   // the consumer's, handed over and counted
   size_t m_next = 0;                        // the first job no worker took
+  size_t m_forWorkers = 0;                  // jobs in m_jobs that went to a worker
   bool m_closed = false;
   bool m_stopped = false;
   std::vector<std::thread> m_workers;
-};
-
-// Whether `path` takes part, and with which counter (Syntax::kByFirstLine:
-// its bytes will tell).
-bool Measured(const std::string& path, const SyntaxChooser& chooser, Syntax* syntax) {
-  const std::optional<Syntax> chosen = chooser.ForFile(path);
-  if (chosen) *syntax = *chosen;
-  return chosen.has_value();
-}
-
-// The files found renamed: the old file each new path comes from, and the
-// old paths that went.
-struct Renames {
-  std::unordered_map<std::string, VersionFile> from;
-  std::unordered_set<std::string> gone;
 };
 
 bool Cancelled(const DiffRunOptions& options) {
@@ -398,7 +503,8 @@ bool FindRenamed(VersionSource& oldSide, VersionSource& newSide, const DiffRunOp
 // Pairs the files of the two versions and hands the reading's results to
 // the pipeline, in path order.
 void Produce(VersionSource& oldSide, VersionSource& newSide, const DiffRunOptions& options,
-             const SyntaxChooser& chooser, const Renames& renames, Pipeline& pipeline) {
+             const SyntaxChooser& chooser, const Renames* renames, RenamesApart* renamesApart,
+             Pipeline& pipeline) {
   const bool sameKeys = oldSide.KeysNameContents() && newSide.KeysNameContents();
   VersionFile oldFile, newFile;
   bool haveOld = Advance(oldSide, chooser, options, &oldFile);
@@ -414,34 +520,34 @@ void Produce(VersionSource& oldSide, VersionSource& newSide, const DiffRunOption
     const bool useOld = order <= 0, useNew = order >= 0;
     VersionFile& named = useOld ? oldFile : newFile;
     job->path = named.path;
-    const auto renamed = useNew && !useOld ? renames.from.find(newFile.path) : renames.from.end();
     if (!named.error.empty()) {
       job->problem = (useOld ? "old version: " : "new version: ") + named.error;
-    } else if (useOld && !useNew && renames.gone.count(oldFile.path) != 0) {
-      job.reset();  // its row is the new path's
     } else {
-      const VersionFile& oldOne = renamed != renames.from.end() ? renamed->second : oldFile;
       Measured(job->path, chooser, &job->syntax);
       job->oldSyntax = job->syntax;
       job->hasOld = useOld;
       job->hasNew = useNew;
-      if (renamed != renames.from.end()) {
-        job->oldPath = oldOne.path;
-        job->hasOld = true;
-        Measured(oldOne.path, chooser, &job->oldSyntax);
-      }
-      job->knownEqual = job->hasOld && job->hasNew && sameKeys && oldOne.key == newFile.key;
-      job->uncounted = job->knownEqual && !options.countEqual && job->oldPath.empty() &&
+      job->sameKeys = sameKeys;
+      job->knownEqual = useOld && useNew && sameKeys && oldFile.key == newFile.key;
+      job->uncounted = job->knownEqual && !options.countEqual &&
                        job->syntax != Syntax::kByFirstLine;
-      if (!job->uncounted && job->hasOld) {
+      if (!job->uncounted && useOld) {
         job->oldSide = &oldSide;
-        job->oldFile = oldOne;
+        job->oldFile = oldFile;
       }
       if (!job->uncounted && useNew && !job->knownEqual) {
         job->newSide = &newSide;
         job->newFile = newFile;
       }
+      if (useOld != useNew) {
+        job->oldVersion = &oldSide;
+        if (renames != nullptr)
+          ApplyRenames(*job, *renames, chooser);
+        else
+          job->renamesApart = renamesApart;  // a worker waits for them
+      }
     }
+    if (job->dropped) job.reset();  // its row is the new path's
     if (job && !pipeline.Add(std::move(job))) break;
     if (useOld) haveOld = Advance(oldSide, chooser, options, &oldFile);
     if (useNew) haveNew = Advance(newSide, chooser, options, &newFile);
@@ -457,7 +563,12 @@ bool RunDiff(VersionSource& oldSide, VersionSource& newSide, const DiffRunOption
   bool complete = true;
   const SyntaxChooser chooser(options.targets);
   Renames renames;
-  if (options.renames) {
+  std::unique_ptr<RenamesApart> renamesApart;  // outlives the pipeline's workers
+  const std::string repository =
+      options.renames ? RenamesApart::RepositoryOf(oldSide, newSide) : std::string();
+  if (!repository.empty()) {
+    renamesApart = std::make_unique<RenamesApart>(repository, oldSide, newSide, chooser);
+  } else if (options.renames) {
     std::string error;
     if (!FindRenamed(oldSide, newSide, options, chooser, &renames, &error)) {
       onProblem(DiffProblem{"", error});
@@ -465,7 +576,10 @@ bool RunDiff(VersionSource& oldSide, VersionSource& newSide, const DiffRunOption
     }
   }
   Pipeline pipeline(options, chooser);
-  std::thread producer([&] { Produce(oldSide, newSide, options, chooser, renames, pipeline); });
+  std::thread producer([&] {
+    Produce(oldSide, newSide, options, chooser, renamesApart ? nullptr : &renames,
+            renamesApart.get(), pipeline);
+  });
   while (std::unique_ptr<Job> job = pipeline.Next()) {
     if (job->dropped) continue;
     if (!job->problem.empty()) {
@@ -478,6 +592,11 @@ bool RunDiff(VersionSource& oldSide, VersionSource& newSide, const DiffRunOption
     }
   }
   producer.join();
+  if (renamesApart && !renamesApart->Error().empty()) {
+    // Files renamed, if any, show as deleted and added.
+    onProblem(DiffProblem{"", "renamed files not found: " + renamesApart->Error()});
+    complete = false;
+  }
   return complete;
 }
 

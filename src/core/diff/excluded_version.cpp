@@ -35,6 +35,7 @@ class ExcludedVersion : public VersionSource {
   bool Keeps(const std::string& path) override {
     return !FolderLeftOut(path) && !m_exclusion->Skip(path, false) && m_version->Keeps(path);
   }
+  bool LeavesOutNothing() const override { return false; }
 
  private:
   // Whether a folder above `path` is left out. Files come in path order, so

@@ -11,6 +11,8 @@
 #include <unordered_set>
 #include <utility>
 
+#include "core/git/repository.h"
+
 namespace quorvix {
 namespace {
 
@@ -277,6 +279,27 @@ bool FindRevisionRenames(const VersionSource& oldSide, const VersionSource& newS
 
 int ContentSimilarity(const std::string& a, const std::string& b) {
   return Similarity(Sign(a, true), Sign(b, true));
+}
+
+std::string SharedRepositoryPath(const VersionSource& oldSide, const VersionSource& newSide) {
+  const VersionSource::Revision* oldRev = oldSide.AsRevision();
+  const VersionSource::Revision* newRev = newSide.AsRevision();
+  if (oldRev == nullptr || newRev == nullptr || !SameRepository(*oldRev, *newRev)) return {};
+  return git_repository_path(oldRev->repo.get());
+}
+
+bool FindRevisionRenamesApart(const std::string& repositoryPath, const std::string& oldTree,
+                              const std::string& newTree,
+                              std::vector<std::pair<VersionFile, std::string>>* renamed,
+                              std::string* error) {
+  GitRepositoryPtr own = OpenRepository(repositoryPath, error);
+  if (!own) return false;
+  const std::shared_ptr<git_repository> repo(own.release(), GitRepositoryCloser());
+  if (GitRenames({repo, oldTree}, {repo, newTree}, renamed)) return true;
+  renamed->clear();
+  const git_error* e = git_error_last();
+  *error = e != nullptr && e->message != nullptr ? e->message : "libgit2 failed";
+  return false;
 }
 
 }  // namespace quorvix

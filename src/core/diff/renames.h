@@ -50,6 +50,19 @@ std::vector<RenamePair> FindRenames(VersionSource& oldSide, VersionSource& newSi
 bool FindRevisionRenames(const VersionSource& oldSide, const VersionSource& newSide,
                          std::vector<std::pair<VersionFile, std::string>>* renamed);
 
+// The folder of the repository two versions are revisions of; "" when they
+// are not two revisions of one repository.
+std::string SharedRepositoryPath(const VersionSource& oldSide, const VersionSource& newSide);
+
+// FindRevisionRenames for the trees `oldTree` and `newTree` (ids in
+// hexadecimal) of the repository at `repositoryPath`, read through a handle
+// of its own: it may run on a thread beside readers of the versions. False
+// with a reason when the repository or the trees cannot be read.
+bool FindRevisionRenamesApart(const std::string& repositoryPath, const std::string& oldTree,
+                              const std::string& newTree,
+                              std::vector<std::pair<VersionFile, std::string>>* renamed,
+                              std::string* error);
+
 // How alike two contents are, in per cent (0 to 100), as the folder form
 // measures it. For tests and for callers that hold both contents.
 int ContentSimilarity(const std::string& a, const std::string& b);

@@ -69,6 +69,8 @@ class VersionSource {
     (void)path;
     return true;
   }
+  // Whether Keeps answers yes for every path (no exclusions apply).
+  virtual bool LeavesOutNothing() const { return true; }
 };
 
 // The files below `folder`. Links are followed; a folder reached again

@@ -404,9 +404,12 @@ TEST(DiffRunTest, TheWorkTreeHoldsTrackedFilesTheIgnoreRulesName) {
                                             "units/a.pas:unchanged"}));
 }
 
+// A file whose name changes its counter, its bytes unchanged.
+constexpr const char* kUnitText = "x := 1; // a\n{ c }\n";
+
 // A tree pair with renames: one file moved unchanged, one moved and edited,
 // one deleted and one added that are not alike, one moved and cut to less
-// than half.
+// than half, one given another counter's extension.
 void MakeRenamedTrees(const TempDir& dir) {
   std::string body, big;
   for (int i = 0; i < 20; ++i) body += "int v" + std::to_string(i) + " = " + std::to_string(i) + ";\n";
@@ -421,6 +424,8 @@ void MakeRenamedTrees(const TempDir& dir) {
   dir.Write("new/cut2.c", big.substr(0, big.size() / 3));
   dir.Write("old/same.c", "int same;\n");
   dir.Write("new/same.c", "int same;\n");
+  dir.Write("old/unit.c", kUnitText);
+  dir.Write("new/unit.pas", kUnitText);
 }
 
 std::vector<std::string> Described(const Outcome& run) {
@@ -445,7 +450,8 @@ TEST(DiffRunTest, RenamesAreOneRowInFoldersAndRevisionsAlike) {
   const std::vector<std::string> expected = {
       "cut.c:deleted",      "cut2.c:added",       "fresh.c:added",
       "gone.c:deleted",     "lib/moved.c:renamed<src/moved.c",
-      "same.c:unchanged",   "src/renamed.c:renamed<src/edited.c"};
+      "same.c:unchanged",   "src/renamed.c:renamed<src/edited.c",
+      "unit.pas:renamed<unit.c"};
   EXPECT_EQ(Described(folders), expected);
   for (const DiffRow& row : folders.rows) {
     SCOPED_TRACE(row.path);
@@ -457,6 +463,13 @@ TEST(DiffRunTest, RenamesAreOneRowInFoldersAndRevisionsAlike) {
       EXPECT_EQ(row.counts[LineClass::kBlank].added, 1);
       EXPECT_EQ(row.counts[LineClass::kEffective].unchanged, 20);
       EXPECT_EQ(row.counts[LineClass::kComment].unchanged, 1);
+    } else if (row.path == "unit.pas") {
+      // Each side counted by its own name's counter, the new one too.
+      CStepCounter counter;
+      const std::string_view text = kUnitText;
+      EXPECT_EQ(row.oldCounts, counter.CountBytes(Syntax::kCFamily, text.data(), text.size()));
+      EXPECT_EQ(row.newCounts, counter.CountBytes(Syntax::kObjectPascal, text.data(), text.size()));
+      EXPECT_EQ(row.counts[LineClass::kComment].added, 1);
     }
   }
 
@@ -481,7 +494,7 @@ TEST(DiffRunTest, RenamesAreOneRowInFoldersAndRevisionsAlike) {
   auto oldPlain = OpenFolderVersion(dir / "old", &error);
   auto newPlain = OpenFolderVersion(dir / "new", &error);
   const Outcome plain = Compare(*oldPlain, *newPlain, Options());
-  EXPECT_EQ(plain.rows.size(), 9u);
+  EXPECT_EQ(plain.rows.size(), 11u);
   for (const DiffRow& row : plain.rows) EXPECT_TRUE(row.oldPath.empty());
 }
 
