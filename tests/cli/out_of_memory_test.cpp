@@ -1,11 +1,13 @@
 // Running out of memory while a list is read and printed keeps the complete
 // rows: they are printed, one line on stderr says what happened, and the
 // exit status is 1 (not an abort with nothing printed).
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -40,10 +42,34 @@ size_t MappedBytes() {
 }
 #endif
 
+// The reading runs in a process of its own, this test program started again
+// for it: a fresh heap, so that what earlier tests freed cannot serve it.
+// The environment names the list and the output files, one a line.
+constexpr const char* kChildFiles = "QUORVIX_OUT_OF_MEMORY_CHILD";
+
+#ifndef QUORVIX_SANITIZER_SHADOW
+[[noreturn]] void ReadListAsChild(const std::string& files) {
+  std::istringstream names(files);
+  std::string list, outPath, errPath;
+  std::getline(names, list);
+  std::getline(names, outPath);
+  std::getline(names, errPath);
+  const rlim_t limit = MappedBytes() + 48u * 1024 * 1024;
+  const struct rlimit rl = {limit, limit};
+  setrlimit(RLIMIT_AS, &rl);
+  std::ofstream out(outPath), err(errPath);
+  const int status = RunCli({"--read-list", list}, out, err, {});
+  out.close();
+  err.close();
+  _exit(status);
+}
+#endif
+
 TEST(OutOfMemoryTest, ReadingAListKeepsAndPrintsTheCompleteRows) {
 #ifdef QUORVIX_SANITIZER_SHADOW
   GTEST_SKIP() << "the sanitizer's shadow memory needs more address space than any limit allows";
 #else
+  if (const char* files = std::getenv(kChildFiles)) ReadListAsChild(files);
   TempDir dir;
   // 400,000 rows: about 20 MB on disk, several times the memory left below.
   const std::string list = dir / "big.qvl";
@@ -55,16 +81,20 @@ TEST(OutOfMemoryTest, ReadingAListKeepsAndPrintsTheCompleteRows) {
   }
   const std::string outPath = dir / "out.txt";
   const std::string errPath = dir / "err.txt";
+  const std::string files = list + "\n" + outPath + "\n" + errPath;
+  const std::string self = "/proc/self/exe";
+  const std::string filter =
+      "--gtest_filter=OutOfMemoryTest.ReadingAListKeepsAndPrintsTheCompleteRows";
   const pid_t child = fork();
   if (child == 0) {
-    const rlim_t limit = MappedBytes() + 48u * 1024 * 1024;
-    const struct rlimit rl = {limit, limit};
-    setrlimit(RLIMIT_AS, &rl);
-    std::ofstream out(outPath), err(errPath);
-    const int status = RunCli({"--read-list", list}, out, err, {});
-    out.close();
-    err.close();
-    _exit(status);
+    setenv(kChildFiles, files.c_str(), 1);
+    // The test framework's own lines of the second start are not this run's.
+    const int devNull = open("/dev/null", O_WRONLY);
+    if (devNull >= 0) dup2(devNull, STDOUT_FILENO);
+    char* const argv[] = {const_cast<char*>(self.c_str()), const_cast<char*>(filter.c_str()),
+                          nullptr};
+    execv(self.c_str(), argv);
+    _exit(127);
   }
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
