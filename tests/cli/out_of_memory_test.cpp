@@ -42,12 +42,12 @@ size_t MappedBytes() {
 }
 #endif
 
+#ifndef QUORVIX_SANITIZER_SHADOW
 // The reading runs in a process of its own, this test program started again
 // for it: a fresh heap, so that what earlier tests freed cannot serve it.
 // The environment names the list and the output files, one a line.
 constexpr const char* kChildFiles = "QUORVIX_OUT_OF_MEMORY_CHILD";
 
-#ifndef QUORVIX_SANITIZER_SHADOW
 [[noreturn]] void ReadListAsChild(const std::string& files) {
   std::istringstream names(files);
   std::string list, outPath, errPath;
