@@ -19,7 +19,7 @@ namespace {
 // buffer's pages back at once and map every large one afresh, so each file
 // pays for its pages again; keeping up to 64 MiB free per thread's heap,
 // growing a heap by 16 MiB at a time and taking buffers under 16 MiB from
-// the heaps spares a comparison of two revisions a tenth of its time. A
+// the heaps takes about 7 % off a comparison of two revisions. A
 // command-line run is short: the memory goes back when it ends.
 void KeepFreedMemoryForTheNextFile() {
 #if defined(__GLIBC__)
