@@ -749,6 +749,11 @@ template <bool kWantLast, bool kWantFirst>
   const uint64_t nbs = nb & range;
   unsigned start = i;
   bool codeBefore = s.lineCode;  // the current line's B before these bytes
+  // Bytes in a comment make their line part of it; in a string, B.
+  if (e > i) {
+    if (s.kind == kBlock || s.kind == kLineComment) s.lineComment = true;
+    if (s.kind == kString) s.lineCode = true;
+  }
   switch (s.kind) {
     case kCode:
       if (lfs != 0) {
@@ -900,75 +905,147 @@ __attribute__((target("avx2"))) inline uint64_t LookupAvx2(const char* p, const 
 
 inline bool InSet(std::string_view set, char c) { return set.find(c) != std::string_view::npos; }
 
-// What the bytes [p, after) an event took tell about their line (as Event
-// says), `last` the byte the rule marked.
-template <bool kWantLast>
-[[gnu::always_inline]] inline void Took(State& s, const char* buf, size_t p, size_t after,
-                                        char last) {
-  s.lineAny = s.lineBytes = true;
-  if constexpr (!kWantLast) return;  // the last byte is kept only where a rule reads it
-  s.lastNonBlank = last;
-  for (size_t q = after; q > p; --q) {
-    const char b = buf[q - 1];
-    if (b == '\n') break;
-    if (!IsBlank(static_cast<uint8_t>(b))) {
-      s.lastNonBlank = b;
-      break;
+// Which bytes of a chunk, between two settlings, stood in code, in a
+// string or in a comment. A line is B when one of its bytes that is not
+// blank stood in code, or any of its bytes in a string; else C when any
+// stood in a comment. The run loop only marks; the lines are settled once
+// a chunk, or before a rule that reads the current line.
+struct Regions {
+  uint64_t code = 0, string = 0, comment = 0;
+  uint64_t codeStart = 0;  // events that began in code (their first byte)
+  bool doc = false;        // the bytes stood in a docstring (then nothing else did)
+
+  [[gnu::always_inline]] void Add(Kind kind, uint64_t bytes) {
+    switch (kind) {
+      case kCode:
+        code |= bytes;
+        break;
+      case kString:
+        string |= bytes;
+        break;
+      case kLineComment:
+      case kBlock:
+        comment |= bytes;
+        break;
+      case kDoc:
+        doc = doc || bytes != 0;
+        break;
     }
+  }
+};
+
+// Settles the bytes [a, b) of a chunk by their regions: their lines end and
+// the current line learns what they hold. `base` is the chunk's offset.
+template <bool kWantLast, bool kWantFirst>
+[[gnu::always_inline]] inline void SettleRegions(State& s, const char* chunk, unsigned a,
+                                                 unsigned b, uint64_t lf, uint64_t nb,
+                                                 uint64_t base, const Regions& r) {
+  if (a >= b) return;
+  if (r.doc) {  // a docstring's lines wait for its closer: its own rule
+    Settle<kWantLast, kWantFirst>(s, chunk, a, b, lf, nb, base);
+    return;
+  }
+  const uint64_t range = Range(a, b);
+  const uint64_t code = (nb & r.code) | r.string;  // the bytes that make a line B
+  const uint64_t lfs = lf & range;
+  unsigned start = a;
+  bool codeBefore = s.lineCode;
+  bool anyBefore = s.lineAny;
+  if (lfs != 0) {
+    if (s.docClosed || s.classes != nullptr) [[unlikely]] {
+      unsigned from = a;
+      for (uint64_t ends = lfs; ends != 0; ends &= ends - 1) {
+        const auto at = static_cast<unsigned>(std::countr_zero(ends));
+        const uint64_t line = Range(from, at + 1);
+        s.lineCode = s.lineCode || (code & line) != 0;
+        s.lineComment = s.lineComment || (r.comment & line) != 0;
+        s.EndLine(false, false);
+        from = at + 1;
+      }
+    } else {
+      // A marked byte, carried up through the bytes of its line, lands on
+      // the line feed that ends it; the line open before `a` starts at a.
+      const uint64_t inLine = ~lf;
+      const auto landed = [&](uint64_t marks, bool open) {
+        const uint64_t starts = ((marks & inLine) << 1) | (uint64_t{open} << a);
+        return (((inLine + (starts & inLine)) | starts | marks) & lfs);
+      };
+      const uint64_t codeLines = landed(code, s.lineCode);
+      const uint64_t commentLines = landed(r.comment, s.lineComment) & ~codeLines;
+      s.lines += static_cast<uint32_t>(std::popcount(lfs));
+      s.effective += static_cast<uint32_t>(std::popcount(codeLines));
+      s.comment += static_cast<uint32_t>(std::popcount(commentLines));
+      s.lineCode = s.lineComment = s.lineAny = s.lineBytes = false;
+    }
+    start = 64u - static_cast<unsigned>(std::countl_zero(lfs));
+    s.lineStart = base + start;
+    codeBefore = anyBefore = false;
+  }
+  const uint64_t tail = range & ~kBelow[start];
+  if (tail == 0) return;
+  s.lineBytes = true;
+  s.lineCode = s.lineCode || (code & tail) != 0;
+  s.lineComment = s.lineComment || (r.comment & tail) != 0;
+  const uint64_t bytes = nb & tail;
+  if (bytes != 0) {
+    if constexpr (kWantFirst) {
+      const auto first = static_cast<unsigned>(std::countr_zero(bytes));
+      if (!anyBefore && ((r.code | r.codeStart) >> first & 1) != 0) {
+        s.lineFirst = base + first;
+        s.codeAtFirst = codeBefore || (code & Range(start, first)) != 0;
+      }
+    }
+    s.lineAny = true;
+    if constexpr (kWantLast) s.lastNonBlank = chunk[63 - std::countl_zero(bytes)];
   }
 }
 
-// The events the run loop settles itself: an opener in code with no rule
-// but its place, a string's closer or escape, a block comment's closer or
-// nested opener, a line comment's end. Everything else goes through Event.
-// False: not one of these (nothing has changed then).
-template <bool kWantLast>
-[[gnu::always_inline]] inline bool QuickEvent(State& s, const CompiledLanguage& l, const char* buf,
-                                              size_t n, size_t p, size_t* after) {
+// The events the run loop takes itself, reading no line state: an opener in
+// code with no rule but the byte before it, a string's closer or escape, a
+// block comment's closer or nested opener, a line comment's end. *region
+// gets where the event's bytes [p, *after) stood. False: not one of these,
+// and nothing has changed. Bytes up to n may be read.
+[[gnu::always_inline]] inline bool FastEvent(State& s, const CompiledLanguage& l, const char* buf,
+                                             size_t n, size_t p, size_t* after, Kind* region) {
   const char b = buf[p];
   switch (s.kind) {
-    case kLineComment:  // its line feed
+    case kLineComment:  // its line feed, read next in code
       s.kind = kCode;
       *after = p;
+      *region = kCode;
       return true;
-    case kString:
-    case kDoc: {
+    case kDoc:
+      return false;
+    case kString: {
+      *region = kString;
       const char escape = l.Escape(s.form);
       if (escape != 0 && b == escape) {
         if (p + 1 >= n || buf[p + 1] == '\n' || buf[p + 1] == '\r') return false;
-        const char next = buf[p + 1];
-        s.lineAny = s.lineBytes = true;
-        if constexpr (kWantLast) s.lastNonBlank = IsBlank(static_cast<uint8_t>(next)) ? b : next;
         *after = p + 2;
         return true;
       }
       const size_t length = s.closerLength;
       if (length == 0 || b != s.closer[0] || l.Holes(s.form)) return false;
       if (length != 1 && (p + length > n || std::memcmp(buf + p, s.closer, length) != 0)) {
-        Took<kWantLast>(s, buf, p, p + 1, b);  // a byte like the closer's first
-        *after = p + 1;
+        *after = p + 1;  // a byte like the closer's first
         return true;
       }
       size_t end = p + length;
       if (l.Doubled(s.form) && end + length <= n &&
-          (length == 1 ? buf[end] == b : std::memcmp(buf + end, s.closer, length) == 0)) {
+          (length == 1 ? buf[end] == b : std::memcmp(buf + end, s.closer, length) == 0))
         end += length;  // the closer written twice stands for itself
-      } else {
-        if (s.kind == kDoc) s.docClosed = true;
+      else
         s.kind = kCode;
-      }
-      Took<kWantLast>(s, buf, p, end, s.closer[length - 1]);
       *after = end;
       return true;
     }
     case kBlock: {
       const size_t length = s.closerLength;
       if (!l.QuickBlock(s.form) || length == 0) return false;
-      s.lineBytes = true;
+      *region = kBlock;
       if (b == s.closer[0] && p + length <= n &&
           (length == 2 ? buf[p + 1] == s.closer[1] : std::memcmp(buf + p, s.closer, length) == 0)) {
         if (--s.depth == 0) s.kind = kCode;
-        Took<kWantLast>(s, buf, p, p + length, s.closer[length - 1]);
         *after = p + length;
         return true;
       }
@@ -976,11 +1053,9 @@ template <bool kWantLast>
       if (!open.empty() && b == open[0] && p + open.size() <= n &&
           std::memcmp(buf + p, open.data(), open.size()) == 0) {
         ++s.depth;
-        Took<kWantLast>(s, buf, p, p + open.size(), open.back());
         *after = p + open.size();
         return true;
       }
-      Took<kWantLast>(s, buf, p, p + 1, b);
       *after = p + 1;
       return true;
     }
@@ -988,10 +1063,6 @@ template <bool kWantLast>
       if (s.holes != 0 || static_cast<uint8_t>(b) >= 128) return false;
       const CompiledLanguage::Quick& quick = l.quick(static_cast<uint8_t>(b));
       if (!quick.on) return false;
-      if (!s.lineAny) {
-        s.lineFirst = s.offset + p;
-        s.codeAtFirst = s.lineCode;
-      }
       for (uint8_t k = 0; k < quick.count; ++k) {
         const CompiledLanguage::QuickOpener& opener = quick.openers[k];
         if (opener.openLength > 1) {
@@ -1008,11 +1079,9 @@ template <bool kWantLast>
           case Place::kAnywhere:
             break;
           case Place::kLineStart:
-            if (s.lineAny) continue;
-            break;
           case Place::kCommandStart:
-            if (s.lineAny && !InSet(l.comment(opener.form).set, s.lastNonBlank)) continue;
-            break;
+          case Place::kColumn:
+            return false;  // the line's own state decides
           case Place::kAfter:
             if (p == 0) return false;
             if (!IsBlank(static_cast<uint8_t>(buf[p - 1])) &&
@@ -1023,9 +1092,6 @@ template <bool kWantLast>
             if (p == 0) return false;
             if (InSet(l.comment(opener.form).set, buf[p - 1])) continue;
             break;
-          case Place::kColumn:
-            if (s.offset + p - s.lineStart != opener.column) continue;
-            break;
         }
         if (opener.notFollowedBy != 0 && p + opener.openLength < n &&
             buf[p + opener.openLength] == opener.notFollowedBy)
@@ -1035,42 +1101,29 @@ template <bool kWantLast>
           if (std::memcmp(buf + p - opener.prefixLength, opener.prefix, opener.prefixLength) != 0)
             continue;
         }
-        Kind kind = opener.kind;
-        bool lineCode = true;  // a string's part makes its line B
-        if (opener.doc && !s.docClosed) {
-          if (!s.lineAny) {
-            kind = kDoc;
-            lineCode = s.lineCode;
-          } else if (s.lineFirst >= s.lineStart && s.offset + p - s.lineFirst <= 2) {
-            return false;  // perhaps after its prefix letters: the general rule
-          }
-        }
-        s.lineAny = s.lineBytes = true;
-        if constexpr (kWantLast) s.lastNonBlank = opener.open[opener.openLength - 1];
-        if (kind == kString || kind == kDoc) {
-          s.kind = kind;
+        if (opener.doc) return false;  // a docstring or not: the line's state decides
+        *after = p + opener.openLength;
+        if (opener.kind == kString) {
+          s.kind = kString;
           s.form = opener.form;
-          s.lineCode = lineCode;
           s.escapedLineEnd = false;
           std::memcpy(s.closer, opener.close, sizeof opener.close);
           s.closerLength = opener.closeLength;
+          *region = kString;
         } else {
-          if (opener.place == Place::kColumn) s.lineCode = false;  // the whole line is comment
-          s.lineComment = true;
-          s.kind = kind;
-          if (kind == kBlock) {
+          s.kind = opener.kind;
+          *region = kBlock;
+          if (opener.kind == kBlock) {
             s.form = opener.form;
             s.depth = 1;
             std::memcpy(s.closer, opener.close, sizeof opener.close);
             s.closerLength = opener.closeLength;
           }
         }
-        *after = p + opener.openLength;
         return true;
       }
-      s.lineCode = s.lineAny = s.lineBytes = true;  // none opens here: a code byte
-      if constexpr (kWantLast) s.lastNonBlank = b;
-      *after = p + 1;
+      *after = p + 1;  // none opens here: a code byte
+      *region = kCode;
       return true;
     }
   }
@@ -1123,47 +1176,71 @@ template <bool kVectors, bool kWantLast, bool kWantFirst>
         found[0] = LookupBytes(chunk, *wanted);
       return found[0];
     };
+    const uint64_t base = s.offset + pos;
     const ByteSet* set = &SetFor(s, l);
     uint64_t trig = lookup(set);
     if (trig == 0 && length == 64) {  // the common chunk: nothing in it changes the state
-      Settle<kWantLast, kWantFirst>(s, chunk, 0, 64, lf, nb, s.offset + pos);
+      Settle<kWantLast, kWantFirst>(s, chunk, 0, 64, lf, nb, base);
       pos += 64;
       continue;
     }
     const auto end = static_cast<unsigned>(length);
+    const size_t limit = pos + length;
+    Regions regions;
+    unsigned from = 0;   // where the marked bytes start
+    unsigned upTo = end;  // where they end
     unsigned i = 0;
-    size_t next = pos + length;
+    size_t next = limit;
+    // Bytes of an event past the chunk's end: of the line the chunk ends in.
+    size_t overFrom = 0, overTo = 0;
+    Kind overRegion = kCode;
     for (;;) {
       const uint64_t t = trig & ~kBelow[i];
       const unsigned e = t != 0 ? static_cast<unsigned>(std::countr_zero(t)) : end;
-      if (e > i) Settle<kWantLast, kWantFirst>(s, chunk, i, e, lf, nb, s.offset + pos);
+      regions.Add(s.kind, Range(i, e));
       if (t == 0) break;
       const size_t p = pos + e;
       if (!final && p + kLookahead > n) {
         done = p;
         next = n;
+        upTo = e;
         break;
       }
       size_t after;
-      if (!QuickEvent<kWantLast>(s, l, buf, n, p, &after)) after = Event(s, l, cursor, p);
-      if (s.kind == kLineComment && after < pos + length) {
+      Kind region;
+      const Kind before = s.kind;
+      if (FastEvent(s, l, buf, n, p, &after, &region)) {
+        if constexpr (kWantFirst)
+          if (before == kCode) regions.codeStart |= uint64_t{1} << e;
+        if (after > limit) {
+          overFrom = limit;
+          overTo = after;
+          overRegion = region;
+        }
+        regions.Add(region, Range(e, static_cast<unsigned>(std::min(after, limit) - pos)));
+      } else {
+        // A rule that reads the current line: settle it first.
+        SettleRegions<kWantLast, kWantFirst>(s, chunk, from, e, lf, nb, base, regions);
+        regions = Regions();
+        // The event's first byte stands in what is open.
+        if (before == kBlock || before == kLineComment) s.lineComment = true;
+        if (before == kString) s.lineCode = true;
+        after = Event(s, l, cursor, p);
+        from = static_cast<unsigned>(std::min(after, limit) - pos);
+      }
+      if (s.kind == kLineComment && after < limit) {
         // A line comment whose line ends inside these bytes: to its line
         // feed in one step, which is then read in code.
-        const auto from = static_cast<unsigned>(after - pos);
-        const uint64_t ends = lf & ~kBelow[from];
+        const auto at0 = static_cast<unsigned>(after - pos);
+        const uint64_t ends = lf & ~kBelow[at0];
         if (ends != 0) {
           const auto at = static_cast<unsigned>(std::countr_zero(ends));
-          const uint64_t bytes = nb & kBelow[at] & ~kBelow[from];
-          if (bytes != 0) {
-            s.lineAny = true;
-            if constexpr (kWantLast) s.lastNonBlank = chunk[63 - std::countl_zero(bytes)];
-          }
-          if (at > from) s.lineBytes = true;
+          regions.comment |= Range(at0, at);
           s.kind = kCode;
           after = pos + at;
         }
       }
-      if (s.kind == kString && after < pos + length && l.Skippable(s.form)) {
+      if (s.kind == kString && after < limit && l.Skippable(s.form)) {
         // A string that closes on its line inside these bytes: settled in
         // one step, its escapes and its closer found with masks.
         const auto equal = [&](char c) {
@@ -1172,8 +1249,8 @@ template <bool kVectors, bool kWantLast, bool kWantFirst>
 #endif
           return EqualBytes(chunk, c);
         };
-        const auto from = static_cast<unsigned>(after - pos);
-        const uint64_t inside = ~kBelow[from];
+        const auto at0 = static_cast<unsigned>(after - pos);
+        const uint64_t inside = ~kBelow[at0];
         uint64_t escapes = l.Escape(s.form) == 0 ? 0 : equal(l.Escape(s.form)) & inside;
         uint64_t escaped = 0;
         bool plain = true;
@@ -1186,25 +1263,37 @@ template <bool kVectors, bool kWantLast, bool kWantFirst>
           escaped |= uint64_t{2} << at;
           escapes &= ~(uint64_t{3} << at);
         }
-        const uint64_t closers = equal(s.closer[0]) & inside & ~escaped;
+        const uint64_t closers = equal(s.closer[0]) & inside & ~escaped & kBelow[end];
         if (plain && closers != 0) {
           const auto close = static_cast<unsigned>(std::countr_zero(closers));
           if ((lf & inside & kBelow[close]) == 0) {
             s.kind = kCode;
+            regions.string |= Range(at0, close + 1);
             after = pos + close + 1;
-            Took<kWantLast>(s, buf, pos + close, after, s.closer[0]);
           }
         }
       }
-      const ByteSet* now = &SetFor(s, l);
-      if (after >= pos + length) {
+      if (after >= limit) {
         next = after;
         break;
       }
       i = static_cast<unsigned>(after - pos);
+      const ByteSet* now = &SetFor(s, l);
       if (now != set) {
         set = now;
         trig = lookup(set);
+      }
+    }
+    SettleRegions<kWantLast, kWantFirst>(s, chunk, from, upTo, lf, nb, base, regions);
+    for (size_t q = overFrom; q < overTo; ++q) {  // no line feed: an event's own bytes
+      const auto c = static_cast<uint8_t>(buf[q]);
+      s.lineBytes = true;
+      if (overRegion == kString) s.lineCode = true;
+      if (overRegion == kBlock) s.lineComment = true;
+      if (!IsBlank(c)) {
+        if (overRegion == kCode) s.lineCode = true;
+        s.lineAny = true;
+        if constexpr (kWantLast) s.lastNonBlank = static_cast<char>(c);
       }
     }
     if (done != n) break;
