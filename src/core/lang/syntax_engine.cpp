@@ -119,6 +119,7 @@ class CompiledLanguage {
       m_code.Add('}');
     }
     BuildQuick();
+    BuildPlain();
     m_hole = m_code;
     m_hole.Add('{');
     m_hole.Add('}');
@@ -181,7 +182,133 @@ class CompiledLanguage {
   bool WantsFirstNonBlank() const { return m_wantsFirst; }
   char Escape(uint8_t form) const { return m_language.strings[form].escape; }
 
+  // A description whose every rule can be read off the bytes around a
+  // marker (RunPlain): openers and closers of up to kPlainLength bytes, a
+  // place that only looks at the byte before, escapes, doubled closers and
+  // nesting; no words, cases, line places, prefixes, raw forms, holes,
+  // docstrings or escapes in code.
+  static constexpr size_t kPlainLength = 3;
+  static constexpr size_t kPlainSlots = 16;
+  static constexpr size_t kPlainForms = 8;
+  // A slot is a byte looked for k bytes on (k < kPlainLength) from each
+  // byte of a chunk; slot 0 is every byte.
+  struct PlainPattern {
+    uint8_t length = 0;
+    uint8_t slot[kPlainLength] = {};  // the pattern's bytes, slot 0 past its end
+  };
+  struct PlainForm {
+    Kind kind;                            // kLineComment, kBlock or kString
+    PlainPattern open, close;             // the opener's slots only where it nests
+    uint32_t openWord = 0, openMask = 0;  // the opener as the 4 bytes it starts, and which count
+    Place place = Place::kAnywhere;       // kAnywhere, kAfter or kNotAfter
+    std::string_view set;                 // the place's bytes
+    char notFollowedBy = 0;
+    uint8_t escape = 0;     // a slot, or 0
+    bool string = false;    // its bytes make their line B (else it is a comment)
+    uint8_t endLength = 0;  // the bytes of its end: a line feed's or the closer's
+    char closeByte = 0;     // a doubled closer's byte
+    // The rules that apply, as masks of all or no bits.
+    uint64_t closeMask = 0;      // it has a closer
+    uint64_t escapeMask = 0;     // a byte escapes the next
+    uint64_t lineEndsMask = 0;   // a line feed ends it (and is its last byte)
+    uint64_t lineStopsMask = 0;  // a line feed ends it, before a closer of more than a byte
+    uint64_t nestsMask = 0;      // its opener opens one more level inside it
+    uint64_t doubledMask = 0;    // its closer written twice stands for itself
+  };
+  struct Plain {
+    bool on = false;
+    uint8_t slotCount = 1, formCount = 0;
+    ByteSet firsts;  // the openers' first bytes
+    char byte[kPlainSlots] = {};
+    uint8_t ahead[kPlainSlots] = {};
+    PlainForm forms[kPlainForms];  // comments, then strings: the order openers are tried in
+  };
+  const Plain& plain() const { return m_plain; }
+
  private:
+  static constexpr uint64_t All(bool on) { return on ? ~uint64_t{0} : 0; }
+
+  void BuildPlain() {
+    Plain& plain = m_plain;
+    const auto slot = [&](char c, size_t ahead) -> int {
+      for (uint8_t k = 1; k < plain.slotCount; ++k)
+        if (plain.byte[k] == c && plain.ahead[k] == ahead) return k;
+      if (plain.slotCount == kPlainSlots) return -1;
+      plain.byte[plain.slotCount] = c;
+      plain.ahead[plain.slotCount] = static_cast<uint8_t>(ahead);
+      return plain.slotCount++;
+    };
+    // A marker of ASCII bytes that are not blank; its slots when asked.
+    const auto pattern = [&](std::string_view text, bool slots, PlainPattern* out) {
+      if (text.empty() || text.size() > kPlainLength) return false;
+      out->length = static_cast<uint8_t>(text.size());
+      for (size_t k = 0; k < text.size(); ++k) {
+        const auto b = static_cast<uint8_t>(text[k]);
+        if (b == 0 || b >= 0x80 || IsBlank(b)) return false;
+        if (!slots) continue;
+        const int at = slot(text[k], k);
+        if (at < 0) return false;
+        out->slot[k] = static_cast<uint8_t>(at);
+      }
+      return true;
+    };
+    const Language& l = m_language;
+    if (l.codeEscape != 0 || l.bracesQuote ||
+        l.comments.size() + l.strings.size() > kPlainForms)
+      return;
+    for (const CommentForm& c : l.comments) {
+      PlainForm& form = plain.forms[plain.formCount++];
+      const bool block = !c.close.empty();
+      if (c.word || c.caseless || c.longBracket || c.closeAtLineStart || !c.codeWords.empty() ||
+          (c.place != Place::kAnywhere && c.place != Place::kAfter &&
+           c.place != Place::kNotAfter) ||
+          !pattern(c.open, block && c.nests, &form.open) ||
+          (block && !pattern(c.close, true, &form.close)))
+        return;
+      form.kind = block ? kBlock : kLineComment;
+      form.place = c.place;
+      form.set = c.set;
+      form.notFollowedBy = c.notFollowedBy;
+      form.nestsMask = All(block && c.nests);
+      form.closeMask = All(block);
+      form.lineEndsMask = All(!block);
+      form.endLength = static_cast<uint8_t>(block ? c.close.size() : 1);
+    }
+    for (const StringForm& t : l.strings) {
+      PlainForm& form = plain.forms[plain.formCount++];
+      if (t.raw != Raw::kNone || !t.prefix.empty() || t.docstring || t.holes ||
+          !pattern(t.open, false, &form.open) || !pattern(t.close, true, &form.close) ||
+          (t.doubled && t.close.size() != 1))
+        return;
+      form.kind = kString;
+      form.string = true;
+      form.closeMask = All(true);
+      form.doubledMask = All(t.doubled);
+      form.lineEndsMask = All(!t.multiline && t.close.size() == 1);
+      form.lineStopsMask = All(!t.multiline && t.close.size() != 1);
+      form.endLength = static_cast<uint8_t>(t.close.size());
+      form.closeByte = t.close[0];
+      if (t.escape != 0) {
+        const int at = slot(t.escape, 0);
+        if (at < 0) return;
+        form.escape = static_cast<uint8_t>(at);
+        form.escapeMask = All(true);
+      }
+    }
+    for (unsigned f = 0; f < plain.formCount; ++f) {
+      PlainForm& form = plain.forms[f];
+      const std::string_view open = f < l.comments.size() ? l.comments[f].open
+                                                          : l.strings[f - l.comments.size()].open;
+      char word[4] = {}, mask[4] = {};
+      std::memcpy(word, open.data(), open.size());
+      std::memset(mask, 0xFF, open.size());
+      std::memcpy(&form.openWord, word, 4);
+      std::memcpy(&form.openMask, mask, 4);
+      plain.firsts.Add(open[0]);
+    }
+    plain.on = plain.formCount != 0;
+  }
+
   void AddCandidate(char first, bool caseless, Candidate candidate) {
     m_code.AddCased(first, caseless);
     const auto add = [&](char c) {
@@ -264,6 +391,7 @@ class CompiledLanguage {
   }
 
   Language m_language;
+  Plain m_plain;
   Quick m_quick[128];
   std::vector<bool> m_quickBlock;
   std::vector<std::string_view> m_nestedOpen;
@@ -327,6 +455,11 @@ struct SyntaxEngine::State {
 
   uint32_t lines = 0, effective = 0, comment = 0;
   std::vector<LineClass>* classes = nullptr;  // every line's class, when asked
+
+  // The bytes at the next chunk's start that an opener or closer ending a
+  // chunk took, and where they stood (RunPlain).
+  uint8_t skip = 0;
+  Kind skipRegion = kCode;
 
   uint64_t offset = 0;  // the offset in the file of the buffer being read
   char prev[16] = {};   // the bytes before that buffer, prev[0] the last
@@ -1307,6 +1440,223 @@ template <bool kVectors, bool kWantLast, bool kWantFirst>
   return done;
 }
 
+// Reads buf[0, n) by a description the chunk's masks decide whole
+// (CompiledLanguage::Plain), kForms its number of forms: from each opener,
+// closer or escape straight to the next, with the state in registers and
+// the lines settled once a chunk. Returns how far it got: all of it when
+// `final`, else the chunks that have after them the bytes a marker may
+// reach into.
+template <bool kVectors, unsigned kForms>
+[[gnu::always_inline]] inline size_t RunPlain(State& s, const CompiledLanguage& l, const char* buf,
+                                              size_t n, bool final) {
+  using Form = CompiledLanguage::PlainForm;
+  using Pattern = CompiledLanguage::PlainPattern;
+  constexpr size_t kAhead = CompiledLanguage::kPlainLength;  // a closer, or an opener and its next
+  const CompiledLanguage::Plain& plain = l.plain();
+  alignas(64) char padded[64 + kAhead];
+  Kind kind = s.kind;
+  uint8_t form = s.form;
+  uint32_t depth = s.depth;
+  size_t pos = 0;
+  while (pos < n) {
+    if (!final && pos + 64 + kAhead > n) break;
+    const auto length = static_cast<unsigned>(std::min<size_t>(64, n - pos));
+    const char* chunk = buf + pos;
+    if (pos + 64 + kAhead > n) {  // never read past the input: blanks pad it
+      std::memcpy(padded, chunk, n - pos);
+      std::memset(padded + (n - pos), ' ', sizeof padded - (n - pos));
+      chunk = padded;
+    }
+    uint64_t lf, nb;
+#ifdef QUORVIX_ENGINE_AVX2
+    if constexpr (kVectors)
+      ClassifyAvx2(chunk, &lf, &nb);
+    else
+#endif
+      ClassifyBytes(chunk, &lf, &nb);
+    // The slots, each looked up when a rule first needs it.
+    uint64_t m[CompiledLanguage::kPlainSlots];
+    m[0] = ~uint64_t{0};
+    uint32_t have = 1;
+    const auto slot = [&](unsigned k) {
+      if ((have >> k & 1) == 0) {
+#ifdef QUORVIX_ENGINE_AVX2
+        if constexpr (kVectors)
+          m[k] = EqualAvx2(chunk + plain.ahead[k], plain.byte[k]);
+        else
+#endif
+          m[k] = EqualBytes(chunk + plain.ahead[k], plain.byte[k]);
+        have |= 1u << k;
+      }
+      return m[k];
+    };
+    const auto match = [&](const Pattern& p) {
+      return slot(p.slot[0]) & slot(p.slot[1]) & slot(p.slot[2]);
+    };
+    // The bytes an opener may start with; which one opens is read from the
+    // bytes themselves.
+    uint64_t firsts;
+#ifdef QUORVIX_ENGINE_AVX2
+    if constexpr (kVectors)
+      firsts = LookupAvx2(chunk, plain.firsts);
+    else
+#endif
+      firsts = LookupBytes(chunk, plain.firsts);
+    // The forms whose opener stands at `at` (at < 64), as bits.
+    const auto opensAt = [&](unsigned at) {
+      uint32_t word;
+      std::memcpy(&word, chunk + at, 4);  // the chunk has kAhead bytes after it
+      unsigned forms = 0;
+      for (unsigned f = 0; f < kForms; ++f) {
+        const Form& pf = plain.forms[f];
+        bool opens = (word & pf.openMask) == pf.openWord &&
+                     (pf.notFollowedBy == 0 || chunk[at + pf.open.length] != pf.notFollowedBy);
+        if (pf.place != Place::kAnywhere) [[unlikely]] {
+          const bool fileStart = s.offset + pos + at == 0;
+          const char before = at > 0 ? chunk[at - 1] : pos > 0 ? buf[pos - 1] : s.prev[0];
+          const bool beforeIn = InSet(pf.set, before);
+          opens = opens && (pf.place == Place::kAfter
+                                ? fileStart || IsBlank(static_cast<uint8_t>(before)) || beforeIn
+                                : fileStart || !beforeIn);
+        }
+        forms |= unsigned{opens} << f;
+      }
+      return forms;
+    };
+    // Where the open form's region ends in one step, and the bytes that
+    // need its own rule first (an escape, a closer that may be doubled or
+    // close a nested level, a nested opener, a line's end).
+    uint64_t ends = 0, stops = 0;
+    const auto enter = [&](const Form& pf) {
+      const uint64_t closer = pf.closeMask != 0 ? match(pf.close) : 0;
+      ends = (lf & pf.lineEndsMask) | closer;
+      stops = (lf & pf.lineStopsMask) | (closer & pf.doubledMask);
+      if (pf.escapeMask != 0) stops |= slot(pf.escape);
+      if (pf.nestsMask != 0) stops |= match(pf.open) | closer;
+    };
+    if (kind != kCode) enter(plain.forms[form]);
+
+    Regions r;
+    unsigned i = s.skip;  // bytes the marker that ended the chunk before took
+    if (i != 0) [[unlikely]] {
+      r.Add(s.skipRegion, kBelow[i]);
+      s.skip = 0;
+    }
+    // The bytes [from, to) stood in the open form's region.
+    const auto mark = [&](bool string, unsigned from, unsigned to) {
+      const uint64_t bytes = Range(from, std::min(to, 64u));
+      r.string |= bytes & -uint64_t{string};
+      r.comment |= bytes & -uint64_t{!string};
+    };
+    for (;;) {
+      if (kind == kCode) {
+        const uint64_t t = firsts & ~kBelow[i];
+        if (t == 0) {
+          r.code |= ~kBelow[i];
+          break;
+        }
+        const auto at = static_cast<unsigned>(std::countr_zero(t));
+        const unsigned forms = opensAt(at);
+        if (forms == 0) {  // a byte like an opener's first: code
+          r.code |= Range(i, at + 1);
+          i = at + 1;
+          continue;
+        }
+        r.code |= Range(i, at);
+        form = static_cast<uint8_t>(std::countr_zero(forms));  // the first that opens wins
+        const Form& pf = plain.forms[form];
+        kind = pf.kind;
+        depth = 1;
+        i = at + pf.open.length;
+        mark(pf.string, at, i);
+        enter(pf);
+      } else {
+        const Form& pf = plain.forms[form];
+        const uint64_t above = ~kBelow[i];
+        const uint64_t stop = stops & above;
+        const uint64_t next = (ends & above) | stop;
+        if (next == 0) {
+          mark(pf.string, i, 64);
+          break;
+        }
+        const auto at = static_cast<unsigned>(std::countr_zero(next));
+        unsigned end;
+        if ((stop >> at & 1) == 0) {  // the region ends here
+          end = at + pf.endLength;
+          kind = kCode;
+        } else if (kind == kBlock) {  // a nesting form's closer or opener
+          if ((ends >> at & 1) != 0) {
+            end = at + pf.close.length;
+            if (--depth == 0) kind = kCode;
+          } else {
+            end = at + pf.open.length;
+            ++depth;
+          }
+        } else if ((lf >> at & 1) != 0) {  // a string that ends with its line
+          end = at + 1;
+          kind = kCode;
+        } else if (pf.escapeMask != 0 && (m[pf.escape] >> at & 1) != 0) {
+          // The escape takes the next byte; before a line's end, the line's
+          // end (CR LF too) and the string goes on.
+          end = chunk[at + 1] == '\r' && chunk[at + 2] == '\n' ? at + 3 : at + 2;
+        } else {  // a closer that may be doubled
+          end = at + pf.close.length;
+          if (chunk[at + 1] == pf.closeByte)
+            ++end;  // written twice, it stands for itself
+          else
+            kind = kCode;
+        }
+        mark(pf.string, i, end);
+        i = end;
+      }
+      if (i >= 64) {  // the marker reaches into the next chunk
+        s.skip = static_cast<uint8_t>(i - 64);
+        s.skipRegion = kind == kCode ? (plain.forms[form].string ? kString : kBlock) : kind;
+        break;
+      }
+    }
+    const uint64_t inside = kBelow[length];
+    r.code &= inside;
+    r.string &= inside;
+    r.comment &= inside;
+    SettleRegions<false, false>(s, chunk, 0, length, lf, nb, s.offset + pos, r);
+    pos += length;
+  }
+  s.kind = kind;
+  s.form = form;
+  s.depth = depth;
+  const size_t done = pos;
+  const size_t keep = std::min<size_t>(done, sizeof s.prev);
+  if (keep < sizeof s.prev) std::memmove(s.prev + keep, s.prev, sizeof s.prev - keep);
+  for (size_t k = 0; k < keep; ++k) s.prev[k] = buf[done - 1 - k];
+  s.offset += done;
+  return done;
+}
+
+// One walker per number of forms, so that the loops over them unroll.
+template <bool kVectors>
+[[gnu::always_inline]] inline size_t RunPlainForms(State& s, const CompiledLanguage& l,
+                                                   const char* buf, size_t n, bool final) {
+  switch (l.plain().formCount) {
+    case 1:
+      return RunPlain<kVectors, 1>(s, l, buf, n, final);
+    case 2:
+      return RunPlain<kVectors, 2>(s, l, buf, n, final);
+    case 3:
+      return RunPlain<kVectors, 3>(s, l, buf, n, final);
+    case 4:
+      return RunPlain<kVectors, 4>(s, l, buf, n, final);
+    case 5:
+      return RunPlain<kVectors, 5>(s, l, buf, n, final);
+    case 6:
+      return RunPlain<kVectors, 6>(s, l, buf, n, final);
+    case 7:
+      return RunPlain<kVectors, 7>(s, l, buf, n, final);
+    default:
+      return RunPlain<kVectors, 8>(s, l, buf, n, final);
+  }
+}
+
 // One run loop per shape of description: the line's last and first bytes
 // that are not blank are kept only where a rule reads them.
 #ifdef QUORVIX_ENGINE_AVX2
@@ -1359,8 +1709,21 @@ size_t RunShaped(bool vectors, State& s, const CompiledLanguage& l, const char* 
   return RunBytes<kWantLast, kWantFirst>(s, l, buf, n, final);
 }
 
+#ifdef QUORVIX_ENGINE_AVX2
+__attribute__((target("avx2,bmi,popcnt,lzcnt"), flatten)) size_t RunPlainAvx2(
+    State& s, const CompiledLanguage& l, const char* buf, size_t n, bool final) {
+  return RunPlainForms<true>(s, l, buf, n, final);
+}
+#endif
+
 size_t RunOn(bool vectors, State& s, const CompiledLanguage& l, const char* buf, size_t n,
              bool final) {
+  if (l.plain().on) {
+#ifdef QUORVIX_ENGINE_AVX2
+    if (vectors) return RunPlainAvx2(s, l, buf, n, final);
+#endif
+    return RunPlainForms<false>(s, l, buf, n, final);
+  }
   if (l.WantsLastNonBlank())
     return l.WantsFirstNonBlank() ? RunShaped<true, true>(vectors, s, l, buf, n, final)
                                   : RunShaped<true, false>(vectors, s, l, buf, n, final);
