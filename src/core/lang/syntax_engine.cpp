@@ -1440,7 +1440,7 @@ template <bool kVectors, bool kWantLast, bool kWantFirst>
   return done;
 }
 
-// Reads buf[0, n) by a description the chunk's masks decide whole
+// Reads buf[0, n) by a description read off the bytes around its markers
 // (CompiledLanguage::Plain), kForms its number of forms: from each opener,
 // closer or escape straight to the next, with the state in registers and
 // the lines settled once a chunk. Returns how far it got: all of it when
@@ -1474,25 +1474,20 @@ template <bool kVectors, unsigned kForms>
     else
 #endif
       ClassifyBytes(chunk, &lf, &nb);
-    // The slots, each looked up when a rule first needs it.
+    // The slots, looked up once a chunk holds a marker.
     uint64_t m[CompiledLanguage::kPlainSlots];
     m[0] = ~uint64_t{0};
-    uint32_t have = 1;
-    const auto slot = [&](unsigned k) {
-      if ((have >> k & 1) == 0) {
+    const auto lookSlots = [&] {
+      for (unsigned k = 1; k < plain.slotCount; ++k) {
 #ifdef QUORVIX_ENGINE_AVX2
         if constexpr (kVectors)
           m[k] = EqualAvx2(chunk + plain.ahead[k], plain.byte[k]);
         else
 #endif
           m[k] = EqualBytes(chunk + plain.ahead[k], plain.byte[k]);
-        have |= 1u << k;
       }
-      return m[k];
     };
-    const auto match = [&](const Pattern& p) {
-      return slot(p.slot[0]) & slot(p.slot[1]) & slot(p.slot[2]);
-    };
+    const auto match = [&](const Pattern& p) { return m[p.slot[0]] & m[p.slot[1]] & m[p.slot[2]]; };
     // The bytes an opener may start with; which one opens is read from the
     // bytes themselves.
     uint64_t firsts;
@@ -1528,12 +1523,14 @@ template <bool kVectors, unsigned kForms>
     // close a nested level, a nested opener, a line's end).
     uint64_t ends = 0, stops = 0;
     const auto enter = [&](const Form& pf) {
-      const uint64_t closer = pf.closeMask != 0 ? match(pf.close) : 0;
+      const uint64_t closer = match(pf.close) & pf.closeMask;
       ends = (lf & pf.lineEndsMask) | closer;
-      stops = (lf & pf.lineStopsMask) | (closer & pf.doubledMask);
-      if (pf.escapeMask != 0) stops |= slot(pf.escape);
-      if (pf.nestsMask != 0) stops |= match(pf.open) | closer;
+      stops = (lf & pf.lineStopsMask) | (closer & (pf.doubledMask | pf.nestsMask)) |
+              (m[pf.escape] & pf.escapeMask) | (match(pf.open) & pf.nestsMask);
     };
+    // A chunk of code with no byte an opener starts with needs no slots.
+    const bool quiet = kind == kCode && firsts == 0 && s.skip == 0;
+    if (!quiet) lookSlots();
     if (kind != kCode) enter(plain.forms[form]);
 
     Regions r;
@@ -1565,11 +1562,28 @@ template <bool kVectors, unsigned kForms>
         r.code |= Range(i, at);
         form = static_cast<uint8_t>(std::countr_zero(forms));  // the first that opens wins
         const Form& pf = plain.forms[form];
-        kind = pf.kind;
         depth = 1;
-        i = at + pf.open.length;
-        mark(pf.string, at, i);
         enter(pf);
+        // Most regions end in the chunk they open in, by their closer or
+        // line feed alone: taken in the same step.
+        const unsigned start = at + pf.open.length;
+        const uint64_t above = ~kBelow[std::min(start, 64u)];
+        const uint64_t stop = stops & above;
+        const uint64_t next = (ends & above) | stop;
+        if (start >= 64 || next == 0 || (next & -next & stop) != 0) {
+          kind = pf.kind;  // the region's own step takes it on
+          i = start;
+          mark(pf.string, at, i);
+        } else {
+          i = static_cast<unsigned>(std::countr_zero(next)) + pf.endLength;
+          mark(pf.string, at, i);
+          if (i >= 64) {  // its closer reaches into the next chunk
+            s.skip = static_cast<uint8_t>(i - 64);
+            s.skipRegion = pf.string ? kString : kBlock;
+            break;
+          }
+          continue;
+        }
       } else {
         const Form& pf = plain.forms[form];
         const uint64_t above = ~kBelow[i];
