@@ -4,7 +4,8 @@
 // Input layout:
 //   byte 0      bit 0: the text is the input's bytes as they are (1), or made
 //               of the language's own markers (0); bit 1: a language of the
-//               table (1) instead of a made-up one;
+//               table (1) instead of a made-up one; bit 2: a made-up one
+//               with the rules of the plain walk only;
 //   bytes 1-16  the choices that make up the language (or pick one of the
 //               table's) and, for a made-up text, its pieces;
 //   the rest    the text, or the choices for its pieces;
@@ -51,6 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     compiled = &CompiledLanguageAt(index);
   } else {
     made = testing::MakeUpLanguage(next);
+    if (mode & 4) made.language = testing::PlainRulesOnly(made.language);
     language = &made.language;
     ownCompiled = CompileLanguage(made.language);
     compiled = ownCompiled.get();

@@ -418,4 +418,23 @@ StepCounts ReferenceCount(const Language& language, std::string_view text,
   return Reader(language, text).Run(classes);
 }
 
+Language PlainRulesOnly(Language language) {
+  for (CommentForm& form : language.comments) {
+    if (form.place != Place::kAfter && form.place != Place::kNotAfter)
+      form.place = Place::kAnywhere;
+    form.word = form.caseless = form.longBracket = form.closeAtLineStart = false;
+    form.codeWords = {};
+  }
+  for (StringForm& form : language.strings) {
+    form.raw = Raw::kNone;
+    form.prefix = form.docPrefixes = {};
+    form.docstring = form.holes = false;
+    if (form.close.empty()) form.close = form.open;
+    form.doubled = form.doubled && form.close.size() == 1;
+  }
+  language.codeEscape = 0;
+  language.bracesQuote = false;
+  return language;
+}
+
 }  // namespace quorvix::testing

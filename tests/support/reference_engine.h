@@ -33,6 +33,13 @@ struct MadeUpLanguage {
 template <class Next>
 MadeUpLanguage MakeUpLanguage(Next&& next);
 
+// The language without the rules that need more than the bytes around a
+// marker (words, cases, line places, prefixes, raw forms, holes,
+// docstrings, escapes in code): the descriptions the engine reads with its
+// plain walk, where their markers allow. Its views point where the
+// language's do.
+Language PlainRulesOnly(Language language);
+
 // A text of `pieces` pieces: the language's markers, line ends, blanks and
 // bytes that matter to some rule.
 template <class Next>

@@ -70,34 +70,12 @@ TEST(EngineReferenceTest, MadeUpLanguagesAgree) {
   }
 }
 
-// The made-up language without the rules that need more than the bytes
-// around a marker (words, cases, line places, prefixes, raw forms, holes,
-// docstrings): the descriptions the engine reads with its plain walk.
-Language Plainly(Language language) {
-  for (CommentForm& form : language.comments) {
-    if (form.place != Place::kAfter && form.place != Place::kNotAfter)
-      form.place = Place::kAnywhere;
-    form.word = form.caseless = form.longBracket = form.closeAtLineStart = false;
-    form.codeWords = {};
-  }
-  for (StringForm& form : language.strings) {
-    form.raw = Raw::kNone;
-    form.prefix = form.docPrefixes = {};
-    form.docstring = form.holes = false;
-    if (form.close.empty()) form.close = form.open;
-    form.doubled = form.doubled && form.close.size() == 1;
-  }
-  language.codeEscape = 0;
-  language.bracesQuote = false;
-  return language;
-}
-
 TEST(EngineReferenceTest, PlainMadeUpLanguagesAgree) {
   std::mt19937 random(1300);
   auto next = [&] { return static_cast<unsigned>(random()); };
   for (int round = 0; round < 3000; ++round) {
     const MadeUpLanguage made = MakeUpLanguage(next);
-    const Language language = Plainly(made.language);
+    const Language language = testing::PlainRulesOnly(made.language);
     const auto compiled = CompileLanguage(language);
     for (int text = 0; text < 4; ++text)
       Agree(language, *compiled, MakeUpText(language, 1 + random() % 400, next), random);
