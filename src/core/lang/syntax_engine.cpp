@@ -1506,7 +1506,7 @@ template <bool kVectors, unsigned kForms>
         const Form& pf = plain.forms[f];
         bool opens = (word & pf.openMask) == pf.openWord &&
                      (pf.notFollowedBy == 0 || chunk[at + pf.open.length] != pf.notFollowedBy);
-        if (pf.place != Place::kAnywhere) [[unlikely]] {
+        if (opens && pf.place != Place::kAnywhere) [[unlikely]] {
           const bool fileStart = s.offset + pos + at == 0;
           const char before = at > 0 ? chunk[at - 1] : pos > 0 ? buf[pos - 1] : s.prev[0];
           const bool beforeIn = InSet(pf.set, before);
