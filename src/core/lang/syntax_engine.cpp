@@ -1038,6 +1038,37 @@ __attribute__((target("avx2"))) inline uint64_t LookupAvx2(const char* p, const 
 
 inline bool InSet(std::string_view set, char c) { return set.find(c) != std::string_view::npos; }
 
+// The masks of 64 bytes, with vectors or byte by byte.
+template <bool kVectors>
+[[gnu::always_inline]] inline void ClassifyChunk(const char* chunk, uint64_t* lf, uint64_t* nb) {
+#ifdef QUORVIX_ENGINE_AVX2
+  if constexpr (kVectors) return ClassifyAvx2(chunk, lf, nb);
+#endif
+  ClassifyBytes(chunk, lf, nb);
+}
+template <bool kVectors>
+[[gnu::always_inline]] inline uint64_t LookupChunk(const char* chunk, const ByteSet& set) {
+#ifdef QUORVIX_ENGINE_AVX2
+  if constexpr (kVectors) return LookupAvx2(chunk, set);
+#endif
+  return LookupBytes(chunk, set);
+}
+template <bool kVectors>
+[[gnu::always_inline]] inline uint64_t EqualChunk(const char* chunk, char c) {
+#ifdef QUORVIX_ENGINE_AVX2
+  if constexpr (kVectors) return EqualAvx2(chunk, c);
+#endif
+  return EqualBytes(chunk, c);
+}
+
+// Keeps the last bytes of buf[0, done): the next buffer may look back at them.
+inline void KeepLastBytes(State& s, const char* buf, size_t done) {
+  const size_t keep = std::min<size_t>(done, sizeof s.prev);
+  if (keep < sizeof s.prev) std::memmove(s.prev + keep, s.prev, sizeof s.prev - keep);
+  for (size_t k = 0; k < keep; ++k) s.prev[k] = buf[done - 1 - k];
+  s.offset += done;
+}
+
 // Which bytes of a chunk, between two settlings, stood in code, in a
 // string or in a comment. A line is B when one of its bytes that is not
 // blank stood in code, or any of its bytes in a string; else C when any
@@ -1281,12 +1312,7 @@ template <bool kVectors, bool kWantLast, bool kWantFirst>
       chunk = padded;
     }
     uint64_t lf, nb;
-#ifdef QUORVIX_ENGINE_AVX2
-    if constexpr (kVectors)
-      ClassifyAvx2(chunk, &lf, &nb);
-    else
-#endif
-      ClassifyBytes(chunk, &lf, &nb);
+    ClassifyChunk<kVectors>(chunk, &lf, &nb);
     // The chunk's bytes of the last two sets looked up: the state mostly
     // goes back and forth between code and one string or comment.
     const ByteSet* sets[2] = {nullptr, nullptr};
@@ -1301,12 +1327,7 @@ template <bool kVectors, bool kWantLast, bool kWantFirst>
       sets[1] = sets[0];
       found[1] = found[0];
       sets[0] = wanted;
-#ifdef QUORVIX_ENGINE_AVX2
-      if constexpr (kVectors)
-        found[0] = LookupAvx2(chunk, *wanted);
-      else
-#endif
-        found[0] = LookupBytes(chunk, *wanted);
+      found[0] = LookupChunk<kVectors>(chunk, *wanted);
       return found[0];
     };
     const uint64_t base = s.offset + pos;
@@ -1376,12 +1397,7 @@ template <bool kVectors, bool kWantLast, bool kWantFirst>
       if (s.kind == kString && after < limit && l.Skippable(s.form)) {
         // A string that closes on its line inside these bytes: settled in
         // one step, its escapes and its closer found with masks.
-        const auto equal = [&](char c) {
-#ifdef QUORVIX_ENGINE_AVX2
-          if constexpr (kVectors) return EqualAvx2(chunk, c);
-#endif
-          return EqualBytes(chunk, c);
-        };
+        const auto equal = [&](char c) { return EqualChunk<kVectors>(chunk, c); };
         const auto at0 = static_cast<unsigned>(after - pos);
         const uint64_t inside = ~kBelow[at0];
         uint64_t escapes = l.Escape(s.form) == 0 ? 0 : equal(l.Escape(s.form)) & inside;
@@ -1432,11 +1448,7 @@ template <bool kVectors, bool kWantLast, bool kWantFirst>
     if (done != n) break;
     pos = next;
   }
-  // Keep the last bytes read: the next buffer may look back at them.
-  const size_t keep = std::min<size_t>(done, sizeof s.prev);
-  if (keep < sizeof s.prev) std::memmove(s.prev + keep, s.prev, sizeof s.prev - keep);
-  for (size_t k = 0; k < keep; ++k) s.prev[k] = buf[done - 1 - k];
-  s.offset += done;
+  KeepLastBytes(s, buf, done);
   return done;
 }
 
@@ -1468,35 +1480,18 @@ template <bool kVectors, unsigned kForms>
       chunk = padded;
     }
     uint64_t lf, nb;
-#ifdef QUORVIX_ENGINE_AVX2
-    if constexpr (kVectors)
-      ClassifyAvx2(chunk, &lf, &nb);
-    else
-#endif
-      ClassifyBytes(chunk, &lf, &nb);
+    ClassifyChunk<kVectors>(chunk, &lf, &nb);
     // The slots, looked up once a chunk holds a marker.
     uint64_t m[CompiledLanguage::kPlainSlots];
     m[0] = ~uint64_t{0};
     const auto lookSlots = [&] {
-      for (unsigned k = 1; k < plain.slotCount; ++k) {
-#ifdef QUORVIX_ENGINE_AVX2
-        if constexpr (kVectors)
-          m[k] = EqualAvx2(chunk + plain.ahead[k], plain.byte[k]);
-        else
-#endif
-          m[k] = EqualBytes(chunk + plain.ahead[k], plain.byte[k]);
-      }
+      for (unsigned k = 1; k < plain.slotCount; ++k)
+        m[k] = EqualChunk<kVectors>(chunk + plain.ahead[k], plain.byte[k]);
     };
     const auto match = [&](const Pattern& p) { return m[p.slot[0]] & m[p.slot[1]] & m[p.slot[2]]; };
     // The bytes an opener may start with; which one opens is read from the
     // bytes themselves.
-    uint64_t firsts;
-#ifdef QUORVIX_ENGINE_AVX2
-    if constexpr (kVectors)
-      firsts = LookupAvx2(chunk, plain.firsts);
-    else
-#endif
-      firsts = LookupBytes(chunk, plain.firsts);
+    const uint64_t firsts = LookupChunk<kVectors>(chunk, plain.firsts);
     // The forms whose opener stands at `at` (at < 64), as bits.
     const auto opensAt = [&](unsigned at) {
       uint32_t word;
@@ -1639,12 +1634,8 @@ template <bool kVectors, unsigned kForms>
   s.kind = kind;
   s.form = form;
   s.depth = depth;
-  const size_t done = pos;
-  const size_t keep = std::min<size_t>(done, sizeof s.prev);
-  if (keep < sizeof s.prev) std::memmove(s.prev + keep, s.prev, sizeof s.prev - keep);
-  for (size_t k = 0; k < keep; ++k) s.prev[k] = buf[done - 1 - k];
-  s.offset += done;
-  return done;
+  KeepLastBytes(s, buf, pos);
+  return pos;
 }
 
 // One walker per number of forms, so that the loops over them unroll.
