@@ -217,6 +217,13 @@ class CompiledLanguage {
   };
   struct Plain {
     bool on = false;
+    // Every region is found by masks alone (RunPlainMasks): no place rules,
+    // no nesting, no doubled closers, no single-line string with a closer
+    // of more than a byte, one escape byte that no marker holds; every
+    // opener has its slots.
+    bool masks = false;
+    char escapeByte = 0;  // the strings' escape, or 0
+    uint8_t escapeSlot = 0;
     uint8_t slotCount = 1, formCount = 0;
     ByteSet firsts;  // the openers' first bytes
     char byte[kPlainSlots] = {};
@@ -307,6 +314,53 @@ class CompiledLanguage {
       plain.firsts.Add(open[0]);
     }
     plain.on = plain.formCount != 0;
+    if (plain.on) BuildPlainMasks(l);
+  }
+
+  // Whether the plain description can be walked by masks alone; if so the
+  // openers get their slots.
+  void BuildPlainMasks(const Language& l) {
+    const Plain kept = m_plain;
+    Plain& plain = m_plain;
+    char escape = 0;
+    for (unsigned f = 0; f < plain.formCount; ++f) {
+      const PlainForm& form = plain.forms[f];
+      if (form.place != Place::kAnywhere || form.notFollowedBy != 0 || form.nestsMask != 0 ||
+          form.doubledMask != 0 || form.lineStopsMask != 0)
+        return;
+      if (form.escapeMask == 0) continue;
+      const char e = plain.byte[form.escape];
+      if (escape != 0 && e != escape) return;
+      escape = e;
+      plain.escapeSlot = form.escape;
+    }
+    for (unsigned f = 0; f < plain.formCount; ++f) {
+      const bool comment = f < l.comments.size();
+      const std::string_view open = comment ? l.comments[f].open
+                                            : l.strings[f - l.comments.size()].open;
+      const std::string_view close = comment ? l.comments[f].close
+                                             : l.strings[f - l.comments.size()].close;
+      if (escape != 0 && (open.find(escape) != std::string_view::npos ||
+                          close.find(escape) != std::string_view::npos))
+        return;
+      PlainForm& form = plain.forms[f];
+      for (size_t k = 0; k < open.size(); ++k) {
+        uint8_t at = 1;  // slot 0 is every byte
+        while (at < plain.slotCount && (plain.byte[at] != open[k] || plain.ahead[at] != k)) ++at;
+        if (at == plain.slotCount) {
+          if (plain.slotCount == kPlainSlots) {
+            m_plain = kept;
+            return;
+          }
+          plain.byte[plain.slotCount] = open[k];
+          plain.ahead[plain.slotCount] = static_cast<uint8_t>(k);
+          at = plain.slotCount++;
+        }
+        form.open.slot[k] = at;
+      }
+    }
+    plain.escapeByte = escape;
+    plain.masks = true;
   }
 
   void AddCandidate(char first, bool caseless, Candidate candidate) {
@@ -460,6 +514,7 @@ struct SyntaxEngine::State {
   // chunk took, and where they stood (RunPlain).
   uint8_t skip = 0;
   Kind skipRegion = kCode;
+  uint8_t escaped = 0;  // the next byte is taken by an escape before it (RunPlainMasks)
 
   uint64_t offset = 0;  // the offset in the file of the buffer being read
   char prev[16] = {};   // the bytes before that buffer, prev[0] the last
@@ -1638,27 +1693,204 @@ template <bool kVectors, unsigned kForms>
   return pos;
 }
 
+// Reads buf[0, n) by a plain description whose regions masks alone can
+// find (CompiledLanguage::Plain::masks), kForms its number of forms. Per
+// chunk, every form's openers and ends are worked out at once; then the
+// walk steps from region to region without a branch that follows the
+// text, but the one that ends the chunk: the form an opener opens is read
+// from masks, not from compares. Returns as RunPlain does.
+template <bool kVectors, unsigned kForms>
+[[gnu::always_inline]] inline size_t RunPlainMasks(State& s, const CompiledLanguage& l,
+                                                   const char* buf, size_t n, bool final) {
+  constexpr size_t kAhead = CompiledLanguage::kPlainLength;
+  constexpr unsigned kNone = kForms;  // no form open: code
+  // The bits of a form's number that its openers' masks say.
+  constexpr unsigned kBits = kForms <= 1 ? 0 : kForms <= 2 ? 1 : kForms <= 4 ? 2 : 3;
+  constexpr uint64_t kEven = 0x5555555555555555;
+  const CompiledLanguage::Plain& plain = l.plain();
+  // By form; kNone stands for the bytes a closer took from the chunk
+  // before, which end where its bytes do.
+  uint8_t openLength[kForms + 1] = {}, endLength[kForms + 1] = {};
+  unsigned strings = 0;  // the forms that are strings, as bits
+  for (unsigned f = 0; f < kForms; ++f) {
+    openLength[f] = plain.forms[f].open.length;
+    endLength[f] = plain.forms[f].endLength;
+    strings |= unsigned{plain.forms[f].string} << f;
+  }
+  // The slots and the forms' patterns, kept here: the state's stores may
+  // not be taken to leave the description alone.
+  const unsigned slotCount = plain.slotCount;
+  char slotByte[CompiledLanguage::kPlainSlots];
+  uint8_t slotAhead[CompiledLanguage::kPlainSlots];
+  for (unsigned k = 0; k < CompiledLanguage::kPlainSlots; ++k) {
+    slotByte[k] = plain.byte[k];
+    slotAhead[k] = plain.ahead[k];
+  }
+  struct Masks {
+    CompiledLanguage::PlainPattern open, close;
+    uint64_t lineEnds, closes, escapes;
+  } forms[kForms];
+  for (unsigned f = 0; f < kForms; ++f) {
+    const CompiledLanguage::PlainForm& pf = plain.forms[f];
+    forms[f] = {pf.open, pf.close, pf.lineEndsMask, pf.closeMask, pf.escapeMask};
+  }
+  const bool escapes = plain.escapeByte != 0;
+  const unsigned escapeSlot = plain.escapeSlot;
+  alignas(64) char padded[64 + kAhead];
+  unsigned open = s.kind == kCode ? kNone : s.form;
+  uint64_t escapedIn = s.escaped;
+  unsigned skip = s.skip;  // the bytes at the chunk's start that a marker before took
+  unsigned skipString = s.skipRegion == kString;
+  uint64_t stringMask[kForms + 1];
+  for (unsigned f = 0; f < kForms; ++f) stringMask[f] = -uint64_t{plain.forms[f].string};
+  size_t pos = 0;
+  while (pos < n) {
+    if (!final && pos + 64 + kAhead > n) break;
+    const auto length = static_cast<unsigned>(std::min<size_t>(64, n - pos));
+    const char* chunk = buf + pos;
+    if (pos + 64 + kAhead > n) {  // never read past the input: blanks pad it
+      std::memcpy(padded, chunk, n - pos);
+      std::memset(padded + (n - pos), ' ', sizeof padded - (n - pos));
+      chunk = padded;
+    }
+    uint64_t lf, nb;
+    ClassifyChunk<kVectors>(chunk, &lf, &nb);
+    Regions r;
+    {
+      uint64_t m[CompiledLanguage::kPlainSlots];
+      m[0] = ~uint64_t{0};
+      for (unsigned k = 1; k < slotCount; ++k)
+        m[k] = EqualChunk<kVectors>(chunk + slotAhead[k], slotByte[k]);
+      const auto match = [&](const CompiledLanguage::PlainPattern& p) {
+        return m[p.slot[0]] & m[p.slot[1]] & m[p.slot[2]];
+      };
+      // The bytes an escape takes: after an odd run of escapes (a run starts
+      // after a string's opener, which holds no escape byte, so it pairs up
+      // as read from there); an escaped CR takes the LF after it as well.
+      uint64_t escaped = 0;
+      if (escapes) {
+        const uint64_t runs = m[escapeSlot] & ~escapedIn;
+        const uint64_t follows = (runs << 1) | escapedIn;
+        uint64_t evenStarts;
+        const bool carry = __builtin_add_overflow(runs & ~kEven & ~follows, runs, &evenStarts);
+        escaped = (kEven ^ (evenStarts << 1)) & follows;
+        const uint64_t afterEscaped = (escaped << 1) & lf;
+        if (afterEscaped != 0) [[unlikely]]  // a line feed after an escaped CR
+          escaped |= ((escaped & EqualChunk<kVectors>(chunk, '\r')) << 1) & lf;
+        escapedIn = uint64_t{carry} |
+                    ((escaped >> 63) & uint64_t{chunk[63] == '\r' && chunk[64] == '\n'});
+      }
+      // Each form's region ends at its closer's or line feed's first byte;
+      // an opener is its form's where no form before it opens there.
+      uint64_t ends[kForms + 1], kinds[kBits + 1] = {}, openers = 0;
+      ends[kNone] = ~uint64_t{0};
+      for (unsigned f = 0; f < kForms; ++f) {
+        const Masks& pf = forms[f];
+        ends[f] = ((lf & pf.lineEnds) | (match(pf.close) & pf.closes)) & ~(escaped & pf.escapes);
+        const uint64_t opens = match(pf.open) & ~openers;
+        openers |= opens;
+        for (unsigned j = 0; j < kBits; ++j) kinds[j] |= opens & -uint64_t{(f >> j) & 1};
+      }
+      uint64_t ahead = 0;    // where code may open a region
+      uint64_t started = 0;  // the openers of the regions that open here
+      uint64_t inString = 0, inRegion = 0;
+      // The region of form f whose first byte is the first of `start` and
+      // whose own bytes start at `from` (a bit, 0 past the chunk). From one
+      // region to the next by masks only, without a branch that follows
+      // the text; with `start` 0 (no region) only `ahead` changes, to 0.
+      const auto take = [&](unsigned f, uint64_t start, uint64_t from) {
+        const uint64_t hit = ends[f] & -from;
+        const uint64_t end = (hit & -hit) << endLength[f];  // 0 past the chunk or not here
+        const uint64_t bytes = ~-end & start;
+        inString |= bytes & stringMask[f];
+        inRegion |= bytes;
+        ahead = -end;
+      };
+      const auto formAt = [&](uint64_t bit) {  // the form of the opener at `bit`
+        unsigned f = 0;
+        for (unsigned j = 0; j < kBits; ++j) f |= unsigned{(kinds[j] & bit) != 0} << j;
+        return f;
+      };
+      // What the chunk before left: an open region, or a closer's bytes.
+      stringMask[kNone] = -uint64_t{skipString};
+      take(open, ~uint64_t{0}, uint64_t{1} << skip);
+      // The regions that open here: the first unconditionally (most chunks
+      // have no more), then the rest.
+      const auto opens = [&] {
+        const uint64_t next = openers & ahead;
+        const uint64_t bit = next & -next;
+        const unsigned f = formAt(bit);
+        started |= bit;
+        take(f, -bit, bit << openLength[f]);
+      };
+      opens();
+      while ((openers & ahead) != 0) opens();
+      // The last region, the one that opened last or went on from the chunk
+      // before: whether it is open at the chunk's end, and the bytes of the
+      // next chunk its opener or closer takes.
+      const auto top = static_cast<unsigned>(63 - std::countl_zero(started | 1));
+      const uint64_t topBit = started & (uint64_t{1} << top);
+      const unsigned any = -unsigned{started != 0};
+      const unsigned f = (formAt(topBit) & any) | (open & ~any);
+      const unsigned at = top & any;
+      const uint64_t from = started != 0 ? topBit << openLength[f] : uint64_t{1} << skip;
+      const uint64_t hit = ends[f] & -from;
+      const unsigned closed = -unsigned{hit != 0};
+      const unsigned opened = at + openLength[f];
+      const unsigned past =
+          opened + ((static_cast<unsigned>(std::countr_zero(hit)) + endLength[f] - opened) & closed);
+      open = f + ((kNone - f) & closed);
+      skip = (past - 64) & -unsigned{past > 64};
+      skipString = (strings >> f) & 1;
+      r.string = inString;
+      r.comment = inRegion & ~inString;
+      r.code = ~inRegion;
+    }
+    const uint64_t inside = kBelow[length];
+    r.code &= inside;
+    r.string &= inside;
+    r.comment &= inside;
+    SettleRegions<false, false>(s, chunk, 0, length, lf, nb, s.offset + pos, r);
+    pos += length;
+  }
+  s.kind = open == kNone ? kCode : plain.forms[open].kind;
+  s.form = static_cast<uint8_t>(open == kNone ? 0 : open);
+  s.depth = open == kNone ? 0 : 1;
+  s.escaped = static_cast<uint8_t>(escapedIn);
+  s.skip = static_cast<uint8_t>(skip);
+  s.skipRegion = skipString != 0 ? kString : kBlock;
+  KeepLastBytes(s, buf, pos);
+  return pos;
+}
+
+template <bool kVectors, unsigned kForms>
+[[gnu::always_inline]] inline size_t RunPlainWalk(State& s, const CompiledLanguage& l,
+                                                  const char* buf, size_t n, bool final) {
+  return l.plain().masks ? RunPlainMasks<kVectors, kForms>(s, l, buf, n, final)
+                         : RunPlain<kVectors, kForms>(s, l, buf, n, final);
+}
+
 // One walker per number of forms, so that the loops over them unroll.
 template <bool kVectors>
 [[gnu::always_inline]] inline size_t RunPlainForms(State& s, const CompiledLanguage& l,
                                                    const char* buf, size_t n, bool final) {
   switch (l.plain().formCount) {
     case 1:
-      return RunPlain<kVectors, 1>(s, l, buf, n, final);
+      return RunPlainWalk<kVectors, 1>(s, l, buf, n, final);
     case 2:
-      return RunPlain<kVectors, 2>(s, l, buf, n, final);
+      return RunPlainWalk<kVectors, 2>(s, l, buf, n, final);
     case 3:
-      return RunPlain<kVectors, 3>(s, l, buf, n, final);
+      return RunPlainWalk<kVectors, 3>(s, l, buf, n, final);
     case 4:
-      return RunPlain<kVectors, 4>(s, l, buf, n, final);
+      return RunPlainWalk<kVectors, 4>(s, l, buf, n, final);
     case 5:
-      return RunPlain<kVectors, 5>(s, l, buf, n, final);
+      return RunPlainWalk<kVectors, 5>(s, l, buf, n, final);
     case 6:
-      return RunPlain<kVectors, 6>(s, l, buf, n, final);
+      return RunPlainWalk<kVectors, 6>(s, l, buf, n, final);
     case 7:
-      return RunPlain<kVectors, 7>(s, l, buf, n, final);
+      return RunPlainWalk<kVectors, 7>(s, l, buf, n, final);
     default:
-      return RunPlain<kVectors, 8>(s, l, buf, n, final);
+      return RunPlainWalk<kVectors, 8>(s, l, buf, n, final);
   }
 }
 
