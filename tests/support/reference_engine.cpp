@@ -437,4 +437,31 @@ Language PlainRulesOnly(Language language) {
   return language;
 }
 
+Language MaskRulesOnly(Language language) {
+  language = PlainRulesOnly(std::move(language));
+  for (CommentForm& form : language.comments) {
+    form.place = Place::kAnywhere;
+    form.notFollowedBy = 0;
+    form.nests = false;
+  }
+  char escape = 0;
+  for (StringForm& form : language.strings) {
+    form.doubled = false;
+    if (form.close.size() > 1) form.multiline = true;
+    if (escape == 0) escape = form.escape;
+    if (form.escape != 0) form.escape = escape;
+  }
+  const auto holds = [&](std::string_view marker) {
+    return escape != 0 && marker.find(escape) != std::string_view::npos;
+  };
+  bool inMarker = false;
+  for (const CommentForm& form : language.comments)
+    inMarker = inMarker || holds(form.open) || holds(form.close);
+  for (const StringForm& form : language.strings)
+    inMarker = inMarker || holds(form.open) || holds(form.close);
+  if (inMarker)
+    for (StringForm& form : language.strings) form.escape = 0;
+  return language;
+}
+
 }  // namespace quorvix::testing

@@ -40,6 +40,13 @@ MadeUpLanguage MakeUpLanguage(Next&& next);
 // language's do.
 Language PlainRulesOnly(Language language);
 
+// The plain rules without those a region's ends cannot be found by masks
+// for (places, bytes an opener must not be followed by, nesting, doubled
+// closers, a single-line string with a closer of more than a byte, more
+// than one escape byte, an escape byte inside a marker): the descriptions
+// whose regions the engine finds by masks alone.
+Language MaskRulesOnly(Language language);
+
 // A text of `pieces` pieces: the language's markers, line ends, blanks and
 // bytes that matter to some rule.
 template <class Next>

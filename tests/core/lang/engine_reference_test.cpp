@@ -82,5 +82,33 @@ TEST(EngineReferenceTest, PlainMadeUpLanguagesAgree) {
   }
 }
 
+// The text with runs of the strings' escape byte put in here and there:
+// runs of either length, some across the engine's 64-byte chunks.
+std::string WithEscapeRuns(const Language& language, std::string text, std::mt19937& random) {
+  char escape = 0;
+  for (const StringForm& form : language.strings)
+    if (form.escape != 0) escape = form.escape;
+  if (escape == 0) return text;
+  for (size_t runs = 1 + text.size() / 16; runs > 0; --runs)
+    text.insert(random() % (text.size() + 1), std::string(1 + random() % 3, escape));
+  return text;
+}
+
+// The same, stripped further to the rules whose regions masks alone find:
+// the walk that takes every form's openers and ends of a chunk at once.
+TEST(EngineReferenceTest, MaskMadeUpLanguagesAgree) {
+  std::mt19937 random(1400);
+  auto next = [&] { return static_cast<unsigned>(random()); };
+  for (int round = 0; round < 3000; ++round) {
+    const MadeUpLanguage made = MakeUpLanguage(next);
+    const Language language = testing::MaskRulesOnly(made.language);
+    const auto compiled = CompileLanguage(language);
+    for (int text = 0; text < 4; ++text) {
+      std::string bytes = MakeUpText(language, 1 + random() % 400, next);
+      Agree(language, *compiled, WithEscapeRuns(language, std::move(bytes), random), random);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quorvix
