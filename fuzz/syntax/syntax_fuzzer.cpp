@@ -5,7 +5,8 @@
 //   byte 0      bit 0: the text is the input's bytes as they are (1), or made
 //               of the language's own markers (0); bit 1: a language of the
 //               table (1) instead of a made-up one; bit 2: a made-up one
-//               with the rules of the plain walk only;
+//               with the rules of the plain walk only; bit 3: with bit 2,
+//               only the rules whose regions masks alone find;
 //   bytes 1-16  the choices that make up the language (or pick one of the
 //               table's) and, for a made-up text, its pieces;
 //   the rest    the text, or the choices for its pieces;
@@ -52,7 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     compiled = &CompiledLanguageAt(index);
   } else {
     made = testing::MakeUpLanguage(next);
-    if (mode & 4) made.language = testing::PlainRulesOnly(made.language);
+    if (mode & 4)
+      made.language = (mode & 8) != 0 ? testing::MaskRulesOnly(made.language)
+                                      : testing::PlainRulesOnly(made.language);
     language = &made.language;
     ownCompiled = CompileLanguage(made.language);
     compiled = ownCompiled.get();
