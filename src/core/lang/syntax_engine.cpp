@@ -1761,8 +1761,13 @@ template <bool kVectors, unsigned kForms>
       m[0] = ~uint64_t{0};
       for (unsigned k = 1; k < slotCount; ++k)
         m[k] = EqualChunk<kVectors>(chunk + slotAhead[k], slotByte[k]);
+      // A pattern's matches, by its length: the branches go the same way in
+      // every chunk of a file.
       const auto match = [&](const CompiledLanguage::PlainPattern& p) {
-        return m[p.slot[0]] & m[p.slot[1]] & m[p.slot[2]];
+        uint64_t bytes = m[p.slot[0]];
+        if (p.length > 1) bytes &= m[p.slot[1]];
+        if (p.length > 2) bytes &= m[p.slot[2]];
+        return bytes;
       };
       // The bytes an escape takes: after an odd run of escapes (a run starts
       // after a string's opener, which holds no escape byte, so it pairs up
@@ -1786,7 +1791,10 @@ template <bool kVectors, unsigned kForms>
       ends[kNone] = ~uint64_t{0};
       for (unsigned f = 0; f < kForms; ++f) {
         const Masks& pf = forms[f];
-        ends[f] = ((lf & pf.lineEnds) | (match(pf.close) & pf.closes)) & ~(escaped & pf.escapes);
+        uint64_t end = pf.closes != 0 ? match(pf.close) : 0;
+        if (pf.lineEnds != 0) end |= lf;
+        if (pf.escapes != 0) end &= ~escaped;
+        ends[f] = end;
         const uint64_t opens = match(pf.open) & ~openers;
         openers |= opens;
         for (unsigned j = 0; j < kBits; ++j) kinds[j] |= opens & -uint64_t{(f >> j) & 1};
