@@ -1507,6 +1507,19 @@ template <bool kVectors, bool kWantLast, bool kWantFirst>
   return done;
 }
 
+// The plain walks' chunk at buf[pos], with the kPlainLength bytes after it
+// readable: never read past the input, blanks pad its end into `padded`.
+// Null when the walk is to stop here and wait for more of the input.
+[[gnu::always_inline]] inline const char* PlainChunk(
+    const char* buf, size_t n, size_t pos, bool final,
+    char (&padded)[64 + CompiledLanguage::kPlainLength]) {
+  if (pos + sizeof padded <= n) return buf + pos;
+  if (!final) return nullptr;
+  std::memcpy(padded, buf + pos, n - pos);
+  std::memset(padded + (n - pos), ' ', sizeof padded - (n - pos));
+  return padded;
+}
+
 // Reads buf[0, n) by a description read off the bytes around its markers
 // (CompiledLanguage::Plain), kForms its number of forms: from each opener,
 // closer or escape straight to the next, with the state in registers and
@@ -1526,14 +1539,9 @@ template <bool kVectors, unsigned kForms>
   uint32_t depth = s.depth;
   size_t pos = 0;
   while (pos < n) {
-    if (!final && pos + 64 + kAhead > n) break;
+    const char* chunk = PlainChunk(buf, n, pos, final, padded);
+    if (chunk == nullptr) break;
     const auto length = static_cast<unsigned>(std::min<size_t>(64, n - pos));
-    const char* chunk = buf + pos;
-    if (pos + 64 + kAhead > n) {  // never read past the input: blanks pad it
-      std::memcpy(padded, chunk, n - pos);
-      std::memset(padded + (n - pos), ' ', sizeof padded - (n - pos));
-      chunk = padded;
-    }
     uint64_t lf, nb;
     ClassifyChunk<kVectors>(chunk, &lf, &nb);
     // The slots, looked up once a chunk holds a marker.
@@ -1745,14 +1753,9 @@ template <bool kVectors, unsigned kForms>
   for (unsigned f = 0; f < kForms; ++f) stringMask[f] = -uint64_t{plain.forms[f].string};
   size_t pos = 0;
   while (pos < n) {
-    if (!final && pos + 64 + kAhead > n) break;
+    const char* chunk = PlainChunk(buf, n, pos, final, padded);
+    if (chunk == nullptr) break;
     const auto length = static_cast<unsigned>(std::min<size_t>(64, n - pos));
-    const char* chunk = buf + pos;
-    if (pos + 64 + kAhead > n) {  // never read past the input: blanks pad it
-      std::memcpy(padded, chunk, n - pos);
-      std::memset(padded + (n - pos), ' ', sizeof padded - (n - pos));
-      chunk = padded;
-    }
     uint64_t lf, nb;
     ClassifyChunk<kVectors>(chunk, &lf, &nb);
     Regions r;
