@@ -1719,11 +1719,11 @@ template <bool kVectors, unsigned kForms>
   // By form; kNone stands for the bytes a closer took from the chunk
   // before, which end where its bytes do.
   uint8_t openLength[kForms + 1] = {}, endLength[kForms + 1] = {};
-  uint64_t stringMask[kForms + 1];  // all bits for a string form, none for a comment
+  unsigned strings = 0;  // the forms that are strings, as bits
   for (unsigned f = 0; f < kForms; ++f) {
     openLength[f] = plain.forms[f].open.length;
     endLength[f] = plain.forms[f].endLength;
-    stringMask[f] = -uint64_t{plain.forms[f].string};
+    strings |= unsigned{plain.forms[f].string} << f;
   }
   // The slots and the forms' patterns, kept here: the state's stores may
   // not be taken to leave the description alone.
@@ -1749,6 +1749,8 @@ template <bool kVectors, unsigned kForms>
   uint64_t escapedIn = s.escaped;
   unsigned skip = s.skip;  // the bytes at the chunk's start that a marker before took
   unsigned skipString = s.skipRegion == kString;
+  uint64_t stringMask[kForms + 1];
+  for (unsigned f = 0; f < kForms; ++f) stringMask[f] = -uint64_t{plain.forms[f].string};
   size_t pos = 0;
   while (pos < n) {
     const char* chunk = PlainChunk(buf, n, pos, final, padded);
@@ -1850,7 +1852,7 @@ template <bool kVectors, unsigned kForms>
           opened + ((static_cast<unsigned>(std::countr_zero(hit)) + endLength[f] - opened) & closed);
       open = f + ((kNone - f) & closed);
       skip = (past - 64) & -unsigned{past > 64};
-      skipString = stringMask[f] & 1;
+      skipString = (strings >> f) & 1;
       r.string = inString;
       r.comment = inRegion & ~inString;
       r.code = ~inRegion;
