@@ -70,6 +70,37 @@ void Mix(benchmark::State& state, bool vectors) {
 BENCHMARK_CAPTURE(Mix, AVX2, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Mix, Bytewise, false)->Unit(benchmark::kMillisecond);
 
+// The mix's files of one language: where the mix's time goes.
+void MixOf(benchmark::State& state, const char* id) {
+  const size_t language = IndexOf(id);
+  std::vector<const File*> files;
+  for (const File& file : MixFiles())
+    if (file.language == language) files.push_back(&file);
+  SyntaxEngine engine;
+  int64_t bytes = 0;
+  for (auto _ : state) {
+    for (const File* file : files) {
+      engine.Begin(CompiledLanguageAt(file->language));
+      engine.Feed(file->bytes.data(), file->bytes.size());
+      benchmark::DoNotOptimize(engine.Finish());
+      bytes += static_cast<int64_t>(file->bytes.size());
+    }
+  }
+  state.SetBytesProcessed(bytes);
+}
+BENCHMARK_CAPTURE(MixOf, python, "python")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(MixOf, java, "java")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(MixOf, javascript, "javascript")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(MixOf, go, "go")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(MixOf, rust, "rust")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(MixOf, sql, "sql")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(MixOf, shell, "shell")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(MixOf, ruby, "ruby")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(MixOf, php, "php")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(MixOf, csharp, "csharp")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(MixOf, lua, "lua")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(MixOf, yaml, "yaml")->Unit(benchmark::kMillisecond);
+
 void Real(benchmark::State& state) {
   const char* root = std::getenv("QUORVIX_BENCH_POLYGLOT");
   if (root == nullptr) {

@@ -71,12 +71,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::vector<LineClass> want;
   const StepCounts reference = testing::ReferenceCount(*language, text, &want);
-  for (bool vectors : {true, false}) {
+  using Vectors = SyntaxEngine::Vectors;
+  for (Vectors vectors : {Vectors::kAvx512, Vectors::kAvx2, Vectors::kNone}) {
     SyntaxEngine engine;
-    engine.UseVectors(vectors);
+    if (!engine.UseVectors(vectors)) continue;  // not on this processor
     std::vector<LineClass> got;
     if (!(engine.Classify(*compiled, text.data(), text.size(), &got) == reference) || got != want)
-      Fail(vectors ? "whole text, vectors" : "whole text, bytes", *language, text);
+      Fail(vectors == Vectors::kAvx512 ? "whole text, AVX-512"
+           : vectors == Vectors::kAvx2 ? "whole text, AVX2"
+                                       : "whole text, bytes",
+           *language, text);
     // In blocks, each in a buffer of exactly its size.
     engine.Begin(*compiled);
     size_t pos = 0, k = 0;

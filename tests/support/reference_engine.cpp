@@ -438,29 +438,43 @@ Language PlainRulesOnly(Language language) {
 }
 
 Language MaskRulesOnly(Language language) {
+  std::vector<std::string_view> prefixes;
+  for (const StringForm& form : language.strings) prefixes.push_back(form.prefix);
+  const char codeEscape = language.codeEscape;
   language = PlainRulesOnly(std::move(language));
+  std::string_view set;  // one set of bytes for every comment with a place
+  bool haveSet = false;
   for (CommentForm& form : language.comments) {
-    form.place = Place::kAnywhere;
-    form.notFollowedBy = 0;
     form.nests = false;
+    if (form.place == Place::kAnywhere) continue;
+    if (!haveSet) set = form.set;
+    haveSet = true;
+    form.set = set;
   }
   char escape = 0;
-  for (StringForm& form : language.strings) {
+  for (size_t i = 0; i < language.strings.size(); ++i) {
+    StringForm& form = language.strings[i];
     form.doubled = false;
     if (form.close.size() > 1) form.multiline = true;
+    if (prefixes[i].size() + form.open.size() <= 3) form.prefix = prefixes[i];
     if (escape == 0) escape = form.escape;
     if (form.escape != 0) form.escape = escape;
   }
+  // An escape in code is the strings' own byte.
+  if (codeEscape != 0) language.codeEscape = escape != 0 ? escape : codeEscape;
+  const char any = escape != 0 ? escape : language.codeEscape;
   const auto holds = [&](std::string_view marker) {
-    return escape != 0 && marker.find(escape) != std::string_view::npos;
+    return any != 0 && marker.find(any) != std::string_view::npos;
   };
   bool inMarker = false;
   for (const CommentForm& form : language.comments)
     inMarker = inMarker || holds(form.open) || holds(form.close);
   for (const StringForm& form : language.strings)
-    inMarker = inMarker || holds(form.open) || holds(form.close);
-  if (inMarker)
+    inMarker = inMarker || holds(form.prefix) || holds(form.open) || holds(form.close);
+  if (inMarker) {
     for (StringForm& form : language.strings) form.escape = 0;
+    language.codeEscape = 0;
+  }
   return language;
 }
 

@@ -41,10 +41,12 @@ MadeUpLanguage MakeUpLanguage(Next&& next);
 Language PlainRulesOnly(Language language);
 
 // The plain rules without those a region's ends cannot be found by masks
-// for (places, bytes an opener must not be followed by, nesting, doubled
-// closers, a single-line string with a closer of more than a byte, more
-// than one escape byte, an escape byte inside a marker): the descriptions
-// whose regions the engine finds by masks alone.
+// for (nesting, doubled closers, a single-line string with a closer of more
+// than a byte, more than one escape byte, an escape byte inside a marker),
+// and with some the plain rules lack that masks can read: a string's short
+// prefix, an escape in code (the strings' own byte), places that look at
+// the byte before (one set of bytes for all): the descriptions whose
+// regions the engine finds by masks alone, where their markers allow.
 Language MaskRulesOnly(Language language);
 
 // A text of `pieces` pieces: the language's markers, line ends, blanks and

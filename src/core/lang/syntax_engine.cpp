@@ -66,6 +66,9 @@ struct ByteSet {
 
 enum Kind : uint8_t { kCode, kLineComment, kBlock, kString, kDoc };
 
+// How a chunk's masks are made: byte by byte, or with AVX2 or AVX-512BW.
+enum class Level : uint8_t { kBytes, kAvx2, kAvx512 };
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -214,16 +217,22 @@ class CompiledLanguage {
     uint64_t lineStopsMask = 0;  // a line feed ends it, before a closer of more than a byte
     uint64_t nestsMask = 0;      // its opener opens one more level inside it
     uint64_t doubledMask = 0;    // its closer written twice stands for itself
+    // The masks walk's: the bytes of a string's prefix, which lead its
+    // opener there; the slot of the byte its opener must not be followed by.
+    uint8_t prefixLength = 0;
+    uint8_t followSlot = 0;  // 0: none
   };
   struct Plain {
     bool on = false;
-    // Every region is found by masks alone (RunPlainMasks): no place rules,
-    // no nesting, no doubled closers, no single-line string with a closer
-    // of more than a byte, one escape byte that no marker holds; every
-    // opener has its slots.
+    // Every region is found by masks alone (RunPlainMasks, BuildMasks says
+    // which descriptions); every opener has its slots.
     bool masks = false;
-    char escapeByte = 0;  // the strings' escape, or 0
+    char escapeByte = 0;  // the strings' escape, or the one in code, or 0
     uint8_t escapeSlot = 0;
+    bool codeEscape = false;  // the escape byte takes the next one in code as well
+    bool places = false;      // a comment opens only after, or not after, some bytes
+    ByteSet placeSet;         // those bytes: one set for every such comment
+    bool filters = false;     // places, a code escape or a byte an opener must not be followed by
     uint8_t slotCount = 1, formCount = 0;
     ByteSet firsts;  // the openers' first bytes
     char byte[kPlainSlots] = {};
@@ -236,6 +245,8 @@ class CompiledLanguage {
   static constexpr uint64_t All(bool on) { return on ? ~uint64_t{0} : 0; }
 
   void BuildPlain() {
+    if (BuildMasks()) return;
+    m_plain = Plain();
     Plain& plain = m_plain;
     const auto slot = [&](char c, size_t ahead) -> int {
       for (uint8_t k = 1; k < plain.slotCount; ++k)
@@ -314,53 +325,127 @@ class CompiledLanguage {
       plain.firsts.Add(open[0]);
     }
     plain.on = plain.formCount != 0;
-    if (plain.on) BuildPlainMasks(l);
   }
 
-  // Whether the plain description can be walked by masks alone; if so the
-  // openers get their slots.
-  void BuildPlainMasks(const Language& l) {
-    const Plain kept = m_plain;
+  // Whether the description can be walked by masks alone (RunPlainMasks);
+  // if so m_plain holds it. Openers and closers of up to kPlainLength bytes
+  // (a string's prefix leads its opener), with no nesting, no doubled
+  // closer, no single-line string whose closer has more than a byte;
+  // comments that open only after (or not after) a blank or one set of
+  // bytes, or not before some byte; one escape byte, in strings or in code,
+  // that no marker holds.
+  bool BuildMasks() {
+    const Language& l = m_language;
     Plain& plain = m_plain;
-    char escape = 0;
-    for (unsigned f = 0; f < plain.formCount; ++f) {
-      const PlainForm& form = plain.forms[f];
-      if (form.place != Place::kAnywhere || form.notFollowedBy != 0 || form.nestsMask != 0 ||
-          form.doubledMask != 0 || form.lineStopsMask != 0)
-        return;
-      if (form.escapeMask == 0) continue;
-      const char e = plain.byte[form.escape];
-      if (escape != 0 && e != escape) return;
-      escape = e;
-      plain.escapeSlot = form.escape;
+    if (l.bracesQuote || l.codeEscapeTakesBackslash ||
+        l.comments.size() + l.strings.size() > kPlainForms)
+      return false;
+    char escape = l.codeEscape;
+    for (const StringForm& t : l.strings) {
+      if (t.escape == 0) continue;
+      if (escape != 0 && t.escape != escape) return false;
+      escape = t.escape;
     }
-    for (unsigned f = 0; f < plain.formCount; ++f) {
-      const bool comment = f < l.comments.size();
-      const std::string_view open = comment ? l.comments[f].open
-                                            : l.strings[f - l.comments.size()].open;
-      const std::string_view close = comment ? l.comments[f].close
-                                             : l.strings[f - l.comments.size()].close;
-      if (escape != 0 && (open.find(escape) != std::string_view::npos ||
-                          close.find(escape) != std::string_view::npos))
-        return;
-      PlainForm& form = plain.forms[f];
-      for (size_t k = 0; k < open.size(); ++k) {
-        uint8_t at = 1;  // slot 0 is every byte
-        while (at < plain.slotCount && (plain.byte[at] != open[k] || plain.ahead[at] != k)) ++at;
-        if (at == plain.slotCount) {
-          if (plain.slotCount == kPlainSlots) {
-            m_plain = kept;
-            return;
-          }
-          plain.byte[plain.slotCount] = open[k];
-          plain.ahead[plain.slotCount] = static_cast<uint8_t>(k);
-          at = plain.slotCount++;
-        }
-        form.open.slot[k] = at;
+    const auto slot = [&](char c, size_t ahead) -> int {
+      for (uint8_t k = 1; k < plain.slotCount; ++k)
+        if (plain.byte[k] == c && plain.ahead[k] == ahead) return k;
+      if (plain.slotCount == kPlainSlots) return -1;
+      plain.byte[plain.slotCount] = c;
+      plain.ahead[plain.slotCount] = static_cast<uint8_t>(ahead);
+      return plain.slotCount++;
+    };
+    // A marker of ASCII bytes that are not blank, and not the escape.
+    const auto marker = [&](std::string_view text, PlainPattern* out) {
+      if (text.empty() || text.size() > kPlainLength) return false;
+      out->length = static_cast<uint8_t>(text.size());
+      for (size_t k = 0; k < text.size(); ++k) {
+        const auto b = static_cast<uint8_t>(text[k]);
+        if (b == 0 || b >= 0x80 || IsBlank(b) || text[k] == escape) return false;
+        const int at = slot(text[k], k);
+        if (at < 0) return false;
+        out->slot[k] = static_cast<uint8_t>(at);
       }
+      return true;
+    };
+    std::string_view placeSet;
+    for (const CommentForm& c : l.comments) {
+      PlainForm& form = plain.forms[plain.formCount++];
+      const bool block = !c.close.empty();
+      if (c.word || c.caseless || c.longBracket || c.closeAtLineStart || c.nests ||
+          !c.codeWords.empty() || !marker(c.open, &form.open) ||
+          (block && !marker(c.close, &form.close)))
+        return false;
+      if (c.place != Place::kAnywhere) {
+        if ((c.place != Place::kAfter && c.place != Place::kNotAfter) ||
+            (plain.places && c.set != placeSet))
+          return false;
+        plain.places = true;
+        placeSet = c.set;
+      }
+      if (c.notFollowedBy != 0) {
+        const auto b = static_cast<uint8_t>(c.notFollowedBy);
+        const int at = b < 0x80 && !IsBlank(b) && b != 0 ? slot(c.notFollowedBy, c.open.size()) : -1;
+        if (at < 0) return false;
+        form.followSlot = static_cast<uint8_t>(at);
+      }
+      form.kind = block ? kBlock : kLineComment;
+      form.place = c.place;
+      form.closeMask = All(block);
+      form.lineEndsMask = All(!block);
+      form.endLength = static_cast<uint8_t>(block ? c.close.size() : 1);
     }
+    for (size_t i = 0; i < l.strings.size(); ++i) {
+      const StringForm& t = l.strings[i];
+      PlainForm& form = plain.forms[plain.formCount++];
+      std::string open(t.prefix);
+      open += t.open;
+      if (t.raw != Raw::kNone || t.docstring || t.holes || t.doubled || t.open.empty() ||
+          !marker(open, &form.open) || !marker(t.close, &form.close) ||
+          (!t.multiline && t.close.size() != 1))
+        return false;
+      if (!t.prefix.empty()) {
+        // The prefix leads the opener here, where elsewhere the opener's
+        // own byte is looked at and the prefix read before it: the same
+        // only where no other opener starts with a prefix's byte or, before
+        // this one, with the opener's, and no closer holds a prefix's byte.
+        const auto startsWith = [](std::string_view text, char c) {
+          return !text.empty() && text[0] == c;
+        };
+        for (const CommentForm& c : l.comments) {
+          if (startsWith(c.open, t.open[0])) return false;
+          for (char b : t.prefix)
+            if (startsWith(c.open, b) || c.close.find(b) != std::string_view::npos) return false;
+        }
+        for (size_t j = 0; j < l.strings.size(); ++j) {
+          if (j < i && startsWith(l.strings[j].open, t.open[0])) return false;
+          for (char b : t.prefix)
+            if (startsWith(l.strings[j].open, b) ||
+                l.strings[j].close.find(b) != std::string_view::npos)
+              return false;
+        }
+      }
+      form.kind = kString;
+      form.string = true;
+      form.prefixLength = static_cast<uint8_t>(t.prefix.size());
+      form.closeMask = All(true);
+      form.lineEndsMask = All(!t.multiline);
+      form.endLength = static_cast<uint8_t>(t.close.size());
+      form.escapeMask = All(t.escape != 0);
+    }
+    if (plain.formCount == 0) return false;
+    if (escape != 0) {
+      const int at = slot(escape, 0);
+      if (at < 0) return false;
+      plain.escapeSlot = static_cast<uint8_t>(at);
+    }
+    for (char b : placeSet) plain.placeSet.Add(b);
     plain.escapeByte = escape;
-    plain.masks = true;
+    plain.codeEscape = l.codeEscape != 0;
+    plain.filters = plain.places || plain.codeEscape;
+    for (unsigned f = 0; f < plain.formCount; ++f)
+      plain.filters = plain.filters || plain.forms[f].followSlot != 0;
+    plain.on = plain.masks = true;
+    return true;
   }
 
   void AddCandidate(char first, bool caseless, Candidate candidate) {
@@ -1089,29 +1174,62 @@ __attribute__((target("avx2"))) inline uint64_t LookupAvx2(const char* p, const 
   const __m256i x1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
   return ~Join(NotIn(x0, lo, hi), NotIn(x1, lo, hi));
 }
+
+// The same three with AVX-512BW: a chunk is one register, a compare gives
+// its mask at once. (A 16-byte table goes to every lane by the zeroing
+// broadcast: the plain one leaves GCC 12 warning of undefined bytes.)
+#define QUORVIX_ENGINE_AVX512_TARGET \
+  __attribute__((target("avx512f,avx512bw,avx2,bmi,popcnt,lzcnt")))
+QUORVIX_ENGINE_AVX512_TARGET inline void ClassifyAvx512(const char* p, uint64_t* lf,
+                                                        uint64_t* nb) {
+  const __m512i x = _mm512_loadu_si512(p);
+  const __m512i table = _mm512_maskz_broadcast_i32x4(
+      0xFFFF, _mm_setr_epi8(1, 0, 3, 2, 5, 4, 7, 6, 9, 0x09, 0x0A, 10, 13, 0x0D, 15, 14));
+  const __m512i low = _mm512_and_si512(x, _mm512_set1_epi8(0x0F));
+  const uint64_t control = _mm512_cmpeq_epi8_mask(_mm512_shuffle_epi8(table, low), x);
+  *lf = _mm512_cmpeq_epi8_mask(x, _mm512_set1_epi8('\n'));
+  *nb = ~(control | _mm512_cmpeq_epi8_mask(x, _mm512_set1_epi8(' ')));
+}
+
+QUORVIX_ENGINE_AVX512_TARGET inline uint64_t EqualAvx512(const char* p, char c) {
+  return _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(p), _mm512_set1_epi8(c));
+}
+
+QUORVIX_ENGINE_AVX512_TARGET inline uint64_t LookupAvx512(const char* p, const ByteSet& set) {
+  const __m512i lo = _mm512_maskz_broadcast_i32x4(0xFFFF, _mm_load_si128(reinterpret_cast<const __m128i*>(set.lo)));
+  const __m512i hi = _mm512_maskz_broadcast_i32x4(0xFFFF, _mm_load_si128(reinterpret_cast<const __m128i*>(set.hi)));
+  const __m512i x = _mm512_loadu_si512(p);
+  const __m512i mask = _mm512_set1_epi8(0x0F);
+  const __m512i l = _mm512_shuffle_epi8(lo, _mm512_and_si512(x, mask));
+  const __m512i h = _mm512_shuffle_epi8(hi, _mm512_and_si512(_mm512_srli_epi16(x, 4), mask));
+  return _mm512_test_epi8_mask(l, h);
+}
 #endif
 
 inline bool InSet(std::string_view set, char c) { return set.find(c) != std::string_view::npos; }
 
 // The masks of 64 bytes, with vectors or byte by byte.
-template <bool kVectors>
+template <Level kVectors>
 [[gnu::always_inline]] inline void ClassifyChunk(const char* chunk, uint64_t* lf, uint64_t* nb) {
 #ifdef QUORVIX_ENGINE_AVX2
-  if constexpr (kVectors) return ClassifyAvx2(chunk, lf, nb);
+  if constexpr (kVectors == Level::kAvx512) return ClassifyAvx512(chunk, lf, nb);
+  if constexpr (kVectors == Level::kAvx2) return ClassifyAvx2(chunk, lf, nb);
 #endif
   ClassifyBytes(chunk, lf, nb);
 }
-template <bool kVectors>
+template <Level kVectors>
 [[gnu::always_inline]] inline uint64_t LookupChunk(const char* chunk, const ByteSet& set) {
 #ifdef QUORVIX_ENGINE_AVX2
-  if constexpr (kVectors) return LookupAvx2(chunk, set);
+  if constexpr (kVectors == Level::kAvx512) return LookupAvx512(chunk, set);
+  if constexpr (kVectors == Level::kAvx2) return LookupAvx2(chunk, set);
 #endif
   return LookupBytes(chunk, set);
 }
-template <bool kVectors>
+template <Level kVectors>
 [[gnu::always_inline]] inline uint64_t EqualChunk(const char* chunk, char c) {
 #ifdef QUORVIX_ENGINE_AVX2
-  if constexpr (kVectors) return EqualAvx2(chunk, c);
+  if constexpr (kVectors == Level::kAvx512) return EqualAvx512(chunk, c);
+  if constexpr (kVectors == Level::kAvx2) return EqualAvx2(chunk, c);
 #endif
   return EqualBytes(chunk, c);
 }
@@ -1351,7 +1469,7 @@ template <bool kWantLast, bool kWantFirst>
 
 // Reads buf[0, n) and returns how far it got: all of it when `final`, else
 // up to the first event too close to the end to be decided.
-template <bool kVectors, bool kWantLast, bool kWantFirst>
+template <Level kVectors, bool kWantLast, bool kWantFirst>
 [[gnu::always_inline]] inline size_t Run(State& s, const CompiledLanguage& l, const char* buf,
                                          size_t n, bool final) {
   const Cursor cursor{buf, n, s};
@@ -1526,7 +1644,7 @@ template <bool kVectors, bool kWantLast, bool kWantFirst>
 // the lines settled once a chunk. Returns how far it got: all of it when
 // `final`, else the chunks that have after them the bytes a marker may
 // reach into.
-template <bool kVectors, unsigned kForms>
+template <Level kVectors, unsigned kForms>
 [[gnu::always_inline]] inline size_t RunPlain(State& s, const CompiledLanguage& l, const char* buf,
                                               size_t n, bool final) {
   using Form = CompiledLanguage::PlainForm;
@@ -1707,7 +1825,10 @@ template <bool kVectors, unsigned kForms>
 // walk steps from region to region without a branch that follows the
 // text, but the one that ends the chunk: the form an opener opens is read
 // from masks, not from compares. Returns as RunPlain does.
-template <bool kVectors, unsigned kForms>
+// kFilters: some opener counts only by the byte before or after it, or
+// where code's escape leaves it free (the walk without them stays as lean
+// as the descriptions that need none).
+template <Level kVectors, unsigned kForms, bool kFilters>
 [[gnu::always_inline]] inline size_t RunPlainMasks(State& s, const CompiledLanguage& l,
                                                    const char* buf, size_t n, bool final) {
   constexpr size_t kAhead = CompiledLanguage::kPlainLength;
@@ -1737,12 +1858,24 @@ template <bool kVectors, unsigned kForms>
   struct Masks {
     CompiledLanguage::PlainPattern open, close;
     uint64_t lineEnds, closes, escapes;
+    uint64_t after, notAfter;  // its opener counts only after, or not after, the place's bytes
+    unsigned prefixLength, followSlot;
   } forms[kForms];
   for (unsigned f = 0; f < kForms; ++f) {
     const CompiledLanguage::PlainForm& pf = plain.forms[f];
-    forms[f] = {pf.open, pf.close, pf.lineEndsMask, pf.closeMask, pf.escapeMask};
+    forms[f] = {pf.open,
+                pf.close,
+                pf.lineEndsMask,
+                pf.closeMask,
+                pf.escapeMask,
+                -uint64_t{pf.place == Place::kAfter},
+                -uint64_t{pf.place == Place::kNotAfter},
+                pf.prefixLength,
+                pf.followSlot};
   }
   const bool escapes = plain.escapeByte != 0;
+  const bool codeEscape = kFilters && plain.codeEscape;
+  const bool places = kFilters && plain.places;
   const unsigned escapeSlot = plain.escapeSlot;
   alignas(64) char padded[64 + kAhead];
   unsigned open = s.kind == kCode ? kNone : s.form;
@@ -1788,6 +1921,17 @@ template <bool kVectors, unsigned kForms>
         escapedIn = uint64_t{carry} |
                     ((escaped >> 63) & uint64_t{chunk[63] == '\r' && chunk[64] == '\n'});
       }
+      // Where a comment with a place may open: after a blank, a line's or
+      // the file's start or a byte of the set; or not after a byte of it.
+      uint64_t after = ~uint64_t{0}, notAfter = ~uint64_t{0};
+      if (places) {
+        const uint64_t in = LookupChunk<kVectors>(chunk, plain.placeSet);
+        const bool start = s.offset + pos == 0;
+        const auto before = static_cast<uint8_t>(pos > 0 ? buf[pos - 1] : s.prev[0]);
+        const bool beforeIn = plain.placeSet.has[before];
+        after = ((~nb | in) << 1) | uint64_t{start || IsBlank(before) || beforeIn};
+        notAfter = ~(in << 1) & ~uint64_t{!start && beforeIn};
+      }
       // Each form's region ends at its closer's or line feed's first byte;
       // an opener is its form's where no form before it opens there.
       uint64_t ends[kForms + 1], kinds[kBits + 1] = {}, openers = 0;
@@ -1798,7 +1942,14 @@ template <bool kVectors, unsigned kForms>
         if (pf.lineEnds != 0) end |= lf;
         if (pf.escapes != 0) end &= ~escaped;
         ends[f] = end;
-        const uint64_t opens = match(pf.open) & ~openers;
+        uint64_t opens = match(pf.open) & ~openers;
+        if constexpr (kFilters) {
+          opens &= (after | ~pf.after) & (notAfter | ~pf.notAfter);
+          if (pf.followSlot != 0) opens &= ~m[pf.followSlot];
+          // Code's escape takes an opener's first byte; never one after a
+          // prefix, since no escape byte is a prefix's.
+          if (codeEscape && pf.prefixLength == 0) opens &= ~escaped;
+        }
         openers |= opens;
         for (unsigned j = 0; j < kBits; ++j) kinds[j] |= opens & -uint64_t{(f >> j) & 1};
       }
@@ -1874,15 +2025,17 @@ template <bool kVectors, unsigned kForms>
   return pos;
 }
 
-template <bool kVectors, unsigned kForms>
+template <Level kVectors, unsigned kForms>
 [[gnu::always_inline]] inline size_t RunPlainWalk(State& s, const CompiledLanguage& l,
                                                   const char* buf, size_t n, bool final) {
-  return l.plain().masks ? RunPlainMasks<kVectors, kForms>(s, l, buf, n, final)
-                         : RunPlain<kVectors, kForms>(s, l, buf, n, final);
+  const CompiledLanguage::Plain& plain = l.plain();
+  if (!plain.masks) return RunPlain<kVectors, kForms>(s, l, buf, n, final);
+  return plain.filters ? RunPlainMasks<kVectors, kForms, true>(s, l, buf, n, final)
+                       : RunPlainMasks<kVectors, kForms, false>(s, l, buf, n, final);
 }
 
 // One walker per number of forms, so that the loops over them unroll.
-template <bool kVectors>
+template <Level kVectors>
 [[gnu::always_inline]] inline size_t RunPlainForms(State& s, const CompiledLanguage& l,
                                                    const char* buf, size_t n, bool final) {
   switch (l.plain().formCount) {
@@ -1908,31 +2061,42 @@ template <bool kVectors>
 // One run loop per shape of description: the line's last and first bytes
 // that are not blank are kept only where a rule reads them.
 #ifdef QUORVIX_ENGINE_AVX2
+#define QUORVIX_ENGINE_AVX2_TARGET __attribute__((target("avx2,bmi,popcnt,lzcnt"), flatten))
+#define QUORVIX_ENGINE_AVX512_RUN \
+  __attribute__((target("avx512f,avx512bw,avx2,bmi,popcnt,lzcnt"), flatten))
 template <bool kWantLast, bool kWantFirst>
-__attribute__((target("avx2,bmi,popcnt,lzcnt"), flatten)) size_t RunAvx2(State& s,
-                                                                         const CompiledLanguage& l,
-                                                                         const char* buf, size_t n,
-                                                                         bool final) {
-  return Run<true, kWantLast, kWantFirst>(s, l, buf, n, final);
+QUORVIX_ENGINE_AVX2_TARGET size_t RunAvx2(State& s, const CompiledLanguage& l, const char* buf,
+                                          size_t n, bool final) {
+  return Run<Level::kAvx2, kWantLast, kWantFirst>(s, l, buf, n, final);
+}
+template <bool kWantLast, bool kWantFirst>
+QUORVIX_ENGINE_AVX512_RUN size_t RunAvx512(State& s, const CompiledLanguage& l, const char* buf,
+                                           size_t n, bool final) {
+  return Run<Level::kAvx512, kWantLast, kWantFirst>(s, l, buf, n, final);
 }
 #endif
 
 template <bool kWantLast, bool kWantFirst>
 size_t RunBytes(State& s, const CompiledLanguage& l, const char* buf, size_t n, bool final) {
-  return Run<false, kWantLast, kWantFirst>(s, l, buf, n, final);
+  return Run<Level::kBytes, kWantLast, kWantFirst>(s, l, buf, n, final);
 }
 
-bool HaveAvx2() {
+// The most the build and the processor offer.
+Level BestLevel() {
 #ifdef QUORVIX_ENGINE_AVX2
-  static const bool have = [] {
+  static const Level best = [] {
     __builtin_cpu_init();
     // Every processor with AVX2 has LZCNT as well.
-    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
-           __builtin_cpu_supports("popcnt");
+    if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("bmi") ||
+        !__builtin_cpu_supports("popcnt"))
+      return Level::kBytes;
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")
+               ? Level::kAvx512
+               : Level::kAvx2;
   }();
-  return have;
+  return best;
 #else
-  return false;
+  return Level::kBytes;
 #endif
 }
 
@@ -1941,36 +2105,70 @@ bool HaveAvx2() {
 // ---------------------------------------------------------------------------
 // Feeding.
 
-SyntaxEngine::SyntaxEngine() : m_state(std::make_unique<State>()), m_vectors(HaveAvx2()) {}
+SyntaxEngine::SyntaxEngine()
+    : m_state(std::make_unique<State>()), m_vectors(static_cast<uint8_t>(BestLevel())) {}
 SyntaxEngine::~SyntaxEngine() = default;
 
-bool SyntaxEngine::VectorsAvailable() { return HaveAvx2(); }
+bool SyntaxEngine::VectorsAvailable() { return BestLevel() != Level::kBytes; }
+
+bool SyntaxEngine::Supports(Vectors vectors) {
+  switch (vectors) {
+    case Vectors::kNone:
+      return true;
+    case Vectors::kSse2:
+      return false;
+    case Vectors::kAvx2:
+      return BestLevel() != Level::kBytes;
+    case Vectors::kAvx512:
+      return BestLevel() == Level::kAvx512;
+  }
+  return false;
+}
+
+void SyntaxEngine::UseVectors(bool use) {
+  m_vectors = static_cast<uint8_t>(use ? BestLevel() : Level::kBytes);
+}
+
+bool SyntaxEngine::UseVectors(Vectors vectors) {
+  if (!Supports(vectors)) return false;
+  m_vectors = static_cast<uint8_t>(vectors == Vectors::kAvx512 ? Level::kAvx512
+                                   : vectors == Vectors::kAvx2 ? Level::kAvx2
+                                                               : Level::kBytes);
+  return true;
+}
 
 namespace {
 template <bool kWantLast, bool kWantFirst>
-size_t RunShaped(bool vectors, State& s, const CompiledLanguage& l, const char* buf, size_t n,
+size_t RunShaped(Level vectors, State& s, const CompiledLanguage& l, const char* buf, size_t n,
                  bool final) {
 #ifdef QUORVIX_ENGINE_AVX2
-  if (vectors) return RunAvx2<kWantLast, kWantFirst>(s, l, buf, n, final);
+  if (vectors == Level::kAvx512) return RunAvx512<kWantLast, kWantFirst>(s, l, buf, n, final);
+  if (vectors == Level::kAvx2) return RunAvx2<kWantLast, kWantFirst>(s, l, buf, n, final);
 #endif
   (void)vectors;
   return RunBytes<kWantLast, kWantFirst>(s, l, buf, n, final);
 }
 
 #ifdef QUORVIX_ENGINE_AVX2
-__attribute__((target("avx2,bmi,popcnt,lzcnt"), flatten)) size_t RunPlainAvx2(
-    State& s, const CompiledLanguage& l, const char* buf, size_t n, bool final) {
-  return RunPlainForms<true>(s, l, buf, n, final);
+QUORVIX_ENGINE_AVX2_TARGET size_t RunPlainAvx2(State& s, const CompiledLanguage& l,
+                                               const char* buf, size_t n, bool final) {
+  return RunPlainForms<Level::kAvx2>(s, l, buf, n, final);
+}
+QUORVIX_ENGINE_AVX512_RUN size_t RunPlainAvx512(State& s, const CompiledLanguage& l,
+                                                const char* buf, size_t n, bool final) {
+  return RunPlainForms<Level::kAvx512>(s, l, buf, n, final);
 }
 #endif
 
-size_t RunOn(bool vectors, State& s, const CompiledLanguage& l, const char* buf, size_t n,
+size_t RunOn(uint8_t level, State& s, const CompiledLanguage& l, const char* buf, size_t n,
              bool final) {
+  const auto vectors = static_cast<Level>(level);
   if (l.plain().on) {
 #ifdef QUORVIX_ENGINE_AVX2
-    if (vectors) return RunPlainAvx2(s, l, buf, n, final);
+    if (vectors == Level::kAvx512) return RunPlainAvx512(s, l, buf, n, final);
+    if (vectors == Level::kAvx2) return RunPlainAvx2(s, l, buf, n, final);
 #endif
-    return RunPlainForms<false>(s, l, buf, n, final);
+    return RunPlainForms<Level::kBytes>(s, l, buf, n, final);
   }
   if (l.WantsLastNonBlank())
     return l.WantsFirstNonBlank() ? RunShaped<true, true>(vectors, s, l, buf, n, final)

@@ -46,11 +46,17 @@ class SyntaxEngine {
   StepCounts Classify(const CompiledLanguage& language, const char* data, size_t size,
                       std::vector<LineClass>* classes);
 
-  // Whether the vector classification is used (it is where the processor
-  // has AVX2); false makes the engine look at each byte with tables, for
-  // tests that hold both ways to the same counts.
+  // How the engine makes a chunk's masks: with the widest vectors the
+  // processor has (AVX-512BW, else AVX2), or, with false, by looking at
+  // each byte with tables. All give the same counts; tests hold every way
+  // to them.
+  using Vectors = CStepCounter::Vectors;
   static bool VectorsAvailable();
-  void UseVectors(bool use) { m_vectors = use && VectorsAvailable(); }
+  void UseVectors(bool use);
+  // One way in particular: kNone, kAvx2 or kAvx512 (the engine has no SSE2
+  // form). False, and no change, when the build or the processor lacks it.
+  static bool Supports(Vectors vectors);
+  bool UseVectors(Vectors vectors);
 
   struct State;  // engine.cpp
 
@@ -58,7 +64,7 @@ class SyntaxEngine {
   const CompiledLanguage* m_language = nullptr;
   std::unique_ptr<State> m_state;
   std::string m_carry;  // bytes held back for the next block
-  bool m_vectors;
+  uint8_t m_vectors;  // how the masks are made (engine.cpp's Level)
 };
 
 }  // namespace quorvix

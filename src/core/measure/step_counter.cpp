@@ -732,6 +732,16 @@ CStepCounter::FeedFunction CStepCounter::PickFeed(Syntax syntax, Vectors vectors
   return pascal ? Kernels::PascalBytewise : Kernels::CFamilyBytewise;
 }
 
+namespace {
+// The engine's masks for the counter's: the same width where the engine
+// has it (it has no SSE2 form: there it takes AVX2, or bytes).
+void EngineVectors(SyntaxEngine& engine, CStepCounter::Vectors vectors) {
+  using Vectors = CStepCounter::Vectors;
+  if (vectors == Vectors::kSse2) vectors = Vectors::kAvx2;
+  if (!engine.UseVectors(vectors)) engine.UseVectors(vectors != Vectors::kNone);
+}
+}  // namespace
+
 CStepCounter::CStepCounter() = default;
 CStepCounter::~CStepCounter() = default;
 
@@ -739,7 +749,7 @@ bool CStepCounter::UseVectors(Vectors vectors) {
   if (!Supports(vectors)) return false;
   m_vectors = vectors;
   if (!IsLanguageSyntax(m_syntax)) m_feed = PickFeed(m_syntax, vectors);
-  if (m_engine) m_engine->UseVectors(vectors != Vectors::kNone);
+  if (m_engine) EngineVectors(*m_engine, vectors);
   return true;
 }
 
@@ -754,7 +764,7 @@ void CStepCounter::Begin(Syntax syntax) {
   if (IsLanguageSyntax(syntax)) {
     if (!m_engine) {
       m_engine = std::make_unique<SyntaxEngine>();
-      m_engine->UseVectors(m_vectors != Vectors::kNone);
+      EngineVectors(*m_engine, m_vectors);
     }
     m_engine->Begin(CompiledLanguageAt(LanguageIndexOf(syntax)));
     return;
@@ -848,7 +858,7 @@ StepCounts CStepCounter::ClassifyLines(Syntax syntax, const char* data, size_t s
     // The engine's classes, then the lines they belong to: every byte is
     // text but the line feed and a CR before it.
     SyntaxEngine engine;
-    engine.UseVectors(m_vectors != Vectors::kNone);
+    EngineVectors(engine, m_vectors);
     std::vector<LineClass> classes;
     const StepCounts counts =
         engine.Classify(CompiledLanguageAt(LanguageIndexOf(syntax)), data, size, &classes);

@@ -29,12 +29,14 @@ void Agree(const Language& language, const CompiledLanguage& compiled, const std
            std::mt19937& random) {
   std::vector<LineClass> want;
   const StepCounts reference = ReferenceCount(language, text, &want);
-  for (bool vectors : {true, false}) {
+  using Vectors = SyntaxEngine::Vectors;
+  for (Vectors vectors : {Vectors::kAvx512, Vectors::kAvx2, Vectors::kNone}) {
     SyntaxEngine engine;
-    engine.UseVectors(vectors);
+    if (!engine.UseVectors(vectors)) continue;  // not on this processor
     std::vector<LineClass> got;
     ASSERT_EQ(engine.Classify(compiled, text.data(), text.size(), &got), reference)
-        << testing::DescribeLanguage(language) << " vectors " << vectors << " got " << Letters(got)
+        << testing::DescribeLanguage(language) << " vectors " << static_cast<int>(vectors)
+        << " got " << Letters(got)
         << " want " << Letters(want) << " text:\n"
         << text;
     ASSERT_EQ(got, want) << testing::DescribeLanguage(language) << " text:\n" << text;
@@ -82,10 +84,11 @@ TEST(EngineReferenceTest, PlainMadeUpLanguagesAgree) {
   }
 }
 
-// The text with runs of the strings' escape byte put in here and there:
-// runs of either length, some across the engine's 64-byte chunks.
+// The text with runs of the escape byte (the strings' or code's) put in
+// here and there: runs of either length, some across the engine's 64-byte
+// chunks.
 std::string WithEscapeRuns(const Language& language, std::string text, std::mt19937& random) {
-  char escape = 0;
+  char escape = language.codeEscape;
   for (const StringForm& form : language.strings)
     if (form.escape != 0) escape = form.escape;
   if (escape == 0) return text;
