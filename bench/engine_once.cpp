@@ -2,7 +2,7 @@
 // (bench/engine_instructions.sh runs it under callgrind, which counts only
 // inside Pass): repeatable where a shared machine makes times noisy.
 //
-//   engine_once kernel|table|mix
+//   engine_once kernel|table|mix|mix:LANGUAGE   (mix:go: the mix's Go files only)
 #include <cstdio>
 #include <cstring>
 
@@ -15,10 +15,13 @@ namespace {
 
 // The counts, so that nothing is left out; the bytes read.
 [[gnu::noinline]] size_t Pass(const char* what, StepCounts* counts) {
-  if (std::strcmp(what, "mix") == 0) {
+  if (std::strncmp(what, "mix", 3) == 0) {
+    const bool one = what[3] == ':';
+    const size_t language = one ? bench::IndexOf(what + 4) : 0;
     SyntaxEngine engine;
     size_t bytes = 0;
     for (const bench::File& file : bench::MixFiles()) {
+      if (one && file.language != language) continue;
       engine.Begin(CompiledLanguageAt(file.language));
       engine.Feed(file.bytes.data(), file.bytes.size());
       const StepCounts one = engine.Finish();
@@ -42,9 +45,10 @@ namespace {
 
 int main(int argc, char** argv) {
   const char* what = argc > 1 ? argv[1] : "";
+  const bool mixOf = std::strncmp(what, "mix:", 4) == 0 && quorvix::FindLanguage(what + 4) != nullptr;
   if (std::strcmp(what, "kernel") != 0 && std::strcmp(what, "table") != 0 &&
-      std::strcmp(what, "mix") != 0) {
-    std::fprintf(stderr, "usage: engine_once kernel|table|mix\n");
+      std::strcmp(what, "mix") != 0 && !mixOf) {
+    std::fprintf(stderr, "usage: engine_once kernel|table|mix|mix:LANGUAGE\n");
     return 2;
   }
   // The texts are made before the pass, so that it counts only the work.

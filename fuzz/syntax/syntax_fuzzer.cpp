@@ -6,7 +6,9 @@
 //               of the language's own markers (0); bit 1: a language of the
 //               table (1) instead of a made-up one; bit 2: a made-up one
 //               with the rules of the plain walk only; bit 3: with bit 2,
-//               only the rules whose regions masks alone find;
+//               only the rules whose regions masks alone find; bit 4
+//               (without bit 2): the rules masks read with the general
+//               walk's help;
 //   bytes 1-16  the choices that make up the language (or pick one of the
 //               table's) and, for a made-up text, its pieces;
 //   the rest    the text, or the choices for its pieces;
@@ -56,6 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (mode & 4)
       made.language = (mode & 8) != 0 ? testing::MaskRulesOnly(made.language)
                                       : testing::PlainRulesOnly(made.language);
+    else if (mode & 16)
+      made.language = testing::HybridRulesOnly(made.language);
     language = &made.language;
     ownCompiled = CompileLanguage(made.language);
     compiled = ownCompiled.get();

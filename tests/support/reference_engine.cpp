@@ -478,4 +478,26 @@ Language MaskRulesOnly(Language language) {
   return language;
 }
 
+Language HybridRulesOnly(Language language) {
+  for (CommentForm& form : language.comments) {
+    if (form.place != Place::kAfter && form.place != Place::kNotAfter)
+      form.place = Place::kAnywhere;
+    form.word = form.caseless = form.closeAtLineStart = false;
+    form.codeWords = {};
+    if (form.longBracket) form.nests = false;
+  }
+  char escape = 0;
+  for (StringForm& form : language.strings) {
+    form.docstring = false;
+    form.docPrefixes = {};
+    if (form.close.empty()) form.close = form.open;
+    if (form.raw == Raw::kLongBracket) form.multiline = true;
+    if (escape == 0) escape = form.escape;
+    if (form.escape != 0) form.escape = escape;
+  }
+  language.codeEscape = 0;
+  language.bracesQuote = false;
+  return language;
+}
+
 }  // namespace quorvix::testing

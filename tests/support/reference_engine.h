@@ -49,6 +49,12 @@ Language PlainRulesOnly(Language language);
 // regions the engine finds by masks alone, where their markers allow.
 Language MaskRulesOnly(Language language);
 
+// The language without the rules the masks walk neither reads nor hands
+// over for (words, cases, line places, docstrings, escapes in code), with
+// one escape byte: the descriptions it reads with the general walk's help
+// at raw strings, long brackets, nested openers, doubled closers and holes.
+Language HybridRulesOnly(Language language);
+
 // A text of `pieces` pieces: the language's markers, line ends, blanks and
 // bytes that matter to some rule.
 template <class Next>

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 #if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__) && \
     !defined(QUORVIX_PORTABLE_MASKS)
@@ -65,6 +66,10 @@ struct ByteSet {
 };
 
 enum Kind : uint8_t { kCode, kLineComment, kBlock, kString, kDoc };
+
+// The bytes before a raw string's prefix that keep it from being one.
+constexpr std::string_view kWordBytesButB =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZacdefghijklmnopqrstuvwxyz0123456789_";
 
 // How a chunk's masks are made: byte by byte, or with AVX2 or AVX-512BW.
 enum class Level : uint8_t { kBytes, kAvx2, kAvx512 };
@@ -191,13 +196,17 @@ class CompiledLanguage {
   // nesting; no words, cases, line places, prefixes, raw forms, holes,
   // docstrings or escapes in code.
   static constexpr size_t kPlainLength = 3;
+  // The masks walk's markers are up to kMaskLength bytes (a level-0 long
+  // bracket's opener "--[["); the walks read kPlainAhead bytes past a chunk.
+  static constexpr size_t kMaskLength = 4;
+  static constexpr size_t kPlainAhead = kMaskLength + 1;
   static constexpr size_t kPlainSlots = 16;
-  static constexpr size_t kPlainForms = 8;
+  static constexpr size_t kPlainForms = 10;
   // A slot is a byte looked for k bytes on (k < kPlainLength) from each
   // byte of a chunk; slot 0 is every byte.
   struct PlainPattern {
     uint8_t length = 0;
-    uint8_t slot[kPlainLength] = {};  // the pattern's bytes, slot 0 past its end
+    uint8_t slot[kMaskLength] = {};  // the pattern's bytes, slot 0 past its end
   };
   struct PlainForm {
     Kind kind;                            // kLineComment, kBlock or kString
@@ -221,6 +230,15 @@ class CompiledLanguage {
     // opener there; the slot of the byte its opener must not be followed by.
     uint8_t prefixLength = 0;
     uint8_t followSlot = 0;  // 0: none
+    // Where the masks walk hands the text to the general walk: an opener
+    // that takes more than masks know (a long bracket of a level, a raw
+    // string's hashes), or, inside the region, bytes that need a rule of
+    // their own (a nested opener, a doubled closer, a template's hole).
+    bool hard = false;   // the opener is such a place in code; the form has no region
+    PlainPattern stop;   // inside the region; length 0: none
+    uint8_t general = 0;  // the description's comment or string it stands for
+    uint8_t closeLength = 0;
+    char closeText[kMaskLength] = {};  // its closer, as the general walk keeps it
   };
   struct Plain {
     bool on = false;
@@ -233,6 +251,12 @@ class CompiledLanguage {
     bool places = false;      // a comment opens only after, or not after, some bytes
     ByteSet placeSet;         // those bytes: one set for every such comment
     bool filters = false;     // places, a code escape or a byte an opener must not be followed by
+    // Some openers or bytes in a region hand the text to the general walk,
+    // and it hands back when what is open is a region of these forms.
+    bool hybrid = false;
+    static constexpr uint8_t kNoForm = 0xFF;
+    uint8_t commentForm[kPlainForms] = {}, stringForm[kPlainForms] = {};  // kNoForm: none
+    uint8_t lineForm = kNoForm;  // a form of a comment that ends with its line
     uint8_t slotCount = 1, formCount = 0;
     ByteSet firsts;  // the openers' first bytes
     char byte[kPlainSlots] = {};
@@ -327,25 +351,28 @@ class CompiledLanguage {
     plain.on = plain.formCount != 0;
   }
 
-  // Whether the description can be walked by masks alone (RunPlainMasks);
-  // if so m_plain holds it. Openers and closers of up to kPlainLength bytes
-  // (a string's prefix leads its opener), with no nesting, no doubled
-  // closer, no single-line string whose closer has more than a byte;
-  // comments that open only after (or not after) a blank or one set of
-  // bytes, or not before some byte; one escape byte, in strings or in code,
-  // that no marker holds.
+  // Whether the description can be walked by masks (RunPlainMasks); if so
+  // m_plain holds it. Openers and closers of up to kMaskLength bytes (a
+  // string's prefix leads its opener), no single-line string whose closer
+  // has more than a byte; comments that open only after (or not after) a
+  // blank or one set of bytes, or not before some byte; one escape byte, in
+  // strings or in code, that no marker holds. Where a rule needs more, the
+  // walk hands the text to the general walk and takes it back (hybrid): at
+  // a long bracket of a level above 0, a raw string with hashes or a
+  // delimiter, a run of quotes; inside a region at a nested opener or a
+  // doubled closer.
   bool BuildMasks() {
     const Language& l = m_language;
     Plain& plain = m_plain;
-    if (l.bracesQuote || l.codeEscapeTakesBackslash ||
-        l.comments.size() + l.strings.size() > kPlainForms)
-      return false;
+    if (l.bracesQuote || l.codeEscapeTakesBackslash) return false;
     char escape = l.codeEscape;
     for (const StringForm& t : l.strings) {
       if (t.escape == 0) continue;
       if (escape != 0 && t.escape != escape) return false;
       escape = t.escape;
     }
+    std::memset(plain.commentForm, Plain::kNoForm, sizeof plain.commentForm);
+    std::memset(plain.stringForm, Plain::kNoForm, sizeof plain.stringForm);
     const auto slot = [&](char c, size_t ahead) -> int {
       for (uint8_t k = 1; k < plain.slotCount; ++k)
         if (plain.byte[k] == c && plain.ahead[k] == ahead) return k;
@@ -356,7 +383,7 @@ class CompiledLanguage {
     };
     // A marker of ASCII bytes that are not blank, and not the escape.
     const auto marker = [&](std::string_view text, PlainPattern* out) {
-      if (text.empty() || text.size() > kPlainLength) return false;
+      if (text.empty() || text.size() > kMaskLength) return false;
       out->length = static_cast<uint8_t>(text.size());
       for (size_t k = 0; k < text.size(); ++k) {
         const auto b = static_cast<uint8_t>(text[k]);
@@ -367,72 +394,184 @@ class CompiledLanguage {
       }
       return true;
     };
+    const auto add = [&]() -> PlainForm* {
+      return plain.formCount == kPlainForms ? nullptr : &plain.forms[plain.formCount++];
+    };
+    // A place in code that hands over: its first kMaskLength bytes are
+    // enough, since handing over is never wrong, only slower.
+    const auto hard = [&](std::string_view text, const PlainForm& like) {
+      PlainForm* form = add();
+      if (form == nullptr || !marker(text.substr(0, kMaskLength), &form->open)) return false;
+      form->hard = true;
+      form->kind = like.kind;
+      form->place = like.place;
+      form->followSlot = 0;
+      form->prefixLength = like.prefixLength;
+      plain.hybrid = true;
+      return true;
+    };
+    const auto closeAs = [](PlainForm* form, std::string_view close) {
+      form->closeLength = static_cast<uint8_t>(close.size());
+      std::memcpy(form->closeText, close.data(), close.size());
+    };
     std::string_view placeSet;
-    for (const CommentForm& c : l.comments) {
-      PlainForm& form = plain.forms[plain.formCount++];
-      const bool block = !c.close.empty();
-      if (c.word || c.caseless || c.longBracket || c.closeAtLineStart || c.nests ||
-          !c.codeWords.empty() || !marker(c.open, &form.open) ||
-          (block && !marker(c.close, &form.close)))
+    bool haveSet = false;
+    const auto place = [&](Place where, std::string_view set, PlainForm* form) {
+      form->place = where;
+      if (where == Place::kAnywhere) return true;
+      if ((where != Place::kAfter && where != Place::kNotAfter) || (haveSet && set != placeSet))
         return false;
-      if (c.place != Place::kAnywhere) {
-        if ((c.place != Place::kAfter && c.place != Place::kNotAfter) ||
-            (plain.places && c.set != placeSet))
-          return false;
-        plain.places = true;
-        placeSet = c.set;
-      }
+      haveSet = plain.places = true;
+      placeSet = set;
+      return true;
+    };
+    for (size_t i = 0; i < l.comments.size(); ++i) {
+      const CommentForm& c = l.comments[i];
+      const bool block = !c.close.empty() || c.longBracket;
+      if (c.word || c.caseless || c.closeAtLineStart || !c.codeWords.empty() ||
+          (c.longBracket && (c.nests || c.notFollowedBy != 0)))
+        return false;
+      PlainForm* form = add();
+      if (form == nullptr) return false;
+      form->general = static_cast<uint8_t>(i);
+      if (!place(c.place, c.set, form)) return false;
+      std::string open(c.open);
+      if (c.longBracket) open += "[[";  // level 0 here; the others hand over
+      const std::string_view close = c.longBracket ? std::string_view("]]") : c.close;
+      if (!marker(open, &form->open) || (block && !marker(close, &form->close))) return false;
       if (c.notFollowedBy != 0) {
         const auto b = static_cast<uint8_t>(c.notFollowedBy);
-        const int at = b < 0x80 && !IsBlank(b) && b != 0 ? slot(c.notFollowedBy, c.open.size()) : -1;
+        const int at =
+            b < 0x80 && !IsBlank(b) && b != 0 && c.open.size() < kPlainAhead
+                ? slot(c.notFollowedBy, c.open.size())
+                : -1;
         if (at < 0) return false;
-        form.followSlot = static_cast<uint8_t>(at);
+        form->followSlot = static_cast<uint8_t>(at);
       }
-      form.kind = block ? kBlock : kLineComment;
-      form.place = c.place;
-      form.closeMask = All(block);
-      form.lineEndsMask = All(!block);
-      form.endLength = static_cast<uint8_t>(block ? c.close.size() : 1);
+      if (c.nests && !marker(c.open, &form->stop)) return false;
+      form->kind = block ? kBlock : kLineComment;
+      form->closeMask = All(block);
+      form->lineEndsMask = All(!block);
+      form->endLength = static_cast<uint8_t>(block ? close.size() : 1);
+      closeAs(form, close);
+      plain.commentForm[i] = static_cast<uint8_t>(plain.formCount - 1);
+      if (!block) plain.lineForm = static_cast<uint8_t>(plain.formCount - 1);
+      if (c.longBracket && !hard(std::string(c.open) + "[=", *form)) return false;
     }
     for (size_t i = 0; i < l.strings.size(); ++i) {
       const StringForm& t = l.strings[i];
-      PlainForm& form = plain.forms[plain.formCount++];
-      std::string open(t.prefix);
-      open += t.open;
-      if (t.raw != Raw::kNone || t.docstring || t.holes || t.doubled || t.open.empty() ||
-          !marker(open, &form.open) || !marker(t.close, &form.close) ||
-          (!t.multiline && t.close.size() != 1))
+      // Holes are common where they are known (a template string's ${...}):
+      // handing each to the general walk is slower than its walk alone.
+      if (t.docstring || t.holes || t.open.empty() || (!t.multiline && t.close.size() != 1))
         return false;
+      PlainForm like;
+      like.kind = kString;
+      like.prefixLength = static_cast<uint8_t>(t.prefix.size());
+      // A prefix, and a raw string's hashes, are read before the opener
+      // whatever they stood in: a closer's byte counts, and no masks see that.
+      const auto closerHolds = [&](char b) {
+        for (const CommentForm& c : l.comments)
+          if (c.close.find(b) != std::string_view::npos) return true;
+        for (const StringForm& other : l.strings)
+          if (other.close.find(b) != std::string_view::npos) return true;
+        return false;
+      };
+      if (t.raw == Raw::kHashes && closerHolds('#')) return false;
+      for (char b : t.prefix)
+        if (closerHolds(b)) return false;
+      // A string that opens only as the general walk reads it.
+      if (t.raw == Raw::kDelimiter || t.raw == Raw::kQuoteRun ||
+          (t.raw == Raw::kHashes && t.prefix.empty())) {
+        const std::string open = t.raw == Raw::kHashes ? "#" + std::string(t.open)
+                                                       : std::string(t.prefix) + std::string(t.open);
+
+        if (!hard(t.raw == Raw::kQuoteRun ? std::string(3, '"') : open, like)) return false;
+        continue;
+      }
+      std::string open(t.prefix);
+      std::string_view close = t.close;
+      if (t.raw == Raw::kLongBracket) {
+        open = "[[";
+        close = "]]";
+        if (!t.multiline) return false;  // a line feed would end it before a closer of two bytes
+      } else if (t.raw == Raw::kHashes) {
+        // r"..." here; r#"..."# hands over. The prefix counts only after a
+        // byte that is no letter, digit or '_' (but 'b': br"...").
+        open += t.open;
+        if (!place(Place::kNotAfter, kWordBytesButB, &like)) return false;
+      } else {
+        open += t.open;
+      }
+      // Where another opener may take this one's byte first, with its
+      // prefix before it: such text hands over.
       if (!t.prefix.empty()) {
-        // The prefix leads the opener here, where elsewhere the opener's
-        // own byte is looked at and the prefix read before it: the same
-        // only where no other opener starts with a prefix's byte or, before
-        // this one, with the opener's, and no closer holds a prefix's byte.
         const auto startsWith = [](std::string_view text, char c) {
           return !text.empty() && text[0] == c;
         };
         for (const CommentForm& c : l.comments) {
-          if (startsWith(c.open, t.open[0])) return false;
           for (char b : t.prefix)
             if (startsWith(c.open, b) || c.close.find(b) != std::string_view::npos) return false;
+          if (startsWith(c.open, t.open[0]) && !hard(std::string(t.prefix) + std::string(c.open), like))
+            return false;
         }
         for (size_t j = 0; j < l.strings.size(); ++j) {
-          if (j < i && startsWith(l.strings[j].open, t.open[0])) return false;
+          const StringForm& other = l.strings[j];
           for (char b : t.prefix)
-            if (startsWith(l.strings[j].open, b) ||
-                l.strings[j].close.find(b) != std::string_view::npos)
+            if (startsWith(other.open, b) || other.close.find(b) != std::string_view::npos)
               return false;
+          if (j >= i || !startsWith(other.open, t.open[0])) continue;
+          if (!other.prefix.empty()) {
+            // Its prefix before the same byte: the two meet only where one
+            // prefix ends with the other.
+            const std::string_view a = t.prefix, b = other.prefix;
+            if (a.size() >= b.size() ? a.substr(a.size() - b.size()) == b
+                                     : b.substr(b.size() - a.size()) == a)
+              return false;
+            continue;
+          }
+          const std::string first = other.raw == Raw::kQuoteRun ? std::string(3, '"')
+                                    : other.raw == Raw::kLongBracket ? std::string("[")
+                                                                     : std::string(other.open);
+          if (!hard(std::string(t.prefix) + first, like)) return false;
         }
       }
-      form.kind = kString;
-      form.string = true;
-      form.prefixLength = static_cast<uint8_t>(t.prefix.size());
-      form.closeMask = All(true);
-      form.lineEndsMask = All(!t.multiline);
-      form.endLength = static_cast<uint8_t>(t.close.size());
-      form.escapeMask = All(t.escape != 0);
+      PlainForm* form = add();
+      if (form == nullptr) return false;
+      *form = like;
+      form->general = static_cast<uint8_t>(i);
+      const bool escapes = t.escape != 0;
+      if (!marker(open, &form->open) || !marker(close, &form->close)) return false;
+      if (t.doubled) {
+        // Read as a string that closes and opens again, where nothing else
+        // may open at its second quote; else a doubled closer hands over.
+        bool reopens =
+            t.close == t.open && t.close.size() == 1 && t.prefix.empty() && t.raw == Raw::kNone;
+        for (const CommentForm& c : l.comments)
+          reopens = reopens && c.open.find(t.close[0]) == std::string_view::npos;
+        for (size_t j = 0; j < l.strings.size(); ++j)
+          reopens = reopens && (j == i || l.strings[j].open.find(t.close[0]) == std::string_view::npos);
+        if (!reopens && (t.close.size() != 1 || !marker(std::string(2, t.close[0]), &form->stop)))
+          return false;
+      }
+      form->kind = kString;
+      form->string = true;
+      form->closeMask = All(true);
+      form->lineEndsMask = All(!t.multiline);
+      form->endLength = static_cast<uint8_t>(close.size());
+      form->escapeMask = All(escapes);
+      closeAs(form, close);
+      plain.stringForm[i] = static_cast<uint8_t>(plain.formCount - 1);
+      if (t.raw == Raw::kLongBracket && !hard("[=", like)) return false;
+      if (t.raw == Raw::kHashes && !hard(std::string(t.prefix) + "#", like)) return false;
     }
     if (plain.formCount == 0) return false;
+    for (unsigned f = 0; f < plain.formCount; ++f)
+      plain.hybrid = plain.hybrid || plain.forms[f].hard || plain.forms[f].stop.length != 0;
+    // The general walk the text is handed to keeps no line's first or last
+    // byte for the masks walk to give it.
+    if (plain.hybrid && (WantsLastNonBlank() || WantsFirstNonBlank())) return false;
+    // Nor does a place taken by code's escape hand over.
+    if (plain.hybrid && l.codeEscape != 0) return false;
     if (escape != 0) {
       const int at = slot(escape, 0);
       if (at < 0) return false;
@@ -600,6 +739,8 @@ struct SyntaxEngine::State {
   uint8_t skip = 0;
   Kind skipRegion = kCode;
   uint8_t escaped = 0;  // the next byte is taken by an escape before it (RunPlainMasks)
+  uint8_t maskForm = 0;  // the masks walk's form open (its number, not the description's)
+  bool general = false;  // a hybrid description's text is with the general walk
 
   uint64_t offset = 0;  // the offset in the file of the buffer being read
   char prev[16] = {};   // the bytes before that buffer, prev[0] the last
@@ -1630,7 +1771,7 @@ template <Level kVectors, bool kWantLast, bool kWantFirst>
 // Null when the walk is to stop here and wait for more of the input.
 [[gnu::always_inline]] inline const char* PlainChunk(
     const char* buf, size_t n, size_t pos, bool final,
-    char (&padded)[64 + CompiledLanguage::kPlainLength]) {
+    char (&padded)[64 + CompiledLanguage::kPlainAhead]) {
   if (pos + sizeof padded <= n) return buf + pos;
   if (!final) return nullptr;
   std::memcpy(padded, buf + pos, n - pos);
@@ -1649,7 +1790,7 @@ template <Level kVectors, unsigned kForms>
                                               size_t n, bool final) {
   using Form = CompiledLanguage::PlainForm;
   using Pattern = CompiledLanguage::PlainPattern;
-  constexpr size_t kAhead = CompiledLanguage::kPlainLength;  // a closer, or an opener and its next
+  constexpr size_t kAhead = CompiledLanguage::kPlainAhead;  // a closer, or an opener and its next
   const CompiledLanguage::Plain& plain = l.plain();
   alignas(64) char padded[64 + kAhead];
   Kind kind = s.kind;
@@ -1819,22 +1960,28 @@ template <Level kVectors, unsigned kForms>
   return pos;
 }
 
-// Reads buf[0, n) by a plain description whose regions masks alone can
-// find (CompiledLanguage::Plain::masks), kForms its number of forms. Per
-// chunk, every form's openers and ends are worked out at once; then the
-// walk steps from region to region without a branch that follows the
-// text, but the one that ends the chunk: the form an opener opens is read
-// from masks, not from compares. Returns as RunPlain does.
+// Reads buf[0, n) by a description whose regions masks find
+// (CompiledLanguage::Plain::masks), kForms its number of forms. Per chunk,
+// every form's openers and ends are worked out at once; then the walk
+// steps from region to region without a branch that follows the text, but
+// the one that ends the chunk: the form an opener opens is read from
+// masks, not from compares. Returns as RunPlain does.
 // kFilters: some opener counts only by the byte before or after it, or
-// where code's escape leaves it free (the walk without them stays as lean
-// as the descriptions that need none).
-template <Level kVectors, unsigned kForms, bool kFilters>
+// where code's escape leaves it free. kHybrid: some places hand the text
+// to the general walk; the walk then stops there, settled up to it, with
+// the general walk's state and s.general set. (The walk without them stays
+// as lean as the descriptions that need none.)
+template <Level kVectors, unsigned kForms, bool kFilters, bool kHybrid>
 [[gnu::always_inline]] inline size_t RunPlainMasks(State& s, const CompiledLanguage& l,
                                                    const char* buf, size_t n, bool final) {
-  constexpr size_t kAhead = CompiledLanguage::kPlainLength;
+  constexpr size_t kAhead = CompiledLanguage::kPlainAhead;
   constexpr unsigned kNone = kForms;  // no form open: code
   // The bits of a form's number that its openers' masks say.
-  constexpr unsigned kBits = kForms <= 1 ? 0 : kForms <= 2 ? 1 : kForms <= 4 ? 2 : 3;
+  constexpr unsigned kBits = kForms <= 1   ? 0
+                             : kForms <= 2 ? 1
+                             : kForms <= 4 ? 2
+                             : kForms <= 8 ? 3
+                                           : 4;
   constexpr uint64_t kEven = 0x5555555555555555;
   const CompiledLanguage::Plain& plain = l.plain();
   // By form; kNone stands for the bytes a closer took from the chunk
@@ -1858,27 +2005,29 @@ template <Level kVectors, unsigned kForms, bool kFilters>
   struct Masks {
     CompiledLanguage::PlainPattern open, close;
     uint64_t lineEnds, closes, escapes;
+  } forms[kForms];
+  struct Filters {  // read only where kFilters or kHybrid
     uint64_t after, notAfter;  // its opener counts only after, or not after, the place's bytes
     unsigned prefixLength, followSlot;
-  } forms[kForms];
+    CompiledLanguage::PlainPattern stop;
+    bool hard;
+  } filters[kForms];
   for (unsigned f = 0; f < kForms; ++f) {
     const CompiledLanguage::PlainForm& pf = plain.forms[f];
-    forms[f] = {pf.open,
-                pf.close,
-                pf.lineEndsMask,
-                pf.closeMask,
-                pf.escapeMask,
-                -uint64_t{pf.place == Place::kAfter},
-                -uint64_t{pf.place == Place::kNotAfter},
-                pf.prefixLength,
-                pf.followSlot};
+    forms[f] = {pf.open, pf.close, pf.lineEndsMask, pf.closeMask, pf.escapeMask};
+    filters[f] = {-uint64_t{pf.place == Place::kAfter},
+                  -uint64_t{pf.place == Place::kNotAfter},
+                  pf.prefixLength,
+                  pf.followSlot,
+                  pf.stop,
+                  pf.hard};
   }
   const bool escapes = plain.escapeByte != 0;
   const bool codeEscape = kFilters && plain.codeEscape;
   const bool places = kFilters && plain.places;
   const unsigned escapeSlot = plain.escapeSlot;
   alignas(64) char padded[64 + kAhead];
-  unsigned open = s.kind == kCode ? kNone : s.form;
+  unsigned open = s.kind == kCode ? kNone : s.maskForm;
   uint64_t escapedIn = s.escaped;
   unsigned skip = s.skip;  // the bytes at the chunk's start that a marker before took
   unsigned skipString = s.skipRegion == kString;
@@ -1892,6 +2041,8 @@ template <Level kVectors, unsigned kForms, bool kFilters>
     uint64_t lf, nb;
     ClassifyChunk<kVectors>(chunk, &lf, &nb);
     Regions r;
+    unsigned handOver = 64;  // where the general walk takes the text (kHybrid)
+    unsigned handForm = kNone;
     {
       uint64_t m[CompiledLanguage::kPlainSlots];
       m[0] = ~uint64_t{0};
@@ -1903,6 +2054,7 @@ template <Level kVectors, unsigned kForms, bool kFilters>
         uint64_t bytes = m[p.slot[0]];
         if (p.length > 1) bytes &= m[p.slot[1]];
         if (p.length > 2) bytes &= m[p.slot[2]];
+        if (p.length > 3) bytes &= m[p.slot[3]];
         return bytes;
       };
       // The bytes an escape takes: after an odd run of escapes (a run starts
@@ -1933,36 +2085,61 @@ template <Level kVectors, unsigned kForms, bool kFilters>
         notAfter = ~(in << 1) & ~uint64_t{!start && beforeIn};
       }
       // Each form's region ends at its closer's or line feed's first byte;
-      // an opener is its form's where no form before it opens there.
+      // an opener is its form's where no form before it opens there. The
+      // places that hand over: openers in code (hard), and, inside a
+      // region, its stops, which end it here as far as masks go.
       uint64_t ends[kForms + 1], kinds[kBits + 1] = {}, openers = 0;
+      uint64_t hard = 0, stops[kForms + 1] = {};
       ends[kNone] = ~uint64_t{0};
+#pragma GCC unroll 16
       for (unsigned f = 0; f < kForms; ++f) {
         const Masks& pf = forms[f];
+        const Filters& filter = filters[f];
         uint64_t end = pf.closes != 0 ? match(pf.close) : 0;
         if (pf.lineEnds != 0) end |= lf;
-        if (pf.escapes != 0) end &= ~escaped;
+        if constexpr (kHybrid) {
+          if (filter.stop.length != 0) {
+            stops[f] = match(filter.stop);
+            end |= stops[f];
+          }
+        }
+        if (pf.escapes != 0) {
+          end &= ~escaped;
+          if constexpr (kHybrid) stops[f] &= ~escaped;
+        }
         ends[f] = end;
         uint64_t opens = match(pf.open) & ~openers;
+        if constexpr (kHybrid) opens &= ~hard;
         if constexpr (kFilters) {
-          opens &= (after | ~pf.after) & (notAfter | ~pf.notAfter);
-          if (pf.followSlot != 0) opens &= ~m[pf.followSlot];
+          opens &= (after | ~filter.after) & (notAfter | ~filter.notAfter);
+          if (filter.followSlot != 0) opens &= ~m[filter.followSlot];
           // Code's escape takes an opener's first byte; never one after a
           // prefix, since no escape byte is a prefix's.
-          if (codeEscape && pf.prefixLength == 0) opens &= ~escaped;
+          if (codeEscape && filter.prefixLength == 0) opens &= ~escaped;
+        }
+        if constexpr (kHybrid) {
+          if (filter.hard) {
+            hard |= opens;
+            continue;
+          }
         }
         openers |= opens;
+#pragma GCC unroll 4
         for (unsigned j = 0; j < kBits; ++j) kinds[j] |= opens & -uint64_t{(f >> j) & 1};
       }
       uint64_t ahead = 0;    // where code may open a region
       uint64_t started = 0;  // the openers of the regions that open here
       uint64_t inString = 0, inRegion = 0;
+      uint64_t stopped = 0;  // the stops regions ended at
       // The region of form f whose first byte is the first of `start` and
       // whose own bytes start at `from` (a bit, 0 past the chunk). From one
       // region to the next by masks only, without a branch that follows
       // the text; with `start` 0 (no region) only `ahead` changes, to 0.
       const auto take = [&](unsigned f, uint64_t start, uint64_t from) {
         const uint64_t hit = ends[f] & -from;
-        const uint64_t end = (hit & -hit) << endLength[f];  // 0 past the chunk or not here
+        const uint64_t first = hit & -hit;
+        if constexpr (kHybrid) stopped |= first & stops[f];
+        const uint64_t end = first << endLength[f];  // 0 past the chunk or not here
         const uint64_t bytes = ~-end & start;
         inString |= bytes & stringMask[f];
         inRegion |= bytes;
@@ -1970,6 +2147,7 @@ template <Level kVectors, unsigned kForms, bool kFilters>
       };
       const auto formAt = [&](uint64_t bit) {  // the form of the opener at `bit`
         unsigned f = 0;
+#pragma GCC unroll 4
         for (unsigned j = 0; j < kBits; ++j) f |= unsigned{(kinds[j] & bit) != 0} << j;
         return f;
       };
@@ -1987,6 +2165,20 @@ template <Level kVectors, unsigned kForms, bool kFilters>
       };
       opens();
       while ((openers & ahead) != 0) opens();
+      if constexpr (kHybrid) {
+        // The first place that hands over: the regions before it are as the
+        // general walk reads them, those after it are not.
+        const uint64_t places = (hard & ~inRegion) | stopped;
+        if (places != 0) [[unlikely]] {
+          handOver = static_cast<unsigned>(std::countr_zero(places));
+          if ((stopped >> handOver & 1) != 0) {
+            // Inside the region that opened last before it, or went on
+            // from the chunk before.
+            const uint64_t below = started & kBelow[handOver];
+            handForm = below != 0 ? formAt(uint64_t{1} << (63 - std::countl_zero(below))) : open;
+          }
+        }
+      }
       // The last region, the one that opened last or went on from the chunk
       // before: whether it is open at the chunk's end, and the bytes of the
       // next chunk its opener or closer takes.
@@ -2008,6 +2200,28 @@ template <Level kVectors, unsigned kForms, bool kFilters>
       r.comment = inRegion & ~inString;
       r.code = ~inRegion;
     }
+    if constexpr (kHybrid) {
+      if (handOver < 64) [[unlikely]] {
+        // Settled up to the place; from it the general walk reads on, in
+        // the region it stands in, or in code.
+        SettleRegions<false, false>(s, chunk, 0, handOver, lf, nb, s.offset + pos, r);
+        s.kind = kCode;
+        if (handForm != kNone) {
+          const CompiledLanguage::PlainForm& pf = plain.forms[handForm];
+          s.kind = pf.kind;
+          s.form = pf.general;
+          s.depth = 1;
+          s.escapedLineEnd = false;
+          SetCloser(s, std::string_view(pf.closeText, pf.closeLength));
+        }
+        s.escaped = 0;
+        s.skip = 0;
+        s.general = true;
+        pos += handOver;
+        KeepLastBytes(s, buf, pos);
+        return pos;
+      }
+    }
     const uint64_t inside = kBelow[length];
     r.code &= inside;
     r.string &= inside;
@@ -2016,7 +2230,8 @@ template <Level kVectors, unsigned kForms, bool kFilters>
     pos += length;
   }
   s.kind = open == kNone ? kCode : plain.forms[open].kind;
-  s.form = static_cast<uint8_t>(open == kNone ? 0 : open);
+  s.maskForm = static_cast<uint8_t>(open == kNone ? 0 : open);
+  s.form = open == kNone ? 0 : plain.forms[open].general;
   s.depth = open == kNone ? 0 : 1;
   s.escaped = static_cast<uint8_t>(escapedIn);
   s.skip = static_cast<uint8_t>(skip);
@@ -2025,54 +2240,82 @@ template <Level kVectors, unsigned kForms, bool kFilters>
   return pos;
 }
 
-template <Level kVectors, unsigned kForms>
-[[gnu::always_inline]] inline size_t RunPlainWalk(State& s, const CompiledLanguage& l,
-                                                  const char* buf, size_t n, bool final) {
-  const CompiledLanguage::Plain& plain = l.plain();
-  if (!plain.masks) return RunPlain<kVectors, kForms>(s, l, buf, n, final);
-  return plain.filters ? RunPlainMasks<kVectors, kForms, true>(s, l, buf, n, final)
-                       : RunPlainMasks<kVectors, kForms, false>(s, l, buf, n, final);
+// The plain walks, one function each by width of vectors, number of forms
+// (so that the loops over them unroll) and walk (0: by steps, 1: by masks,
+// 2: by masks with filters, 3: by masks with the general walk's help):
+// each loop is laid out on its own.
+using Walk = size_t (*)(State&, const CompiledLanguage&, const char*, size_t, bool);
+
+template <Level kVectors, unsigned kForms, unsigned kWalk>
+[[gnu::always_inline]] inline size_t WalkBody(State& s, const CompiledLanguage& l, const char* buf,
+                                              size_t n, bool final) {
+  if constexpr (kWalk == 0) return RunPlain<kVectors, kForms>(s, l, buf, n, final);
+  if constexpr (kWalk == 1) return RunPlainMasks<kVectors, kForms, false, false>(s, l, buf, n, final);
+  if constexpr (kWalk == 2) return RunPlainMasks<kVectors, kForms, true, false>(s, l, buf, n, final);
+  if constexpr (kWalk == 3) return RunPlainMasks<kVectors, kForms, true, true>(s, l, buf, n, final);
+  return 0;
 }
 
-// One walker per number of forms, so that the loops over them unroll.
+#ifdef QUORVIX_ENGINE_AVX2
+template <unsigned kForms, unsigned kWalk>
+__attribute__((target("avx2,bmi,popcnt,lzcnt"), flatten, noinline)) size_t WalkAvx2(
+    State& s, const CompiledLanguage& l, const char* buf, size_t n, bool final) {
+  return WalkBody<Level::kAvx2, kForms, kWalk>(s, l, buf, n, final);
+}
+template <unsigned kForms, unsigned kWalk>
+__attribute__((target("avx512f,avx512bw,avx2,bmi,popcnt,lzcnt"), flatten, noinline)) size_t
+WalkAvx512(State& s, const CompiledLanguage& l, const char* buf, size_t n, bool final) {
+  return WalkBody<Level::kAvx512, kForms, kWalk>(s, l, buf, n, final);
+}
+#endif
+template <unsigned kForms, unsigned kWalk>
+__attribute__((flatten, noinline)) size_t WalkBytes(State& s, const CompiledLanguage& l,
+                                                    const char* buf, size_t n, bool final) {
+  return WalkBody<Level::kBytes, kForms, kWalk>(s, l, buf, n, final);
+}
+
+template <Level kVectors, unsigned kForms, unsigned kWalk>
+constexpr Walk WalkOf() {
+#ifdef QUORVIX_ENGINE_AVX2
+  if constexpr (kVectors == Level::kAvx512) return &WalkAvx512<kForms, kWalk>;
+  if constexpr (kVectors == Level::kAvx2) return &WalkAvx2<kForms, kWalk>;
+#endif
+  return &WalkBytes<kForms, kWalk>;
+}
+
+template <Level kVectors, size_t... kForms>
+constexpr std::array<std::array<Walk, 4>, sizeof...(kForms)> MakeWalks(
+    std::index_sequence<kForms...>) {
+  return {{{WalkOf<kVectors, kForms + 1, 0>(), WalkOf<kVectors, kForms + 1, 1>(),
+            WalkOf<kVectors, kForms + 1, 2>(), WalkOf<kVectors, kForms + 1, 3>()}...}};
+}
+
 template <Level kVectors>
-[[gnu::always_inline]] inline size_t RunPlainForms(State& s, const CompiledLanguage& l,
-                                                   const char* buf, size_t n, bool final) {
-  switch (l.plain().formCount) {
-    case 1:
-      return RunPlainWalk<kVectors, 1>(s, l, buf, n, final);
-    case 2:
-      return RunPlainWalk<kVectors, 2>(s, l, buf, n, final);
-    case 3:
-      return RunPlainWalk<kVectors, 3>(s, l, buf, n, final);
-    case 4:
-      return RunPlainWalk<kVectors, 4>(s, l, buf, n, final);
-    case 5:
-      return RunPlainWalk<kVectors, 5>(s, l, buf, n, final);
-    case 6:
-      return RunPlainWalk<kVectors, 6>(s, l, buf, n, final);
-    case 7:
-      return RunPlainWalk<kVectors, 7>(s, l, buf, n, final);
-    default:
-      return RunPlainWalk<kVectors, 8>(s, l, buf, n, final);
+constexpr auto kWalks = MakeWalks<kVectors>(std::make_index_sequence<CompiledLanguage::kPlainForms>());
+
+size_t RunPlainOn(Level vectors, State& s, const CompiledLanguage& l, const char* buf, size_t n,
+                  bool final) {
+  const CompiledLanguage::Plain& plain = l.plain();
+  const unsigned walk = !plain.masks ? 0 : plain.hybrid ? 3 : plain.filters ? 2 : 1;
+  const size_t forms = plain.formCount - 1;
+  switch (vectors) {
+    case Level::kAvx512:
+      return kWalks<Level::kAvx512>[forms][walk](s, l, buf, n, final);
+    case Level::kAvx2:
+      return kWalks<Level::kAvx2>[forms][walk](s, l, buf, n, final);
+    case Level::kBytes:
+      break;
   }
+  return kWalks<Level::kBytes>[forms][walk](s, l, buf, n, final);
 }
 
 // One run loop per shape of description: the line's last and first bytes
 // that are not blank are kept only where a rule reads them.
 #ifdef QUORVIX_ENGINE_AVX2
-#define QUORVIX_ENGINE_AVX2_TARGET __attribute__((target("avx2,bmi,popcnt,lzcnt"), flatten))
-#define QUORVIX_ENGINE_AVX512_RUN \
-  __attribute__((target("avx512f,avx512bw,avx2,bmi,popcnt,lzcnt"), flatten))
 template <bool kWantLast, bool kWantFirst>
-QUORVIX_ENGINE_AVX2_TARGET size_t RunAvx2(State& s, const CompiledLanguage& l, const char* buf,
+__attribute__((target("avx2,bmi,popcnt,lzcnt"), flatten)) size_t RunAvx2(State& s, const CompiledLanguage& l, const char* buf,
                                           size_t n, bool final) {
   return Run<Level::kAvx2, kWantLast, kWantFirst>(s, l, buf, n, final);
-}
-template <bool kWantLast, bool kWantFirst>
-QUORVIX_ENGINE_AVX512_RUN size_t RunAvx512(State& s, const CompiledLanguage& l, const char* buf,
-                                           size_t n, bool final) {
-  return Run<Level::kAvx512, kWantLast, kWantFirst>(s, l, buf, n, final);
 }
 #endif
 
@@ -2142,33 +2385,83 @@ template <bool kWantLast, bool kWantFirst>
 size_t RunShaped(Level vectors, State& s, const CompiledLanguage& l, const char* buf, size_t n,
                  bool final) {
 #ifdef QUORVIX_ENGINE_AVX2
-  if (vectors == Level::kAvx512) return RunAvx512<kWantLast, kWantFirst>(s, l, buf, n, final);
-  if (vectors == Level::kAvx2) return RunAvx2<kWantLast, kWantFirst>(s, l, buf, n, final);
+  // The general walk looks a chunk's bytes up again at every other event,
+  // where AVX2's masks come sooner: it takes them even where AVX-512 is.
+  if (vectors != Level::kBytes) return RunAvx2<kWantLast, kWantFirst>(s, l, buf, n, final);
 #endif
   (void)vectors;
   return RunBytes<kWantLast, kWantFirst>(s, l, buf, n, final);
 }
 
-#ifdef QUORVIX_ENGINE_AVX2
-QUORVIX_ENGINE_AVX2_TARGET size_t RunPlainAvx2(State& s, const CompiledLanguage& l,
-                                               const char* buf, size_t n, bool final) {
-  return RunPlainForms<Level::kAvx2>(s, l, buf, n, final);
+// Whether the masks walk can take a hybrid description's text back from
+// the general walk: what is open is code, or a region of one of its forms
+// as it opens it. If so the state is the masks walk's.
+bool MasksTakeBack(State& s, const CompiledLanguage::Plain& plain) {
+  using Plain = CompiledLanguage::Plain;
+  if (s.holes != 0 || s.escapedLineEnd || s.docClosed || s.docLines != 0) return false;
+  // In code, only after a blank or a line's end: an opener the masks walk
+  // knows by bytes before the general walk's (a prefix, a raw string's
+  // hashes) may stand right before, and it holds no blank.
+  if (s.kind == kCode && s.offset != 0 && !IsBlank(static_cast<uint8_t>(s.prev[0]))) return false;
+  uint8_t form = 0;
+  switch (s.kind) {
+    case kCode:
+      break;
+    case kLineComment:
+      form = plain.lineForm;
+      break;
+    case kBlock:
+      form = s.depth == 1 ? plain.commentForm[s.form] : Plain::kNoForm;
+      break;
+    case kString:
+      form = plain.stringForm[s.form];
+      break;
+    case kDoc:
+      return false;
+  }
+  if (form == Plain::kNoForm) return false;
+  if (s.kind == kBlock || s.kind == kString) {
+    const CompiledLanguage::PlainForm& pf = plain.forms[form];
+    if (s.closerLength != pf.closeLength || std::memcmp(s.closer, pf.closeText, pf.closeLength) != 0)
+      return false;  // a closer of another level
+  }
+  s.maskForm = form;
+  s.escaped = 0;
+  s.skip = 0;
+  s.general = false;
+  return true;
 }
-QUORVIX_ENGINE_AVX512_RUN size_t RunPlainAvx512(State& s, const CompiledLanguage& l,
-                                                const char* buf, size_t n, bool final) {
-  return RunPlainForms<Level::kAvx512>(s, l, buf, n, final);
-}
-#endif
+
+// The general walk reads a hybrid description's text in stretches of
+// this many bytes, and then gives it back where the masks walk can go on.
+constexpr size_t kGeneralStretch = 256;
 
 size_t RunOn(uint8_t level, State& s, const CompiledLanguage& l, const char* buf, size_t n,
              bool final) {
   const auto vectors = static_cast<Level>(level);
-  if (l.plain().on) {
-#ifdef QUORVIX_ENGINE_AVX2
-    if (vectors == Level::kAvx512) return RunPlainAvx512(s, l, buf, n, final);
-    if (vectors == Level::kAvx2) return RunPlainAvx2(s, l, buf, n, final);
-#endif
-    return RunPlainForms<Level::kBytes>(s, l, buf, n, final);
+  const CompiledLanguage::Plain& plain = l.plain();
+  if (plain.on && !plain.hybrid) return RunPlainOn(vectors, s, l, buf, n, final);
+  if (plain.on) {
+    size_t done = 0;
+    for (;;) {
+      if (!s.general) {
+        done += RunPlainOn(vectors, s, l, buf + done, n - done, final);
+        if (!s.general) return done;  // at the end, or waiting for more
+        continue;                     // handed over
+      }
+      const size_t rest = n - done;
+      size_t length = std::min(rest, kGeneralStretch);
+      if (length < rest) {  // a stretch ends after a line feed, where the masks walk may go on
+        size_t end = length;
+        while (end > kGeneralStretch / 2 && buf[done + end - 1] != '\n') --end;
+        if (end > kGeneralStretch / 2) length = end;
+      }
+      const size_t used =
+          RunShaped<false, false>(vectors, s, l, buf + done, length, final && length == rest);
+      done += used;
+      if (used == 0 || done == n) return done;
+      MasksTakeBack(s, plain);
+    }
   }
   if (l.WantsLastNonBlank())
     return l.WantsFirstNonBlank() ? RunShaped<true, true>(vectors, s, l, buf, n, final)

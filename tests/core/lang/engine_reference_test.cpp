@@ -113,5 +113,21 @@ TEST(EngineReferenceTest, MaskMadeUpLanguagesAgree) {
   }
 }
 
+// The rules the masks walk hands to the general walk for, and takes back
+// after: raw strings, long brackets, nesting, doubled closers, holes.
+TEST(EngineReferenceTest, HybridMadeUpLanguagesAgree) {
+  std::mt19937 random(1500);
+  auto next = [&] { return static_cast<unsigned>(random()); };
+  for (int round = 0; round < 3000; ++round) {
+    const MadeUpLanguage made = MakeUpLanguage(next);
+    const Language language = testing::HybridRulesOnly(made.language);
+    const auto compiled = CompileLanguage(language);
+    for (int text = 0; text < 4; ++text) {
+      std::string bytes = MakeUpText(language, 1 + random() % 600, next);
+      Agree(language, *compiled, WithEscapeRuns(language, std::move(bytes), random), random);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quorvix
