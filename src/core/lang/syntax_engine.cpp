@@ -412,7 +412,7 @@ class CompiledLanguage {
     };
     const auto closeAs = [](PlainForm* form, std::string_view close) {
       form->closeLength = static_cast<uint8_t>(close.size());
-      std::memcpy(form->closeText, close.data(), close.size());
+      if (!close.empty()) std::memcpy(form->closeText, close.data(), close.size());
     };
     std::string_view placeSet;
     bool haveSet = false;
