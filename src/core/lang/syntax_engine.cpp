@@ -262,6 +262,17 @@ class CompiledLanguage {
     char byte[kPlainSlots] = {};
     uint8_t ahead[kPlainSlots] = {};
     PlainForm forms[kPlainForms];  // comments, then strings: the order openers are tried in
+
+    // The slot of byte c looked for `ahead` bytes on, added if new; -1
+    // when the slots are all taken.
+    int Slot(char c, size_t ahead) {
+      for (uint8_t k = 1; k < slotCount; ++k)
+        if (byte[k] == c && this->ahead[k] == ahead) return k;
+      if (slotCount == kPlainSlots) return -1;
+      byte[slotCount] = c;
+      this->ahead[slotCount] = static_cast<uint8_t>(ahead);
+      return slotCount++;
+    }
   };
   const Plain& plain() const { return m_plain; }
 
@@ -272,14 +283,7 @@ class CompiledLanguage {
     if (BuildMasks()) return;
     m_plain = Plain();
     Plain& plain = m_plain;
-    const auto slot = [&](char c, size_t ahead) -> int {
-      for (uint8_t k = 1; k < plain.slotCount; ++k)
-        if (plain.byte[k] == c && plain.ahead[k] == ahead) return k;
-      if (plain.slotCount == kPlainSlots) return -1;
-      plain.byte[plain.slotCount] = c;
-      plain.ahead[plain.slotCount] = static_cast<uint8_t>(ahead);
-      return plain.slotCount++;
-    };
+    const auto slot = [&](char c, size_t ahead) { return plain.Slot(c, ahead); };
     // A marker of ASCII bytes that are not blank; its slots when asked.
     const auto pattern = [&](std::string_view text, bool slots, PlainPattern* out) {
       if (text.empty() || text.size() > kPlainLength) return false;
@@ -373,14 +377,7 @@ class CompiledLanguage {
     }
     std::memset(plain.commentForm, Plain::kNoForm, sizeof plain.commentForm);
     std::memset(plain.stringForm, Plain::kNoForm, sizeof plain.stringForm);
-    const auto slot = [&](char c, size_t ahead) -> int {
-      for (uint8_t k = 1; k < plain.slotCount; ++k)
-        if (plain.byte[k] == c && plain.ahead[k] == ahead) return k;
-      if (plain.slotCount == kPlainSlots) return -1;
-      plain.byte[plain.slotCount] = c;
-      plain.ahead[plain.slotCount] = static_cast<uint8_t>(ahead);
-      return plain.slotCount++;
-    };
+    const auto slot = [&](char c, size_t ahead) { return plain.Slot(c, ahead); };
     // A marker of ASCII bytes that are not blank, and not the escape.
     const auto marker = [&](std::string_view text, PlainPattern* out) {
       if (text.empty() || text.size() > kMaskLength) return false;
@@ -482,9 +479,8 @@ class CompiledLanguage {
       // A string that opens only as the general walk reads it.
       if (t.raw == Raw::kDelimiter || t.raw == Raw::kQuoteRun ||
           (t.raw == Raw::kHashes && t.prefix.empty())) {
-        const std::string open = t.raw == Raw::kHashes ? "#" + std::string(t.open)
-                                                       : std::string(t.prefix) + std::string(t.open);
-
+        std::string open(t.raw == Raw::kHashes ? std::string_view("#") : t.prefix);
+        open += t.open;
         if (!hard(t.raw == Raw::kQuoteRun ? std::string(3, '"') : open, like)) return false;
         continue;
       }
