@@ -2107,7 +2107,8 @@ template <Level kVectors, unsigned kForms, bool kFilters, bool kHybrid>
         uint64_t opens = match(pf.open) & ~openers;
         if constexpr (kHybrid) opens &= ~hard;
         if constexpr (kFilters) {
-          opens &= (after | ~filter.after) & (notAfter | ~filter.notAfter);
+          if (filter.after != 0) opens &= after;
+          if (filter.notAfter != 0) opens &= notAfter;
           if (filter.followSlot != 0) opens &= ~m[filter.followSlot];
           // Code's escape takes an opener's first byte; never one after a
           // prefix, since no escape byte is a prefix's.
@@ -2238,7 +2239,8 @@ template <Level kVectors, unsigned kForms, bool kFilters, bool kHybrid>
 
 // The plain walks, one function each by width of vectors, number of forms
 // (so that the loops over them unroll) and walk (0: by steps, 1: by masks,
-// 2: by masks with filters, 3: by masks with the general walk's help):
+// 2: by masks with filters, 3 and 4: by masks with the general walk's
+// help, with filters and without):
 // each loop is laid out on its own.
 using Walk = size_t (*)(State&, const CompiledLanguage&, const char*, size_t, bool);
 
@@ -2249,6 +2251,7 @@ template <Level kVectors, unsigned kForms, unsigned kWalk>
   if constexpr (kWalk == 1) return RunPlainMasks<kVectors, kForms, false, false>(s, l, buf, n, final);
   if constexpr (kWalk == 2) return RunPlainMasks<kVectors, kForms, true, false>(s, l, buf, n, final);
   if constexpr (kWalk == 3) return RunPlainMasks<kVectors, kForms, true, true>(s, l, buf, n, final);
+  if constexpr (kWalk == 4) return RunPlainMasks<kVectors, kForms, false, true>(s, l, buf, n, final);
   return 0;
 }
 
@@ -2280,10 +2283,11 @@ constexpr Walk WalkOf() {
 }
 
 template <Level kVectors, size_t... kForms>
-constexpr std::array<std::array<Walk, 4>, sizeof...(kForms)> MakeWalks(
+constexpr std::array<std::array<Walk, 5>, sizeof...(kForms)> MakeWalks(
     std::index_sequence<kForms...>) {
   return {{{WalkOf<kVectors, kForms + 1, 0>(), WalkOf<kVectors, kForms + 1, 1>(),
-            WalkOf<kVectors, kForms + 1, 2>(), WalkOf<kVectors, kForms + 1, 3>()}...}};
+            WalkOf<kVectors, kForms + 1, 2>(), WalkOf<kVectors, kForms + 1, 3>(),
+            WalkOf<kVectors, kForms + 1, 4>()}...}};
 }
 
 template <Level kVectors>
@@ -2292,7 +2296,10 @@ constexpr auto kWalks = MakeWalks<kVectors>(std::make_index_sequence<CompiledLan
 size_t RunPlainOn(Level vectors, State& s, const CompiledLanguage& l, const char* buf, size_t n,
                   bool final) {
   const CompiledLanguage::Plain& plain = l.plain();
-  const unsigned walk = !plain.masks ? 0 : plain.hybrid ? 3 : plain.filters ? 2 : 1;
+  const unsigned walk = !plain.masks   ? 0
+                        : plain.hybrid ? (plain.filters ? 3 : 4)
+                        : plain.filters ? 2
+                                        : 1;
   const size_t forms = plain.formCount - 1;
   switch (vectors) {
     case Level::kAvx512:
