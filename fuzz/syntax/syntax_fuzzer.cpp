@@ -5,7 +5,7 @@
 //   byte 0      bit 0: the text is the input's bytes as they are (1), or made
 //               of the language's own markers (0); bit 1: a language of the
 //               table (1) instead of a made-up one; bit 2: a made-up one
-//               with the rules of the plain walk only; bit 3: with bit 2,
+//               with the rules around a marker only; bit 3: with bit 2,
 //               only the rules whose regions masks alone find; bit 4
 //               (without bit 2): the rules masks read with the general
 //               walk's help;
@@ -76,15 +76,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<LineClass> want;
   const StepCounts reference = testing::ReferenceCount(*language, text, &want);
   using Vectors = SyntaxEngine::Vectors;
-  for (Vectors vectors : {Vectors::kAvx512, Vectors::kAvx2, Vectors::kNone}) {
+  for (Vectors vectors : {Vectors::kAvx2, Vectors::kNone}) {
     SyntaxEngine engine;
     if (!engine.UseVectors(vectors)) continue;  // not on this processor
     std::vector<LineClass> got;
     if (!(engine.Classify(*compiled, text.data(), text.size(), &got) == reference) || got != want)
-      Fail(vectors == Vectors::kAvx512 ? "whole text, AVX-512"
-           : vectors == Vectors::kAvx2 ? "whole text, AVX2"
-                                       : "whole text, bytes",
-           *language, text);
+      Fail(vectors == Vectors::kAvx2 ? "whole text, vectors" : "whole text, bytes", *language,
+           text);
     // In blocks, each in a buffer of exactly its size.
     engine.Begin(*compiled);
     size_t pos = 0, k = 0;

@@ -35,9 +35,9 @@ MadeUpLanguage MakeUpLanguage(Next&& next);
 
 // The language without the rules that need more than the bytes around a
 // marker (words, cases, line places, prefixes, raw forms, holes,
-// docstrings, escapes in code): the descriptions the engine reads with its
-// plain walk, where their markers allow. Its views point where the
-// language's do.
+// docstrings, escapes in code): nesting and doubled closers stay, which
+// the engine's walk by masks hands to its general walk. Its views point
+// where the language's do.
 Language PlainRulesOnly(Language language);
 
 // The plain rules without those a region's ends cannot be found by masks

@@ -4,7 +4,6 @@
 #include <bit>
 #include <cstring>
 #include <mutex>
-#include <utility>
 
 #if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__) && \
     !defined(QUORVIX_PORTABLE_MASKS)
@@ -71,8 +70,8 @@ enum Kind : uint8_t { kCode, kLineComment, kBlock, kString, kDoc };
 constexpr std::string_view kWordBytesButB =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZacdefghijklmnopqrstuvwxyz0123456789_";
 
-// How a chunk's masks are made: byte by byte, or with AVX2 or AVX-512BW.
-enum class Level : uint8_t { kBytes, kAvx2, kAvx512 };
+// How a chunk's masks are made: byte by byte, or with AVX2.
+enum class Level : uint8_t { kBytes, kAvx2 };
 
 }  // namespace
 
@@ -190,44 +189,31 @@ class CompiledLanguage {
   bool WantsFirstNonBlank() const { return m_wantsFirst; }
   char Escape(uint8_t form) const { return m_language.strings[form].escape; }
 
-  // A description whose every rule can be read off the bytes around a
-  // marker (RunPlain): openers and closers of up to kPlainLength bytes, a
-  // place that only looks at the byte before, escapes, doubled closers and
-  // nesting; no words, cases, line places, prefixes, raw forms, holes,
-  // docstrings or escapes in code.
-  static constexpr size_t kPlainLength = 3;
-  // The masks walk's markers are up to kMaskLength bytes (a level-0 long
-  // bracket's opener "--[["); the walks read kPlainAhead bytes past a chunk.
+  // The walk by masks (RunPlainMasks, BuildMasks says which descriptions).
+  // Its markers are up to kMaskLength bytes (a level-0 long bracket's
+  // opener "--[["); it reads kPlainAhead bytes past a chunk.
   static constexpr size_t kMaskLength = 4;
   static constexpr size_t kPlainAhead = kMaskLength + 1;
   static constexpr size_t kPlainSlots = 16;
   static constexpr size_t kPlainForms = 10;
-  // A slot is a byte looked for k bytes on (k < kPlainLength) from each
-  // byte of a chunk; slot 0 is every byte.
+  // A slot is a byte looked for k bytes on (k < kPlainAhead) from each byte
+  // of a chunk; slot 0 is every byte.
   struct PlainPattern {
     uint8_t length = 0;
     uint8_t slot[kMaskLength] = {};  // the pattern's bytes, slot 0 past its end
   };
   struct PlainForm {
-    Kind kind;                            // kLineComment, kBlock or kString
-    PlainPattern open, close;             // the opener's slots only where it nests
-    uint32_t openWord = 0, openMask = 0;  // the opener as the 4 bytes it starts, and which count
-    Place place = Place::kAnywhere;       // kAnywhere, kAfter or kNotAfter
-    std::string_view set;                 // the place's bytes
-    char notFollowedBy = 0;
-    uint8_t escape = 0;     // a slot, or 0
-    bool string = false;    // its bytes make their line B (else it is a comment)
-    uint8_t endLength = 0;  // the bytes of its end: a line feed's or the closer's
-    char closeByte = 0;     // a doubled closer's byte
+    Kind kind;                       // kLineComment, kBlock or kString
+    PlainPattern open, close;
+    Place place = Place::kAnywhere;  // kAnywhere, kAfter or kNotAfter
+    bool string = false;             // its bytes make their line B (else it is a comment)
+    uint8_t endLength = 0;           // the bytes of its end: a line feed's or the closer's
     // The rules that apply, as masks of all or no bits.
-    uint64_t closeMask = 0;      // it has a closer
-    uint64_t escapeMask = 0;     // a byte escapes the next
-    uint64_t lineEndsMask = 0;   // a line feed ends it (and is its last byte)
-    uint64_t lineStopsMask = 0;  // a line feed ends it, before a closer of more than a byte
-    uint64_t nestsMask = 0;      // its opener opens one more level inside it
-    uint64_t doubledMask = 0;    // its closer written twice stands for itself
-    // The masks walk's: the bytes of a string's prefix, which lead its
-    // opener there; the slot of the byte its opener must not be followed by.
+    uint64_t closeMask = 0;     // it has a closer
+    uint64_t escapeMask = 0;    // a byte escapes the next
+    uint64_t lineEndsMask = 0;  // a line feed ends it (and is its last byte)
+    // The bytes of a string's prefix, which lead its opener here; the slot
+    // of the byte its opener must not be followed by.
     uint8_t prefixLength = 0;
     uint8_t followSlot = 0;  // 0: none
     // Where the masks walk hands the text to the general walk: an opener
@@ -258,7 +244,6 @@ class CompiledLanguage {
     uint8_t commentForm[kPlainForms] = {}, stringForm[kPlainForms] = {};  // kNoForm: none
     uint8_t lineForm = kNoForm;  // a form of a comment that ends with its line
     uint8_t slotCount = 1, formCount = 0;
-    ByteSet firsts;  // the openers' first bytes
     char byte[kPlainSlots] = {};
     uint8_t ahead[kPlainSlots] = {};
     PlainForm forms[kPlainForms];  // comments, then strings: the order openers are tried in
@@ -279,80 +264,10 @@ class CompiledLanguage {
  private:
   static constexpr uint64_t All(bool on) { return on ? ~uint64_t{0} : 0; }
 
+  // The walk by masks where it reads the description; else the general
+  // walk alone.
   void BuildPlain() {
-    if (BuildMasks()) return;
-    m_plain = Plain();
-    Plain& plain = m_plain;
-    const auto slot = [&](char c, size_t ahead) { return plain.Slot(c, ahead); };
-    // A marker of ASCII bytes that are not blank; its slots when asked.
-    const auto pattern = [&](std::string_view text, bool slots, PlainPattern* out) {
-      if (text.empty() || text.size() > kPlainLength) return false;
-      out->length = static_cast<uint8_t>(text.size());
-      for (size_t k = 0; k < text.size(); ++k) {
-        const auto b = static_cast<uint8_t>(text[k]);
-        if (b == 0 || b >= 0x80 || IsBlank(b)) return false;
-        if (!slots) continue;
-        const int at = slot(text[k], k);
-        if (at < 0) return false;
-        out->slot[k] = static_cast<uint8_t>(at);
-      }
-      return true;
-    };
-    const Language& l = m_language;
-    if (l.codeEscape != 0 || l.bracesQuote ||
-        l.comments.size() + l.strings.size() > kPlainForms)
-      return;
-    for (const CommentForm& c : l.comments) {
-      PlainForm& form = plain.forms[plain.formCount++];
-      const bool block = !c.close.empty();
-      if (c.word || c.caseless || c.longBracket || c.closeAtLineStart || !c.codeWords.empty() ||
-          (c.place != Place::kAnywhere && c.place != Place::kAfter &&
-           c.place != Place::kNotAfter) ||
-          !pattern(c.open, block && c.nests, &form.open) ||
-          (block && !pattern(c.close, true, &form.close)))
-        return;
-      form.kind = block ? kBlock : kLineComment;
-      form.place = c.place;
-      form.set = c.set;
-      form.notFollowedBy = c.notFollowedBy;
-      form.nestsMask = All(block && c.nests);
-      form.closeMask = All(block);
-      form.lineEndsMask = All(!block);
-      form.endLength = static_cast<uint8_t>(block ? c.close.size() : 1);
-    }
-    for (const StringForm& t : l.strings) {
-      PlainForm& form = plain.forms[plain.formCount++];
-      if (t.raw != Raw::kNone || !t.prefix.empty() || t.docstring || t.holes ||
-          !pattern(t.open, false, &form.open) || !pattern(t.close, true, &form.close) ||
-          (t.doubled && t.close.size() != 1))
-        return;
-      form.kind = kString;
-      form.string = true;
-      form.closeMask = All(true);
-      form.doubledMask = All(t.doubled);
-      form.lineEndsMask = All(!t.multiline && t.close.size() == 1);
-      form.lineStopsMask = All(!t.multiline && t.close.size() != 1);
-      form.endLength = static_cast<uint8_t>(t.close.size());
-      form.closeByte = t.close[0];
-      if (t.escape != 0) {
-        const int at = slot(t.escape, 0);
-        if (at < 0) return;
-        form.escape = static_cast<uint8_t>(at);
-        form.escapeMask = All(true);
-      }
-    }
-    for (unsigned f = 0; f < plain.formCount; ++f) {
-      PlainForm& form = plain.forms[f];
-      const std::string_view open = f < l.comments.size() ? l.comments[f].open
-                                                          : l.strings[f - l.comments.size()].open;
-      char word[4] = {}, mask[4] = {};
-      std::memcpy(word, open.data(), open.size());
-      std::memset(mask, 0xFF, open.size());
-      std::memcpy(&form.openWord, word, 4);
-      std::memcpy(&form.openMask, mask, 4);
-      plain.firsts.Add(open[0]);
-    }
-    plain.on = plain.formCount != 0;
+    if (!BuildMasks()) m_plain = Plain();
   }
 
   // Whether the description can be walked by masks (RunPlainMasks); if so
@@ -1312,35 +1227,6 @@ __attribute__((target("avx2"))) inline uint64_t LookupAvx2(const char* p, const 
   return ~Join(NotIn(x0, lo, hi), NotIn(x1, lo, hi));
 }
 
-// The same three with AVX-512BW: a chunk is one register, a compare gives
-// its mask at once. (A 16-byte table goes to every lane by the zeroing
-// broadcast: the plain one leaves GCC 12 warning of undefined bytes.)
-#define QUORVIX_ENGINE_AVX512_TARGET \
-  __attribute__((target("avx512f,avx512bw,avx2,bmi,popcnt,lzcnt")))
-QUORVIX_ENGINE_AVX512_TARGET inline void ClassifyAvx512(const char* p, uint64_t* lf,
-                                                        uint64_t* nb) {
-  const __m512i x = _mm512_loadu_si512(p);
-  const __m512i table = _mm512_maskz_broadcast_i32x4(
-      0xFFFF, _mm_setr_epi8(1, 0, 3, 2, 5, 4, 7, 6, 9, 0x09, 0x0A, 10, 13, 0x0D, 15, 14));
-  const __m512i low = _mm512_and_si512(x, _mm512_set1_epi8(0x0F));
-  const uint64_t control = _mm512_cmpeq_epi8_mask(_mm512_shuffle_epi8(table, low), x);
-  *lf = _mm512_cmpeq_epi8_mask(x, _mm512_set1_epi8('\n'));
-  *nb = ~(control | _mm512_cmpeq_epi8_mask(x, _mm512_set1_epi8(' ')));
-}
-
-QUORVIX_ENGINE_AVX512_TARGET inline uint64_t EqualAvx512(const char* p, char c) {
-  return _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(p), _mm512_set1_epi8(c));
-}
-
-QUORVIX_ENGINE_AVX512_TARGET inline uint64_t LookupAvx512(const char* p, const ByteSet& set) {
-  const __m512i lo = _mm512_maskz_broadcast_i32x4(0xFFFF, _mm_load_si128(reinterpret_cast<const __m128i*>(set.lo)));
-  const __m512i hi = _mm512_maskz_broadcast_i32x4(0xFFFF, _mm_load_si128(reinterpret_cast<const __m128i*>(set.hi)));
-  const __m512i x = _mm512_loadu_si512(p);
-  const __m512i mask = _mm512_set1_epi8(0x0F);
-  const __m512i l = _mm512_shuffle_epi8(lo, _mm512_and_si512(x, mask));
-  const __m512i h = _mm512_shuffle_epi8(hi, _mm512_and_si512(_mm512_srli_epi16(x, 4), mask));
-  return _mm512_test_epi8_mask(l, h);
-}
 #endif
 
 inline bool InSet(std::string_view set, char c) { return set.find(c) != std::string_view::npos; }
@@ -1349,7 +1235,6 @@ inline bool InSet(std::string_view set, char c) { return set.find(c) != std::str
 template <Level kVectors>
 [[gnu::always_inline]] inline void ClassifyChunk(const char* chunk, uint64_t* lf, uint64_t* nb) {
 #ifdef QUORVIX_ENGINE_AVX2
-  if constexpr (kVectors == Level::kAvx512) return ClassifyAvx512(chunk, lf, nb);
   if constexpr (kVectors == Level::kAvx2) return ClassifyAvx2(chunk, lf, nb);
 #endif
   ClassifyBytes(chunk, lf, nb);
@@ -1357,7 +1242,6 @@ template <Level kVectors>
 template <Level kVectors>
 [[gnu::always_inline]] inline uint64_t LookupChunk(const char* chunk, const ByteSet& set) {
 #ifdef QUORVIX_ENGINE_AVX2
-  if constexpr (kVectors == Level::kAvx512) return LookupAvx512(chunk, set);
   if constexpr (kVectors == Level::kAvx2) return LookupAvx2(chunk, set);
 #endif
   return LookupBytes(chunk, set);
@@ -1365,7 +1249,6 @@ template <Level kVectors>
 template <Level kVectors>
 [[gnu::always_inline]] inline uint64_t EqualChunk(const char* chunk, char c) {
 #ifdef QUORVIX_ENGINE_AVX2
-  if constexpr (kVectors == Level::kAvx512) return EqualAvx512(chunk, c);
   if constexpr (kVectors == Level::kAvx2) return EqualAvx2(chunk, c);
 #endif
   return EqualBytes(chunk, c);
@@ -1762,7 +1645,7 @@ template <Level kVectors, bool kWantLast, bool kWantFirst>
   return done;
 }
 
-// The plain walks' chunk at buf[pos], with the kPlainLength bytes after it
+// The walk by masks' chunk at buf[pos], with the kPlainAhead bytes after it
 // readable: never read past the input, blanks pad its end into `padded`.
 // Null when the walk is to stop here and wait for more of the input.
 [[gnu::always_inline]] inline const char* PlainChunk(
@@ -1773,187 +1656,6 @@ template <Level kVectors, bool kWantLast, bool kWantFirst>
   std::memcpy(padded, buf + pos, n - pos);
   std::memset(padded + (n - pos), ' ', sizeof padded - (n - pos));
   return padded;
-}
-
-// Reads buf[0, n) by a description read off the bytes around its markers
-// (CompiledLanguage::Plain), kForms its number of forms: from each opener,
-// closer or escape straight to the next, with the state in registers and
-// the lines settled once a chunk. Returns how far it got: all of it when
-// `final`, else the chunks that have after them the bytes a marker may
-// reach into.
-template <Level kVectors, unsigned kForms>
-[[gnu::always_inline]] inline size_t RunPlain(State& s, const CompiledLanguage& l, const char* buf,
-                                              size_t n, bool final) {
-  using Form = CompiledLanguage::PlainForm;
-  using Pattern = CompiledLanguage::PlainPattern;
-  constexpr size_t kAhead = CompiledLanguage::kPlainAhead;  // a closer, or an opener and its next
-  const CompiledLanguage::Plain& plain = l.plain();
-  alignas(64) char padded[64 + kAhead];
-  Kind kind = s.kind;
-  uint8_t form = s.form;
-  uint32_t depth = s.depth;
-  size_t pos = 0;
-  while (pos < n) {
-    const char* chunk = PlainChunk(buf, n, pos, final, padded);
-    if (chunk == nullptr) break;
-    const auto length = static_cast<unsigned>(std::min<size_t>(64, n - pos));
-    uint64_t lf, nb;
-    ClassifyChunk<kVectors>(chunk, &lf, &nb);
-    // The slots, looked up once a chunk holds a marker.
-    uint64_t m[CompiledLanguage::kPlainSlots];
-    m[0] = ~uint64_t{0};
-    const auto lookSlots = [&] {
-      for (unsigned k = 1; k < plain.slotCount; ++k)
-        m[k] = EqualChunk<kVectors>(chunk + plain.ahead[k], plain.byte[k]);
-    };
-    const auto match = [&](const Pattern& p) { return m[p.slot[0]] & m[p.slot[1]] & m[p.slot[2]]; };
-    // The bytes an opener may start with; which one opens is read from the
-    // bytes themselves.
-    const uint64_t firsts = LookupChunk<kVectors>(chunk, plain.firsts);
-    // The forms whose opener stands at `at` (at < 64), as bits.
-    const auto opensAt = [&](unsigned at) {
-      uint32_t word;
-      std::memcpy(&word, chunk + at, 4);  // the chunk has kAhead bytes after it
-      unsigned forms = 0;
-      for (unsigned f = 0; f < kForms; ++f) {
-        const Form& pf = plain.forms[f];
-        bool opens = (word & pf.openMask) == pf.openWord &&
-                     (pf.notFollowedBy == 0 || chunk[at + pf.open.length] != pf.notFollowedBy);
-        if (opens && pf.place != Place::kAnywhere) [[unlikely]] {
-          const bool fileStart = s.offset + pos + at == 0;
-          const char before = at > 0 ? chunk[at - 1] : pos > 0 ? buf[pos - 1] : s.prev[0];
-          const bool beforeIn = InSet(pf.set, before);
-          opens = opens && (pf.place == Place::kAfter
-                                ? fileStart || IsBlank(static_cast<uint8_t>(before)) || beforeIn
-                                : fileStart || !beforeIn);
-        }
-        forms |= unsigned{opens} << f;
-      }
-      return forms;
-    };
-    // Where the open form's region ends in one step, and the bytes that
-    // need its own rule first (an escape, a closer that may be doubled or
-    // close a nested level, a nested opener, a line's end).
-    uint64_t ends = 0, stops = 0;
-    const auto enter = [&](const Form& pf) {
-      const uint64_t closer = match(pf.close) & pf.closeMask;
-      ends = (lf & pf.lineEndsMask) | closer;
-      stops = (lf & pf.lineStopsMask) | (closer & (pf.doubledMask | pf.nestsMask)) |
-              (m[pf.escape] & pf.escapeMask) | (match(pf.open) & pf.nestsMask);
-    };
-    // A chunk of code with no byte an opener starts with needs no slots.
-    const bool quiet = kind == kCode && firsts == 0 && s.skip == 0;
-    if (!quiet) lookSlots();
-    if (kind != kCode) enter(plain.forms[form]);
-
-    Regions r;
-    unsigned i = s.skip;  // bytes the marker that ended the chunk before took
-    if (i != 0) [[unlikely]] {
-      r.Add(s.skipRegion, kBelow[i]);
-      s.skip = 0;
-    }
-    // The bytes [from, to) stood in the open form's region.
-    const auto mark = [&](bool string, unsigned from, unsigned to) {
-      const uint64_t bytes = Range(from, std::min(to, 64u));
-      r.string |= bytes & -uint64_t{string};
-      r.comment |= bytes & -uint64_t{!string};
-    };
-    for (;;) {
-      if (kind == kCode) {
-        const uint64_t t = firsts & ~kBelow[i];
-        if (t == 0) {
-          r.code |= ~kBelow[i];
-          break;
-        }
-        const auto at = static_cast<unsigned>(std::countr_zero(t));
-        const unsigned forms = opensAt(at);
-        if (forms == 0) {  // a byte like an opener's first: code
-          r.code |= Range(i, at + 1);
-          i = at + 1;
-          continue;
-        }
-        r.code |= Range(i, at);
-        form = static_cast<uint8_t>(std::countr_zero(forms));  // the first that opens wins
-        const Form& pf = plain.forms[form];
-        depth = 1;
-        enter(pf);
-        // Most regions end in the chunk they open in, by their closer or
-        // line feed alone: taken in the same step.
-        const unsigned start = at + pf.open.length;
-        const uint64_t above = ~kBelow[std::min(start, 64u)];
-        const uint64_t stop = stops & above;
-        const uint64_t next = (ends & above) | stop;
-        if (start >= 64 || next == 0 || (next & -next & stop) != 0) {
-          kind = pf.kind;  // the region's own step takes it on
-          i = start;
-          mark(pf.string, at, i);
-        } else {
-          i = static_cast<unsigned>(std::countr_zero(next)) + pf.endLength;
-          mark(pf.string, at, i);
-          if (i >= 64) {  // its closer reaches into the next chunk
-            s.skip = static_cast<uint8_t>(i - 64);
-            s.skipRegion = pf.string ? kString : kBlock;
-            break;
-          }
-          continue;
-        }
-      } else {
-        const Form& pf = plain.forms[form];
-        const uint64_t above = ~kBelow[i];
-        const uint64_t stop = stops & above;
-        const uint64_t next = (ends & above) | stop;
-        if (next == 0) {
-          mark(pf.string, i, 64);
-          break;
-        }
-        const auto at = static_cast<unsigned>(std::countr_zero(next));
-        unsigned end;
-        if ((stop >> at & 1) == 0) {  // the region ends here
-          end = at + pf.endLength;
-          kind = kCode;
-        } else if (kind == kBlock) {  // a nesting form's closer or opener
-          if ((ends >> at & 1) != 0) {
-            end = at + pf.close.length;
-            if (--depth == 0) kind = kCode;
-          } else {
-            end = at + pf.open.length;
-            ++depth;
-          }
-        } else if ((lf >> at & 1) != 0) {  // a string that ends with its line
-          end = at + 1;
-          kind = kCode;
-        } else if (pf.escapeMask != 0 && (m[pf.escape] >> at & 1) != 0) {
-          // The escape takes the next byte; before a line's end, the line's
-          // end (CR LF too) and the string goes on.
-          end = chunk[at + 1] == '\r' && chunk[at + 2] == '\n' ? at + 3 : at + 2;
-        } else {  // a closer that may be doubled
-          end = at + pf.close.length;
-          if (chunk[at + 1] == pf.closeByte)
-            ++end;  // written twice, it stands for itself
-          else
-            kind = kCode;
-        }
-        mark(pf.string, i, end);
-        i = end;
-      }
-      if (i >= 64) {  // the marker reaches into the next chunk
-        s.skip = static_cast<uint8_t>(i - 64);
-        s.skipRegion = kind == kCode ? (plain.forms[form].string ? kString : kBlock) : kind;
-        break;
-      }
-    }
-    const uint64_t inside = kBelow[length];
-    r.code &= inside;
-    r.string &= inside;
-    r.comment &= inside;
-    SettleRegions<false, false>(s, chunk, 0, length, lf, nb, s.offset + pos, r);
-    pos += length;
-  }
-  s.kind = kind;
-  s.form = form;
-  s.depth = depth;
-  KeepLastBytes(s, buf, pos);
-  return pos;
 }
 
 // Reads buf[0, n) by a description whose regions masks find
@@ -1967,24 +1669,27 @@ template <Level kVectors, unsigned kForms>
 // to the general walk; the walk then stops there, settled up to it, with
 // the general walk's state and s.general set. (The walk without them stays
 // as lean as the descriptions that need none.)
+// kForms 0: any number of forms, read from the description.
 template <Level kVectors, unsigned kForms, bool kFilters, bool kHybrid>
 [[gnu::always_inline]] inline size_t RunPlainMasks(State& s, const CompiledLanguage& l,
                                                    const char* buf, size_t n, bool final) {
   constexpr size_t kAhead = CompiledLanguage::kPlainAhead;
-  constexpr unsigned kNone = kForms;  // no form open: code
+  constexpr unsigned kMost = kForms != 0 ? kForms : CompiledLanguage::kPlainForms;
+  const unsigned count = kForms != 0 ? kForms : l.plain().formCount;
+  const unsigned kNone = count;  // no form open: code
   // The bits of a form's number that its openers' masks say.
-  constexpr unsigned kBits = kForms <= 1   ? 0
-                             : kForms <= 2 ? 1
-                             : kForms <= 4 ? 2
-                             : kForms <= 8 ? 3
-                                           : 4;
+  constexpr unsigned kBits = kMost <= 1   ? 0
+                             : kMost <= 2 ? 1
+                             : kMost <= 4 ? 2
+                             : kMost <= 8 ? 3
+                                          : 4;
   constexpr uint64_t kEven = 0x5555555555555555;
   const CompiledLanguage::Plain& plain = l.plain();
   // By form; kNone stands for the bytes a closer took from the chunk
   // before, which end where its bytes do.
-  uint8_t openLength[kForms + 1] = {}, endLength[kForms + 1] = {};
+  uint8_t openLength[kMost + 1] = {}, endLength[kMost + 1] = {};
   unsigned strings = 0;  // the forms that are strings, as bits
-  for (unsigned f = 0; f < kForms; ++f) {
+  for (unsigned f = 0; f < count; ++f) {
     openLength[f] = plain.forms[f].open.length;
     endLength[f] = plain.forms[f].endLength;
     strings |= unsigned{plain.forms[f].string} << f;
@@ -2001,14 +1706,14 @@ template <Level kVectors, unsigned kForms, bool kFilters, bool kHybrid>
   struct Masks {
     CompiledLanguage::PlainPattern open, close;
     uint64_t lineEnds, closes, escapes;
-  } forms[kForms];
+  } forms[kMost];
   struct Filters {  // read only where kFilters or kHybrid
     uint64_t after, notAfter;  // its opener counts only after, or not after, the place's bytes
     unsigned prefixLength, followSlot;
     CompiledLanguage::PlainPattern stop;
     bool hard;
-  } filters[kForms];
-  for (unsigned f = 0; f < kForms; ++f) {
+  } filters[kMost];
+  for (unsigned f = 0; f < count; ++f) {
     const CompiledLanguage::PlainForm& pf = plain.forms[f];
     forms[f] = {pf.open, pf.close, pf.lineEndsMask, pf.closeMask, pf.escapeMask};
     filters[f] = {-uint64_t{pf.place == Place::kAfter},
@@ -2027,8 +1732,8 @@ template <Level kVectors, unsigned kForms, bool kFilters, bool kHybrid>
   uint64_t escapedIn = s.escaped;
   unsigned skip = s.skip;  // the bytes at the chunk's start that a marker before took
   unsigned skipString = s.skipRegion == kString;
-  uint64_t stringMask[kForms + 1];
-  for (unsigned f = 0; f < kForms; ++f) stringMask[f] = -uint64_t{plain.forms[f].string};
+  uint64_t stringMask[kMost + 1];
+  for (unsigned f = 0; f < count; ++f) stringMask[f] = -uint64_t{plain.forms[f].string};
   size_t pos = 0;
   while (pos < n) {
     const char* chunk = PlainChunk(buf, n, pos, final, padded);
@@ -2084,11 +1789,11 @@ template <Level kVectors, unsigned kForms, bool kFilters, bool kHybrid>
       // an opener is its form's where no form before it opens there. The
       // places that hand over: openers in code (hard), and, inside a
       // region, its stops, which end it here as far as masks go.
-      uint64_t ends[kForms + 1], kinds[kBits + 1] = {}, openers = 0;
-      uint64_t hard = 0, stops[kForms + 1] = {};
+      uint64_t ends[kMost + 1], kinds[kBits + 1] = {}, openers = 0;
+      uint64_t hard = 0, stops[kMost + 1] = {};
       ends[kNone] = ~uint64_t{0};
 #pragma GCC unroll 16
-      for (unsigned f = 0; f < kForms; ++f) {
+      for (unsigned f = 0; f < count; ++f) {
         const Masks& pf = forms[f];
         const Filters& filter = filters[f];
         uint64_t end = pf.closes != 0 ? match(pf.close) : 0;
@@ -2237,22 +1942,15 @@ template <Level kVectors, unsigned kForms, bool kFilters, bool kHybrid>
   return pos;
 }
 
-// The plain walks, one function each by width of vectors, number of forms
-// (so that the loops over them unroll) and walk (0: by steps, 1: by masks,
-// 2: by masks with filters, 3 and 4: by masks with the general walk's
-// help, with filters and without):
-// each loop is laid out on its own.
+// The walk by masks, one function each by width of vectors, number of forms
+// (so that the loops over them unroll) and rules (bit 0: filters, bit 1:
+// the general walk's help): each loop is laid out on its own.
 using Walk = size_t (*)(State&, const CompiledLanguage&, const char*, size_t, bool);
 
 template <Level kVectors, unsigned kForms, unsigned kWalk>
 [[gnu::always_inline]] inline size_t WalkBody(State& s, const CompiledLanguage& l, const char* buf,
                                               size_t n, bool final) {
-  if constexpr (kWalk == 0) return RunPlain<kVectors, kForms>(s, l, buf, n, final);
-  if constexpr (kWalk == 1) return RunPlainMasks<kVectors, kForms, false, false>(s, l, buf, n, final);
-  if constexpr (kWalk == 2) return RunPlainMasks<kVectors, kForms, true, false>(s, l, buf, n, final);
-  if constexpr (kWalk == 3) return RunPlainMasks<kVectors, kForms, true, true>(s, l, buf, n, final);
-  if constexpr (kWalk == 4) return RunPlainMasks<kVectors, kForms, false, true>(s, l, buf, n, final);
-  return 0;
+  return RunPlainMasks<kVectors, kForms, (kWalk & 1) != 0, (kWalk & 2) != 0>(s, l, buf, n, final);
 }
 
 #ifdef QUORVIX_ENGINE_AVX2
@@ -2260,11 +1958,6 @@ template <unsigned kForms, unsigned kWalk>
 __attribute__((target("avx2,bmi,popcnt,lzcnt"), flatten, noinline)) size_t WalkAvx2(
     State& s, const CompiledLanguage& l, const char* buf, size_t n, bool final) {
   return WalkBody<Level::kAvx2, kForms, kWalk>(s, l, buf, n, final);
-}
-template <unsigned kForms, unsigned kWalk>
-__attribute__((target("avx512f,avx512bw,avx2,bmi,popcnt,lzcnt"), flatten, noinline)) size_t
-WalkAvx512(State& s, const CompiledLanguage& l, const char* buf, size_t n, bool final) {
-  return WalkBody<Level::kAvx512, kForms, kWalk>(s, l, buf, n, final);
 }
 #endif
 template <unsigned kForms, unsigned kWalk>
@@ -2276,48 +1969,71 @@ __attribute__((flatten, noinline)) size_t WalkBytes(State& s, const CompiledLang
 template <Level kVectors, unsigned kForms, unsigned kWalk>
 constexpr Walk WalkOf() {
 #ifdef QUORVIX_ENGINE_AVX2
-  if constexpr (kVectors == Level::kAvx512) return &WalkAvx512<kForms, kWalk>;
   if constexpr (kVectors == Level::kAvx2) return &WalkAvx2<kForms, kWalk>;
 #endif
   return &WalkBytes<kForms, kWalk>;
 }
 
-template <Level kVectors, size_t... kForms>
-constexpr std::array<std::array<Walk, 5>, sizeof...(kForms)> MakeWalks(
-    std::index_sequence<kForms...>) {
-  return {{{WalkOf<kVectors, kForms + 1, 0>(), WalkOf<kVectors, kForms + 1, 1>(),
-            WalkOf<kVectors, kForms + 1, 2>(), WalkOf<kVectors, kForms + 1, 3>(),
-            WalkOf<kVectors, kForms + 1, 4>()}...}};
-}
-
+// The walks compiled for their number of forms: those the table's
+// descriptions take (forms, rules). Any other reads its number of forms
+// from the description: the same walk, with loops that do not unroll.
 template <Level kVectors>
-constexpr auto kWalks = MakeWalks<kVectors>(std::make_index_sequence<CompiledLanguage::kPlainForms>());
+Walk WalkFor(unsigned forms, unsigned rules) {
+#define QUORVIX_WALK(f, r) \
+  case (f) * 4 + (r):      \
+    return WalkOf<kVectors, f, r>();
+  if constexpr (kVectors != Level::kBytes) {
+    switch (forms * 4 + rules) {
+      QUORVIX_WALK(1, 0)
+      QUORVIX_WALK(1, 1)
+      QUORVIX_WALK(2, 0)
+      QUORVIX_WALK(2, 1)
+      QUORVIX_WALK(2, 2)
+      QUORVIX_WALK(3, 0)
+      QUORVIX_WALK(3, 2)
+      QUORVIX_WALK(4, 0)
+      QUORVIX_WALK(4, 1)
+      QUORVIX_WALK(4, 2)
+      QUORVIX_WALK(5, 0)
+      QUORVIX_WALK(5, 2)
+      QUORVIX_WALK(6, 0)
+      QUORVIX_WALK(6, 1)
+      QUORVIX_WALK(6, 2)
+      QUORVIX_WALK(6, 3)
+      QUORVIX_WALK(7, 2)
+      QUORVIX_WALK(9, 2)
+      default:
+        break;
+    }
+  }
+#undef QUORVIX_WALK
+  switch (rules) {
+    case 0:
+      return WalkOf<kVectors, 0, 0>();
+    case 1:
+      return WalkOf<kVectors, 0, 1>();
+    case 2:
+      return WalkOf<kVectors, 0, 2>();
+    default:
+      return WalkOf<kVectors, 0, 3>();
+  }
+}
 
 size_t RunPlainOn(Level vectors, State& s, const CompiledLanguage& l, const char* buf, size_t n,
                   bool final) {
   const CompiledLanguage::Plain& plain = l.plain();
-  const unsigned walk = !plain.masks   ? 0
-                        : plain.hybrid ? (plain.filters ? 3 : 4)
-                        : plain.filters ? 2
-                                        : 1;
-  const size_t forms = plain.formCount - 1;
-  switch (vectors) {
-    case Level::kAvx512:
-      return kWalks<Level::kAvx512>[forms][walk](s, l, buf, n, final);
-    case Level::kAvx2:
-      return kWalks<Level::kAvx2>[forms][walk](s, l, buf, n, final);
-    case Level::kBytes:
-      break;
-  }
-  return kWalks<Level::kBytes>[forms][walk](s, l, buf, n, final);
+  const unsigned rules = (plain.filters ? 1 : 0) | (plain.hybrid ? 2 : 0);
+  const Walk walk = vectors == Level::kAvx2 ? WalkFor<Level::kAvx2>(plain.formCount, rules)
+                                            : WalkFor<Level::kBytes>(plain.formCount, rules);
+  return walk(s, l, buf, n, final);
 }
 
 // One run loop per shape of description: the line's last and first bytes
 // that are not blank are kept only where a rule reads them.
 #ifdef QUORVIX_ENGINE_AVX2
 template <bool kWantLast, bool kWantFirst>
-__attribute__((target("avx2,bmi,popcnt,lzcnt"), flatten)) size_t RunAvx2(State& s, const CompiledLanguage& l, const char* buf,
-                                          size_t n, bool final) {
+__attribute__((target("avx2,bmi,popcnt,lzcnt"), flatten)) size_t RunAvx2(
+    State& s, const CompiledLanguage& l, const char* buf, size_t n, bool final) {
   return Run<Level::kAvx2, kWantLast, kWantFirst>(s, l, buf, n, final);
 }
 #endif
@@ -2333,12 +2049,10 @@ Level BestLevel() {
   static const Level best = [] {
     __builtin_cpu_init();
     // Every processor with AVX2 has LZCNT as well.
-    if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("bmi") ||
-        !__builtin_cpu_supports("popcnt"))
-      return Level::kBytes;
-    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")
-               ? Level::kAvx512
-               : Level::kAvx2;
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+                   __builtin_cpu_supports("popcnt")
+               ? Level::kAvx2
+               : Level::kBytes;
   }();
   return best;
 #else
@@ -2361,12 +2075,11 @@ bool SyntaxEngine::Supports(Vectors vectors) {
   switch (vectors) {
     case Vectors::kNone:
       return true;
-    case Vectors::kSse2:
-      return false;
     case Vectors::kAvx2:
       return BestLevel() != Level::kBytes;
+    case Vectors::kSse2:
     case Vectors::kAvx512:
-      return BestLevel() == Level::kAvx512;
+      return false;
   }
   return false;
 }
@@ -2377,9 +2090,7 @@ void SyntaxEngine::UseVectors(bool use) {
 
 bool SyntaxEngine::UseVectors(Vectors vectors) {
   if (!Supports(vectors)) return false;
-  m_vectors = static_cast<uint8_t>(vectors == Vectors::kAvx512 ? Level::kAvx512
-                                   : vectors == Vectors::kAvx2 ? Level::kAvx2
-                                                               : Level::kBytes);
+  m_vectors = static_cast<uint8_t>(vectors == Vectors::kAvx2 ? Level::kAvx2 : Level::kBytes);
   return true;
 }
 
@@ -2388,9 +2099,7 @@ template <bool kWantLast, bool kWantFirst>
 size_t RunShaped(Level vectors, State& s, const CompiledLanguage& l, const char* buf, size_t n,
                  bool final) {
 #ifdef QUORVIX_ENGINE_AVX2
-  // The general walk looks a chunk's bytes up again at every other event,
-  // where AVX2's masks come sooner: it takes them even where AVX-512 is.
-  if (vectors != Level::kBytes) return RunAvx2<kWantLast, kWantFirst>(s, l, buf, n, final);
+  if (vectors == Level::kAvx2) return RunAvx2<kWantLast, kWantFirst>(s, l, buf, n, final);
 #endif
   (void)vectors;
   return RunBytes<kWantLast, kWantFirst>(s, l, buf, n, final);

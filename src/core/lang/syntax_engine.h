@@ -46,15 +46,15 @@ class SyntaxEngine {
   StepCounts Classify(const CompiledLanguage& language, const char* data, size_t size,
                       std::vector<LineClass>* classes);
 
-  // How the engine makes a chunk's masks: with the widest vectors the
-  // processor has (AVX-512BW, else AVX2), or, with false, by looking at
-  // each byte with tables. All give the same counts; tests hold every way
-  // to them.
+  // Whether the vector classification is used (it is where the processor
+  // has AVX2); false makes the engine look at each byte with tables, for
+  // tests that hold both ways to the same counts.
   using Vectors = CStepCounter::Vectors;
   static bool VectorsAvailable();
   void UseVectors(bool use);
-  // One way in particular: kNone, kAvx2 or kAvx512 (the engine has no SSE2
-  // form). False, and no change, when the build or the processor lacks it.
+  // One way in particular: kNone or kAvx2 (the engine has no SSE2 or
+  // AVX-512 form: on this text AVX-512 was no faster). False, and no
+  // change, when the build or the processor lacks it.
   static bool Supports(Vectors vectors);
   bool UseVectors(Vectors vectors);
 

@@ -733,12 +733,10 @@ CStepCounter::FeedFunction CStepCounter::PickFeed(Syntax syntax, Vectors vectors
 }
 
 namespace {
-// The engine's masks for the counter's: the same width where the engine
-// has it (it has no SSE2 form: there it takes AVX2, or bytes).
+// The engine's masks for the counter's: bytes for bytes, else its vectors
+// (AVX2, where the processor has them).
 void EngineVectors(SyntaxEngine& engine, CStepCounter::Vectors vectors) {
-  using Vectors = CStepCounter::Vectors;
-  if (vectors == Vectors::kSse2) vectors = Vectors::kAvx2;
-  if (!engine.UseVectors(vectors)) engine.UseVectors(vectors != Vectors::kNone);
+  engine.UseVectors(vectors != CStepCounter::Vectors::kNone);
 }
 }  // namespace
 

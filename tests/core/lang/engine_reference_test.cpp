@@ -30,7 +30,7 @@ void Agree(const Language& language, const CompiledLanguage& compiled, const std
   std::vector<LineClass> want;
   const StepCounts reference = ReferenceCount(language, text, &want);
   using Vectors = SyntaxEngine::Vectors;
-  for (Vectors vectors : {Vectors::kAvx512, Vectors::kAvx2, Vectors::kNone}) {
+  for (Vectors vectors : {Vectors::kAvx2, Vectors::kNone}) {
     SyntaxEngine engine;
     if (!engine.UseVectors(vectors)) continue;  // not on this processor
     std::vector<LineClass> got;

@@ -29,10 +29,9 @@ const CompiledLanguage& Compiled(std::string_view id) {
   return CompiledLanguageAt(static_cast<size_t>(language - Languages().data()));
 }
 
-StepCounts CountWhole(std::string_view id, const std::string& text,
-                      SyntaxEngine::Vectors vectors = SyntaxEngine::Vectors::kAvx512) {
+StepCounts CountWhole(std::string_view id, const std::string& text, bool vectors = true) {
   SyntaxEngine engine;
-  if (!engine.UseVectors(vectors)) engine.UseVectors(true);
+  engine.UseVectors(vectors);
   std::vector<LineClass> classes;
   return engine.Classify(Compiled(id), text.data(), text.size(), &classes);
 }
@@ -194,9 +193,7 @@ TEST(SyntaxEngineTest, VectorsAndBlockCutsChangeNothing) {
     for (size_t shift : {0u, 1u, 31u, 63u}) {
       const std::string text = std::string(shift, ' ') + "\n" + c.text;
       const StepCounts whole = CountWhole(c.language, text);
-      for (auto vectors : {SyntaxEngine::Vectors::kAvx2, SyntaxEngine::Vectors::kNone})
-        EXPECT_EQ(CountWhole(c.language, text, vectors), whole)
-            << c.language << ": " << c.what << ", vectors " << static_cast<int>(vectors);
+      EXPECT_EQ(CountWhole(c.language, text, false), whole) << c.language << ": " << c.what;
       SyntaxEngine engine;
       engine.Begin(Compiled(c.language));
       for (size_t at = 0; at < text.size();) {
