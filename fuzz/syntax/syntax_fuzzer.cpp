@@ -75,14 +75,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::vector<LineClass> want;
   const StepCounts reference = testing::ReferenceCount(*language, text, &want);
-  using Vectors = SyntaxEngine::Vectors;
-  for (Vectors vectors : {Vectors::kAvx2, Vectors::kNone}) {
+  for (bool vectors : {true, false}) {
     SyntaxEngine engine;
-    if (!engine.UseVectors(vectors)) continue;  // not on this processor
+    engine.UseVectors(vectors);
     std::vector<LineClass> got;
     if (!(engine.Classify(*compiled, text.data(), text.size(), &got) == reference) || got != want)
-      Fail(vectors == Vectors::kAvx2 ? "whole text, vectors" : "whole text, bytes", *language,
-           text);
+      Fail(vectors ? "whole text, vectors" : "whole text, bytes", *language, text);
     // In blocks, each in a buffer of exactly its size.
     engine.Begin(*compiled);
     size_t pos = 0, k = 0;

@@ -52,7 +52,8 @@ Language MaskRulesOnly(Language language);
 // The language without the rules the masks walk neither reads nor hands
 // over for (words, cases, line places, docstrings, escapes in code), with
 // one escape byte: the descriptions it reads with the general walk's help
-// at raw strings, long brackets, nested openers, doubled closers and holes.
+// at raw strings, long brackets, nested openers and doubled closers (a
+// description with holes is the general walk's).
 Language HybridRulesOnly(Language language);
 
 // A text of `pieces` pieces: the language's markers, line ends, blanks and

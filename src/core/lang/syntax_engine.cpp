@@ -2066,33 +2066,11 @@ Level BestLevel() {
 // Feeding.
 
 SyntaxEngine::SyntaxEngine()
-    : m_state(std::make_unique<State>()), m_vectors(static_cast<uint8_t>(BestLevel())) {}
+    : m_state(std::make_unique<State>()), m_vectors(BestLevel() != Level::kBytes) {}
 SyntaxEngine::~SyntaxEngine() = default;
 
 bool SyntaxEngine::VectorsAvailable() { return BestLevel() != Level::kBytes; }
 
-bool SyntaxEngine::Supports(Vectors vectors) {
-  switch (vectors) {
-    case Vectors::kNone:
-      return true;
-    case Vectors::kAvx2:
-      return BestLevel() != Level::kBytes;
-    case Vectors::kSse2:
-    case Vectors::kAvx512:
-      return false;
-  }
-  return false;
-}
-
-void SyntaxEngine::UseVectors(bool use) {
-  m_vectors = static_cast<uint8_t>(use ? BestLevel() : Level::kBytes);
-}
-
-bool SyntaxEngine::UseVectors(Vectors vectors) {
-  if (!Supports(vectors)) return false;
-  m_vectors = static_cast<uint8_t>(vectors == Vectors::kAvx2 ? Level::kAvx2 : Level::kBytes);
-  return true;
-}
 
 namespace {
 template <bool kWantLast, bool kWantFirst>
@@ -2148,9 +2126,9 @@ bool MasksTakeBack(State& s, const CompiledLanguage::Plain& plain) {
 // this many bytes, and then gives it back where the masks walk can go on.
 constexpr size_t kGeneralStretch = 256;
 
-size_t RunOn(uint8_t level, State& s, const CompiledLanguage& l, const char* buf, size_t n,
+size_t RunOn(bool avx2, State& s, const CompiledLanguage& l, const char* buf, size_t n,
              bool final) {
-  const auto vectors = static_cast<Level>(level);
+  const Level vectors = avx2 ? Level::kAvx2 : Level::kBytes;
   const CompiledLanguage::Plain& plain = l.plain();
   if (plain.on && !plain.hybrid) return RunPlainOn(vectors, s, l, buf, n, final);
   if (plain.on) {

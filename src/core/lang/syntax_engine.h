@@ -49,14 +49,8 @@ class SyntaxEngine {
   // Whether the vector classification is used (it is where the processor
   // has AVX2); false makes the engine look at each byte with tables, for
   // tests that hold both ways to the same counts.
-  using Vectors = CStepCounter::Vectors;
   static bool VectorsAvailable();
-  void UseVectors(bool use);
-  // One way in particular: kNone or kAvx2 (the engine has no SSE2 or
-  // AVX-512 form: on this text AVX-512 was no faster). False, and no
-  // change, when the build or the processor lacks it.
-  static bool Supports(Vectors vectors);
-  bool UseVectors(Vectors vectors);
+  void UseVectors(bool use) { m_vectors = use && VectorsAvailable(); }
 
   struct State;  // engine.cpp
 
@@ -64,7 +58,7 @@ class SyntaxEngine {
   const CompiledLanguage* m_language = nullptr;
   std::unique_ptr<State> m_state;
   std::string m_carry;  // bytes held back for the next block
-  uint8_t m_vectors;  // how the masks are made (engine.cpp's Level)
+  bool m_vectors;
 };
 
 }  // namespace quorvix

@@ -732,14 +732,6 @@ CStepCounter::FeedFunction CStepCounter::PickFeed(Syntax syntax, Vectors vectors
   return pascal ? Kernels::PascalBytewise : Kernels::CFamilyBytewise;
 }
 
-namespace {
-// The engine's masks for the counter's: bytes for bytes, else its vectors
-// (AVX2, where the processor has them).
-void EngineVectors(SyntaxEngine& engine, CStepCounter::Vectors vectors) {
-  engine.UseVectors(vectors != CStepCounter::Vectors::kNone);
-}
-}  // namespace
-
 CStepCounter::CStepCounter() = default;
 CStepCounter::~CStepCounter() = default;
 
@@ -747,7 +739,7 @@ bool CStepCounter::UseVectors(Vectors vectors) {
   if (!Supports(vectors)) return false;
   m_vectors = vectors;
   if (!IsLanguageSyntax(m_syntax)) m_feed = PickFeed(m_syntax, vectors);
-  if (m_engine) EngineVectors(*m_engine, vectors);
+  if (m_engine) m_engine->UseVectors(vectors != Vectors::kNone);
   return true;
 }
 
@@ -762,7 +754,7 @@ void CStepCounter::Begin(Syntax syntax) {
   if (IsLanguageSyntax(syntax)) {
     if (!m_engine) {
       m_engine = std::make_unique<SyntaxEngine>();
-      EngineVectors(*m_engine, m_vectors);
+      m_engine->UseVectors(m_vectors != Vectors::kNone);
     }
     m_engine->Begin(CompiledLanguageAt(LanguageIndexOf(syntax)));
     return;
@@ -856,7 +848,7 @@ StepCounts CStepCounter::ClassifyLines(Syntax syntax, const char* data, size_t s
     // The engine's classes, then the lines they belong to: every byte is
     // text but the line feed and a CR before it.
     SyntaxEngine engine;
-    EngineVectors(engine, m_vectors);
+    engine.UseVectors(m_vectors != Vectors::kNone);
     std::vector<LineClass> classes;
     const StepCounts counts =
         engine.Classify(CompiledLanguageAt(LanguageIndexOf(syntax)), data, size, &classes);

@@ -29,14 +29,12 @@ void Agree(const Language& language, const CompiledLanguage& compiled, const std
            std::mt19937& random) {
   std::vector<LineClass> want;
   const StepCounts reference = ReferenceCount(language, text, &want);
-  using Vectors = SyntaxEngine::Vectors;
-  for (Vectors vectors : {Vectors::kAvx2, Vectors::kNone}) {
+  for (bool vectors : {true, false}) {
     SyntaxEngine engine;
-    if (!engine.UseVectors(vectors)) continue;  // not on this processor
+    engine.UseVectors(vectors);
     std::vector<LineClass> got;
     ASSERT_EQ(engine.Classify(compiled, text.data(), text.size(), &got), reference)
-        << testing::DescribeLanguage(language) << " vectors " << static_cast<int>(vectors)
-        << " got " << Letters(got)
+        << testing::DescribeLanguage(language) << " vectors " << vectors << " got " << Letters(got)
         << " want " << Letters(want) << " text:\n"
         << text;
     ASSERT_EQ(got, want) << testing::DescribeLanguage(language) << " text:\n" << text;
@@ -114,7 +112,8 @@ TEST(EngineReferenceTest, MaskMadeUpLanguagesAgree) {
 }
 
 // The rules the masks walk hands to the general walk for, and takes back
-// after: raw strings, long brackets, nesting, doubled closers, holes.
+// after: raw strings, long brackets, nesting, doubled closers (and holes,
+// which leave a description to the general walk).
 TEST(EngineReferenceTest, HybridMadeUpLanguagesAgree) {
   std::mt19937 random(1500);
   auto next = [&] { return static_cast<unsigned>(random()); };
