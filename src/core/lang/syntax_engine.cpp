@@ -219,7 +219,7 @@ class CompiledLanguage {
     // Where the masks walk hands the text to the general walk: an opener
     // that takes more than masks know (a long bracket of a level, a raw
     // string's hashes), or, inside the region, bytes that need a rule of
-    // their own (a nested opener, a doubled closer, a template's hole).
+    // their own (a nested opener, a doubled closer).
     bool hard = false;   // the opener is such a place in code; the form has no region
     PlainPattern stop;   // inside the region; length 0: none
     uint8_t general = 0;  // the description's comment or string it stands for
@@ -228,8 +228,8 @@ class CompiledLanguage {
   };
   struct Plain {
     bool on = false;
-    // Every region is found by masks alone (RunPlainMasks, BuildMasks says
-    // which descriptions); every opener has its slots.
+    // The regions are found by masks (RunPlainMasks, BuildMasks says which
+    // descriptions), with the general walk's help where `hybrid`.
     bool masks = false;
     char escapeByte = 0;  // the strings' escape, or the one in code, or 0
     uint8_t escapeSlot = 0;
