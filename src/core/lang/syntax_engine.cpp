@@ -70,9 +70,6 @@ enum Kind : uint8_t { kCode, kLineComment, kBlock, kString, kDoc };
 constexpr std::string_view kWordBytesButB =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZacdefghijklmnopqrstuvwxyz0123456789_";
 
-// How a chunk's masks are made: byte by byte, or with AVX2.
-enum class Level : uint8_t { kBytes, kAvx2 };
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -227,10 +224,9 @@ class CompiledLanguage {
     char closeText[kMaskLength] = {};  // its closer, as the general walk keeps it
   };
   struct Plain {
-    bool on = false;
     // The regions are found by masks (RunPlainMasks, BuildMasks says which
     // descriptions), with the general walk's help where `hybrid`.
-    bool masks = false;
+    bool on = false;
     char escapeByte = 0;  // the strings' escape, or the one in code, or 0
     uint8_t escapeSlot = 0;
     bool codeEscape = false;  // the escape byte takes the next one in code as well
@@ -319,7 +315,6 @@ class CompiledLanguage {
       form->place = like.place;
       form->followSlot = 0;
       form->prefixLength = like.prefixLength;
-      plain.hybrid = true;
       return true;
     };
     const auto closeAs = [](PlainForm* form, std::string_view close) {
@@ -421,15 +416,14 @@ class CompiledLanguage {
         };
         for (const CommentForm& c : l.comments) {
           for (char b : t.prefix)
-            if (startsWith(c.open, b) || c.close.find(b) != std::string_view::npos) return false;
+            if (startsWith(c.open, b)) return false;
           if (startsWith(c.open, t.open[0]) && !hard(std::string(t.prefix) + std::string(c.open), like))
             return false;
         }
         for (size_t j = 0; j < l.strings.size(); ++j) {
           const StringForm& other = l.strings[j];
           for (char b : t.prefix)
-            if (startsWith(other.open, b) || other.close.find(b) != std::string_view::npos)
-              return false;
+            if (startsWith(other.open, b)) return false;
           if (j >= i || !startsWith(other.open, t.open[0])) continue;
           if (!other.prefix.empty()) {
             // Its prefix before the same byte: the two meet only where one
@@ -450,7 +444,6 @@ class CompiledLanguage {
       if (form == nullptr) return false;
       *form = like;
       form->general = static_cast<uint8_t>(i);
-      const bool escapes = t.escape != 0;
       if (!marker(open, &form->open) || !marker(close, &form->close)) return false;
       if (t.doubled) {
         // Read as a string that closes and opens again, where nothing else
@@ -469,7 +462,7 @@ class CompiledLanguage {
       form->closeMask = All(true);
       form->lineEndsMask = All(!t.multiline);
       form->endLength = static_cast<uint8_t>(close.size());
-      form->escapeMask = All(escapes);
+      form->escapeMask = All(t.escape != 0);
       closeAs(form, close);
       plain.stringForm[i] = static_cast<uint8_t>(plain.formCount - 1);
       if (t.raw == Raw::kLongBracket && !hard("[=", like)) return false;
@@ -494,7 +487,7 @@ class CompiledLanguage {
     plain.filters = plain.places || plain.codeEscape;
     for (unsigned f = 0; f < plain.formCount; ++f)
       plain.filters = plain.filters || plain.forms[f].followSlot != 0;
-    plain.on = plain.masks = true;
+    plain.on = true;
     return true;
   }
 
@@ -1226,30 +1219,29 @@ __attribute__((target("avx2"))) inline uint64_t LookupAvx2(const char* p, const 
   const __m256i x1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
   return ~Join(NotIn(x0, lo, hi), NotIn(x1, lo, hi));
 }
-
 #endif
 
 inline bool InSet(std::string_view set, char c) { return set.find(c) != std::string_view::npos; }
 
 // The masks of 64 bytes, with vectors or byte by byte.
-template <Level kVectors>
+template <bool kVectors>
 [[gnu::always_inline]] inline void ClassifyChunk(const char* chunk, uint64_t* lf, uint64_t* nb) {
 #ifdef QUORVIX_ENGINE_AVX2
-  if constexpr (kVectors == Level::kAvx2) return ClassifyAvx2(chunk, lf, nb);
+  if constexpr (kVectors) return ClassifyAvx2(chunk, lf, nb);
 #endif
   ClassifyBytes(chunk, lf, nb);
 }
-template <Level kVectors>
+template <bool kVectors>
 [[gnu::always_inline]] inline uint64_t LookupChunk(const char* chunk, const ByteSet& set) {
 #ifdef QUORVIX_ENGINE_AVX2
-  if constexpr (kVectors == Level::kAvx2) return LookupAvx2(chunk, set);
+  if constexpr (kVectors) return LookupAvx2(chunk, set);
 #endif
   return LookupBytes(chunk, set);
 }
-template <Level kVectors>
+template <bool kVectors>
 [[gnu::always_inline]] inline uint64_t EqualChunk(const char* chunk, char c) {
 #ifdef QUORVIX_ENGINE_AVX2
-  if constexpr (kVectors == Level::kAvx2) return EqualAvx2(chunk, c);
+  if constexpr (kVectors) return EqualAvx2(chunk, c);
 #endif
   return EqualBytes(chunk, c);
 }
@@ -1489,7 +1481,7 @@ template <bool kWantLast, bool kWantFirst>
 
 // Reads buf[0, n) and returns how far it got: all of it when `final`, else
 // up to the first event too close to the end to be decided.
-template <Level kVectors, bool kWantLast, bool kWantFirst>
+template <bool kVectors, bool kWantLast, bool kWantFirst>
 [[gnu::always_inline]] inline size_t Run(State& s, const CompiledLanguage& l, const char* buf,
                                          size_t n, bool final) {
   const Cursor cursor{buf, n, s};
@@ -1659,18 +1651,20 @@ template <Level kVectors, bool kWantLast, bool kWantFirst>
 }
 
 // Reads buf[0, n) by a description whose regions masks find
-// (CompiledLanguage::Plain::masks), kForms its number of forms. Per chunk,
+// (CompiledLanguage::Plain::on), kForms its number of forms. Per chunk,
 // every form's openers and ends are worked out at once; then the walk
 // steps from region to region without a branch that follows the text, but
 // the one that ends the chunk: the form an opener opens is read from
-// masks, not from compares. Returns as RunPlain does.
+// masks, not from compares. Returns how far it got: all of it when
+// `final`, else the chunks that have after them the bytes a marker may
+// reach into.
 // kFilters: some opener counts only by the byte before or after it, or
 // where code's escape leaves it free. kHybrid: some places hand the text
 // to the general walk; the walk then stops there, settled up to it, with
 // the general walk's state and s.general set. (The walk without them stays
 // as lean as the descriptions that need none.)
 // kForms 0: any number of forms, read from the description.
-template <Level kVectors, unsigned kForms, bool kFilters, bool kHybrid>
+template <bool kVectors, unsigned kForms, bool kFilters, bool kHybrid>
 [[gnu::always_inline]] inline size_t RunPlainMasks(State& s, const CompiledLanguage& l,
                                                    const char* buf, size_t n, bool final) {
   constexpr size_t kAhead = CompiledLanguage::kPlainAhead;
@@ -1947,29 +1941,23 @@ template <Level kVectors, unsigned kForms, bool kFilters, bool kHybrid>
 // the general walk's help): each loop is laid out on its own.
 using Walk = size_t (*)(State&, const CompiledLanguage&, const char*, size_t, bool);
 
-template <Level kVectors, unsigned kForms, unsigned kWalk>
-[[gnu::always_inline]] inline size_t WalkBody(State& s, const CompiledLanguage& l, const char* buf,
-                                              size_t n, bool final) {
-  return RunPlainMasks<kVectors, kForms, (kWalk & 1) != 0, (kWalk & 2) != 0>(s, l, buf, n, final);
-}
-
 #ifdef QUORVIX_ENGINE_AVX2
 template <unsigned kForms, unsigned kWalk>
 __attribute__((target("avx2,bmi,popcnt,lzcnt"), flatten, noinline)) size_t WalkAvx2(
     State& s, const CompiledLanguage& l, const char* buf, size_t n, bool final) {
-  return WalkBody<Level::kAvx2, kForms, kWalk>(s, l, buf, n, final);
+  return RunPlainMasks<true, kForms, (kWalk & 1) != 0, (kWalk & 2) != 0>(s, l, buf, n, final);
 }
 #endif
 template <unsigned kForms, unsigned kWalk>
 __attribute__((flatten, noinline)) size_t WalkBytes(State& s, const CompiledLanguage& l,
                                                     const char* buf, size_t n, bool final) {
-  return WalkBody<Level::kBytes, kForms, kWalk>(s, l, buf, n, final);
+  return RunPlainMasks<false, kForms, (kWalk & 1) != 0, (kWalk & 2) != 0>(s, l, buf, n, final);
 }
 
-template <Level kVectors, unsigned kForms, unsigned kWalk>
+template <bool kVectors, unsigned kForms, unsigned kWalk>
 constexpr Walk WalkOf() {
 #ifdef QUORVIX_ENGINE_AVX2
-  if constexpr (kVectors == Level::kAvx2) return &WalkAvx2<kForms, kWalk>;
+  if constexpr (kVectors) return &WalkAvx2<kForms, kWalk>;
 #endif
   return &WalkBytes<kForms, kWalk>;
 }
@@ -1977,12 +1965,12 @@ constexpr Walk WalkOf() {
 // The walks compiled for their number of forms: those the table's
 // descriptions take (forms, rules). Any other reads its number of forms
 // from the description: the same walk, with loops that do not unroll.
-template <Level kVectors>
+template <bool kVectors>
 Walk WalkFor(unsigned forms, unsigned rules) {
 #define QUORVIX_WALK(f, r) \
   case (f) * 4 + (r):      \
     return WalkOf<kVectors, f, r>();
-  if constexpr (kVectors != Level::kBytes) {
+  if constexpr (kVectors) {
     switch (forms * 4 + rules) {
       QUORVIX_WALK(1, 0)
       QUORVIX_WALK(1, 1)
@@ -2019,12 +2007,12 @@ Walk WalkFor(unsigned forms, unsigned rules) {
   }
 }
 
-size_t RunPlainOn(Level vectors, State& s, const CompiledLanguage& l, const char* buf, size_t n,
+size_t RunPlainOn(bool vectors, State& s, const CompiledLanguage& l, const char* buf, size_t n,
                   bool final) {
   const CompiledLanguage::Plain& plain = l.plain();
   const unsigned rules = (plain.filters ? 1 : 0) | (plain.hybrid ? 2 : 0);
-  const Walk walk = vectors == Level::kAvx2 ? WalkFor<Level::kAvx2>(plain.formCount, rules)
-                                            : WalkFor<Level::kBytes>(plain.formCount, rules);
+  const Walk walk = vectors ? WalkFor<true>(plain.formCount, rules)
+                            : WalkFor<false>(plain.formCount, rules);
   return walk(s, l, buf, n, final);
 }
 
@@ -2034,29 +2022,26 @@ size_t RunPlainOn(Level vectors, State& s, const CompiledLanguage& l, const char
 template <bool kWantLast, bool kWantFirst>
 __attribute__((target("avx2,bmi,popcnt,lzcnt"), flatten)) size_t RunAvx2(
     State& s, const CompiledLanguage& l, const char* buf, size_t n, bool final) {
-  return Run<Level::kAvx2, kWantLast, kWantFirst>(s, l, buf, n, final);
+  return Run<true, kWantLast, kWantFirst>(s, l, buf, n, final);
 }
 #endif
 
 template <bool kWantLast, bool kWantFirst>
 size_t RunBytes(State& s, const CompiledLanguage& l, const char* buf, size_t n, bool final) {
-  return Run<Level::kBytes, kWantLast, kWantFirst>(s, l, buf, n, final);
+  return Run<false, kWantLast, kWantFirst>(s, l, buf, n, final);
 }
 
-// The most the build and the processor offer.
-Level BestLevel() {
+bool HaveAvx2() {
 #ifdef QUORVIX_ENGINE_AVX2
-  static const Level best = [] {
+  static const bool have = [] {
     __builtin_cpu_init();
     // Every processor with AVX2 has LZCNT as well.
     return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
-                   __builtin_cpu_supports("popcnt")
-               ? Level::kAvx2
-               : Level::kBytes;
+           __builtin_cpu_supports("popcnt");
   }();
-  return best;
+  return have;
 #else
-  return Level::kBytes;
+  return false;
 #endif
 }
 
@@ -2066,18 +2051,18 @@ Level BestLevel() {
 // Feeding.
 
 SyntaxEngine::SyntaxEngine()
-    : m_state(std::make_unique<State>()), m_vectors(BestLevel() != Level::kBytes) {}
+    : m_state(std::make_unique<State>()), m_vectors(HaveAvx2()) {}
 SyntaxEngine::~SyntaxEngine() = default;
 
-bool SyntaxEngine::VectorsAvailable() { return BestLevel() != Level::kBytes; }
+bool SyntaxEngine::VectorsAvailable() { return HaveAvx2(); }
 
 
 namespace {
 template <bool kWantLast, bool kWantFirst>
-size_t RunShaped(Level vectors, State& s, const CompiledLanguage& l, const char* buf, size_t n,
+size_t RunShaped(bool vectors, State& s, const CompiledLanguage& l, const char* buf, size_t n,
                  bool final) {
 #ifdef QUORVIX_ENGINE_AVX2
-  if (vectors == Level::kAvx2) return RunAvx2<kWantLast, kWantFirst>(s, l, buf, n, final);
+  if (vectors) return RunAvx2<kWantLast, kWantFirst>(s, l, buf, n, final);
 #endif
   (void)vectors;
   return RunBytes<kWantLast, kWantFirst>(s, l, buf, n, final);
@@ -2126,9 +2111,8 @@ bool MasksTakeBack(State& s, const CompiledLanguage::Plain& plain) {
 // this many bytes, and then gives it back where the masks walk can go on.
 constexpr size_t kGeneralStretch = 256;
 
-size_t RunOn(bool avx2, State& s, const CompiledLanguage& l, const char* buf, size_t n,
+size_t RunOn(bool vectors, State& s, const CompiledLanguage& l, const char* buf, size_t n,
              bool final) {
-  const Level vectors = avx2 ? Level::kAvx2 : Level::kBytes;
   const CompiledLanguage::Plain& plain = l.plain();
   if (plain.on && !plain.hybrid) return RunPlainOn(vectors, s, l, buf, n, final);
   if (plain.on) {
