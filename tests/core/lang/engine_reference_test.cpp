@@ -59,29 +59,6 @@ TEST(EngineReferenceTest, EveryLanguageOfTheTableAgrees) {
             MakeUpText(Languages()[i], 1 + random() % 400, next), random);
 }
 
-TEST(EngineReferenceTest, MadeUpLanguagesAgree) {
-  std::mt19937 random(1200);
-  auto next = [&] { return static_cast<unsigned>(random()); };
-  for (int round = 0; round < 3000; ++round) {
-    const MadeUpLanguage made = MakeUpLanguage(next);
-    const auto compiled = CompileLanguage(made.language);
-    for (int text = 0; text < 4; ++text)
-      Agree(made.language, *compiled, MakeUpText(made.language, 1 + random() % 400, next), random);
-  }
-}
-
-TEST(EngineReferenceTest, PlainMadeUpLanguagesAgree) {
-  std::mt19937 random(1300);
-  auto next = [&] { return static_cast<unsigned>(random()); };
-  for (int round = 0; round < 3000; ++round) {
-    const MadeUpLanguage made = MakeUpLanguage(next);
-    const Language language = testing::PlainRulesOnly(made.language);
-    const auto compiled = CompileLanguage(language);
-    for (int text = 0; text < 4; ++text)
-      Agree(language, *compiled, MakeUpText(language, 1 + random() % 400, next), random);
-  }
-}
-
 // The text with runs of the escape byte (the strings' or code's) put in
 // here and there: runs of either length, some across the engine's 64-byte
 // chunks.
@@ -95,37 +72,45 @@ std::string WithEscapeRuns(const Language& language, std::string text, std::mt19
   return text;
 }
 
-// The same, stripped further to the rules whose regions masks alone find:
-// the walk that takes every form's openers and ends of a chunk at once.
-TEST(EngineReferenceTest, MaskMadeUpLanguagesAgree) {
-  std::mt19937 random(1400);
+// 3,000 made-up languages, each reduced by `rules`, with four texts of up
+// to `pieces` of its markers (with runs of escapes put in, if asked).
+void MadeUpLanguagesAgree(unsigned seed, Language (*rules)(Language), size_t pieces,
+                          bool escapeRuns) {
+  std::mt19937 random(seed);
   auto next = [&] { return static_cast<unsigned>(random()); };
   for (int round = 0; round < 3000; ++round) {
     const MadeUpLanguage made = MakeUpLanguage(next);
-    const Language language = testing::MaskRulesOnly(made.language);
+    const Language language = rules(made.language);
     const auto compiled = CompileLanguage(language);
     for (int text = 0; text < 4; ++text) {
-      std::string bytes = MakeUpText(language, 1 + random() % 400, next);
-      Agree(language, *compiled, WithEscapeRuns(language, std::move(bytes), random), random);
+      std::string bytes = MakeUpText(language, 1 + random() % pieces, next);
+      if (escapeRuns) bytes = WithEscapeRuns(language, std::move(bytes), random);
+      Agree(language, *compiled, bytes, random);
     }
   }
+}
+
+Language AllRules(Language language) { return language; }
+
+TEST(EngineReferenceTest, MadeUpLanguagesAgree) {
+  MadeUpLanguagesAgree(1200, AllRules, 400, false);
+}
+
+TEST(EngineReferenceTest, PlainMadeUpLanguagesAgree) {
+  MadeUpLanguagesAgree(1300, testing::PlainRulesOnly, 400, false);
+}
+
+// The same, stripped further to the rules whose regions masks alone find:
+// the walk that takes every form's openers and ends of a chunk at once.
+TEST(EngineReferenceTest, MaskMadeUpLanguagesAgree) {
+  MadeUpLanguagesAgree(1400, testing::MaskRulesOnly, 400, true);
 }
 
 // The rules the masks walk hands to the general walk for, and takes back
 // after: raw strings, long brackets, nesting, doubled closers (and holes,
 // which leave a description to the general walk).
 TEST(EngineReferenceTest, HybridMadeUpLanguagesAgree) {
-  std::mt19937 random(1500);
-  auto next = [&] { return static_cast<unsigned>(random()); };
-  for (int round = 0; round < 3000; ++round) {
-    const MadeUpLanguage made = MakeUpLanguage(next);
-    const Language language = testing::HybridRulesOnly(made.language);
-    const auto compiled = CompileLanguage(language);
-    for (int text = 0; text < 4; ++text) {
-      std::string bytes = MakeUpText(language, 1 + random() % 600, next);
-      Agree(language, *compiled, WithEscapeRuns(language, std::move(bytes), random), random);
-    }
-  }
+  MadeUpLanguagesAgree(1500, testing::HybridRulesOnly, 600, true);
 }
 
 }  // namespace
