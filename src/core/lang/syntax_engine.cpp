@@ -66,9 +66,17 @@ struct ByteSet {
 
 enum Kind : uint8_t { kCode, kLineComment, kBlock, kString, kDoc };
 
-// The bytes before a raw string's prefix that keep it from being one.
-constexpr std::string_view kWordBytesButB =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZacdefghijklmnopqrstuvwxyz0123456789_";
+// The bytes before a raw string's prefix that keep it from being one, as
+// the general walk reads them: a word's, but 'b' (br"...").
+std::string_view WordBytesButB() {
+  static const std::string bytes = [] {
+    std::string out;
+    for (int c = 1; c < 128; ++c)
+      if (IsWordByte(c) && c != 'b') out += static_cast<char>(c);
+    return out;
+  }();
+  return bytes;
+}
 
 }  // namespace
 
@@ -404,7 +412,7 @@ class CompiledLanguage {
         // r"..." here; r#"..."# hands over. The prefix counts only after a
         // byte that is no letter, digit or '_' (but 'b': br"...").
         open += t.open;
-        if (!place(Place::kNotAfter, kWordBytesButB, &like)) return false;
+        if (!place(Place::kNotAfter, WordBytesButB(), &like)) return false;
       } else {
         open += t.open;
       }
